@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "store/Database.h"
+
+#include "store/SqlFunctions.h"
+#include "store/TDBMaint.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace Database {
+
+namespace {
+
+// The script's statements: comment lines dropped, split at the ";" that ends a line.
+QStringList scriptStatements()
+{
+    QFile f(QStringLiteral(":/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList statements;
+    QString current;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("--")))
+            continue;
+        current += line + QLatin1Char('\n');
+        if (line.endsWith(QLatin1Char(';'))) {
+            statements << current.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
+} // namespace
+
+bool createSchema(TDBMaint &db)
+{
+    const QStringList statements = scriptStatements();
+    if (statements.isEmpty()) {
+        db.LastError = QStringLiteral("the schema script is missing");
+        db.LastStatement = QStringLiteral(":/schema.sql");
+        return false;
+    }
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return false;
+    for (const QString &sql : statements)
+        if (!db.ExecSql(sql))
+            return false;
+    return tx.commit();
+}
+
+bool openOrCreate(TDBMaint &db, const QString &file)
+{
+    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+        if (!db.Connect(file))
+            return false;
+    } else {
+        if (!db.Create(file))
+            return false;
+        if (!createSchema(db)) {
+            // Leave no half-made database behind: the next start tries again.
+            const QString error = db.LastError;
+            const QString statement = db.LastStatement;
+            db.Disconnect();
+            QFile::remove(file);
+            db.LastError = error;
+            db.LastStatement = statement;
+            return false;
+        }
+    }
+    if (!SqlFunctions::registerAll(db.database())) {
+        db.LastError = QStringLiteral("cannot register the SQL helper functions");
+        db.Disconnect();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Database

@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+// The database made at first start, and files that are not usable databases.
+#include "store/Database.h"
+#include "store/TDBMaint.h"
+#include "testsupport/TestHome.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+// Table name -> columns in the order positional inserts rely on.
+const QList<QPair<QString, QStringList>> &expectedTables()
+{
+    static const QList<QPair<QString, QStringList>> tables = {
+        {"Bands", {"id", "name"}},
+        {"Artists", {"id", "name"}},
+        {"Songs", {"id", "title", "artist_id", "Link", "lyrics", "duration"}},
+        {"SongGroups", {"id", "name"}},
+        {"SongGroupsOf", {"band_id", "group_id"}},
+        {"Members", {"id", "fname", "sname", "nname"}},
+        {"MemberOf", {"band_id", "member_id"}},
+        {"Repertoire", {"band_id", "song_id", "group_id", "active"}},
+        {"Repcfg", {"id", "band_id", "title", "type"}},
+        {"Songcfg", {"repcfg_id", "song_id", "singer_id", "tempo", "measure_id", "key_id", "info"}},
+        {"Keys", {"id", "key"}},
+        {"KeysEn", {"id", "key"}},
+        {"KeysGer", {"id", "key"}},
+        {"Measure", {"id", "value"}},
+        {"ProgramName", {"id", "name"}},
+        {"Programme", {"id", "band_id", "progname_id", "Locdate", "location", "selected", "itempos"}},
+        {"Lists", {"song_id", "prog_id", "number", "disp_number"}},
+        {"Profiles", {"id", "band_id", "title", "type"}},
+        {"SongProfile", {"song_id", "profile_id"}},
+        {"Devices", {"id", "member_id", "name", "song_id", "song_title", "singer_name", "tempo", "measure",
+                     "keyof", "info", "descr", "synch"}},
+        {"Dev_Settings", {"settings_id", "device_id", "net_id", "targetpath", "connectivity"}},
+    };
+    return tables;
+}
+
+QStringList rows(TDBMaint &db, const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q(db.database());
+    if (!q.exec(sql))
+        return {QStringLiteral("error: ") + db.LastError};
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QByteArray digest(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+} // namespace
+
+class TstSchema : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStart_createsExactlyTheTablesWithTheirColumnOrder()
+    {
+        TestHome home;
+        QVERIFY(!QFile::exists(home.dbFile()));
+        auto db = home.openDb();
+        QVERIFY(QFile::exists(home.dbFile()));
+
+        QStringList expectedNames;
+        for (const auto &t : expectedTables())
+            expectedNames << t.first;
+        QStringList names = rows(*db, "select name from sqlite_master where type='table' "
+                                      "and name not like 'sqlite_%' order by name");
+        QStringList sortedExpected = expectedNames;
+        sortedExpected.sort(Qt::CaseInsensitive);
+        names.sort(Qt::CaseInsensitive);
+        QCOMPARE(names, sortedExpected);
+
+        for (const auto &t : expectedTables()) {
+            const QStringList cols = rows(*db, QStringLiteral("select name from pragma_table_info('%1') order by cid").arg(t.first));
+            QCOMPARE(cols, t.second);
+        }
+        // No declared relations that could stop the program's own deletes.
+        for (const auto &t : expectedTables())
+            QCOMPARE(rows(*db, QStringLiteral("select count(*) from pragma_foreign_key_list('%1')").arg(t.first)),
+                     QStringList{"0"});
+    }
+
+    void firstStart_holdsExactlyTheSpecialRows()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        QCOMPARE(rows(*db, "select id, title, duration from songs"), QStringList{"0|BREAK|00:00:00"});
+        QCOMPARE(rows(*db, "select id from members order by id"), (QStringList{"-3", "-1"}));
+        QVERIFY(!db->FirstRowText("select sname from members where id=-1").isEmpty());
+        QVERIFY(!db->FirstRowText("select nname from members where id=-3").isEmpty());
+        QCOMPARE(rows(*db, "select id, value from measure order by id"), (QStringList{"0|4/4", "1|3/4", "2|6/8"}));
+
+        const QStringList en = rows(*db, "select id, key from keysEn order by id");
+        const QStringList ger = rows(*db, "select id, key from keysGer order by id");
+        QCOMPARE(en.size(), 24);
+        QCOMPARE(ger.size(), 24);
+        QCOMPARE(rows(*db, "select id from keysEn order by id"), rows(*db, "select id from keysGer order by id"));
+        QVERIFY(en.contains("10|Bb") && ger.contains("10|B"));
+        QVERIFY(en.contains("11|B") && ger.contains("11|H"));
+        QVERIFY(en.contains("21|Am") && ger.contains("21|a"));
+        QCOMPARE(rows(*db, "select id, key from keys order by id"), en);
+
+        for (const char *empty : {"Bands", "Artists", "SongGroups", "SongGroupsOf", "MemberOf", "Repertoire",
+                                  "Repcfg", "Songcfg", "ProgramName", "Programme", "Lists", "Profiles",
+                                  "SongProfile", "Devices", "Dev_Settings"})
+            QVERIFY2(db->RecordCount(QStringLiteral("select * from %1").arg(QLatin1String(empty))) == 0, empty);
+    }
+
+    void artistIds_areAssignedByTheEngine()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        QVERIFY(db->ExecSql("insert into artists (name) values(?)", {"First"}));
+        QVERIFY(db->ExecSql("insert into artists (name) values(?)", {"Second"}));
+        QCOMPARE(rows(*db, "select id, name from artists order by id"), (QStringList{"1|First", "2|Second"}));
+    }
+
+    void secondStart_opensTheExistingFileUnchanged()
+    {
+        TestHome home;
+        {
+            auto db = home.openDb();
+            QVERIFY(db->ExecSql("insert into bands values(0, 'Kept')"));
+        }
+        const QByteArray before = digest(home.dbFile());
+        TDBMaint db;
+        QVERIFY(Database::openOrCreate(db, home.dbFile()));
+        QCOMPARE(db.FirstRowText("select name from bands where id=0"), QString("Kept"));
+        QCOMPARE(db.RecordCount("select * from songs"), 1);
+        db.Disconnect();
+        QCOMPARE(digest(home.dbFile()), before);
+    }
+
+    void connect_missingFile_failsWithoutCreatingIt()
+    {
+        TestHome home;
+        TDBMaint db;
+        QVERIFY(!db.Connect(home.dbFile()));
+        QVERIFY(!db.Connected());
+        QVERIFY(!db.LastError.isEmpty());
+        QCOMPARE(db.LastStatement, home.dbFile());
+        QVERIFY(!QFile::exists(home.dbFile()));
+    }
+
+    void unusableFile_isRefusedAndLeftByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("unreadable");
+        QByteArray garbage;
+        for (int i = 0; i < 4096; ++i)
+            garbage.append(char((i * 7919 + 13) % 251));
+        QTest::newRow("garbage") << garbage << false;
+        QTest::newRow("text") << QByteArray("this is not a database\n") << false;
+        QTest::newRow("unreadable") << QByteArray("SQLite format 3") << true;
+    }
+
+    void unusableFile_isRefusedAndLeftByteForByte()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, unreadable);
+        TestHome home;
+        {
+            QFile f(home.dbFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        if (unreadable) {
+            QVERIFY(QFile::setPermissions(home.dbFile(), QFileDevice::Permissions()));
+            QFile probe(home.dbFile());
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("running with rights that read any file");
+        }
+        {
+            TDBMaint db;
+            QVERIFY(!Database::openOrCreate(db, home.dbFile()));
+            QVERIFY(!db.Connected());
+            QVERIFY2(!db.LastError.isEmpty(), "the engine's message is kept");
+            TDBMaint plain;
+            QVERIFY(!plain.Connect(home.dbFile()));
+            QVERIFY(!plain.LastError.isEmpty());
+        }
+        QFile::setPermissions(home.dbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile f(home.dbFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(Database::FileName)});
+    }
+
+    void twoObjects_onOneFile_useTheirOwnConnections()
+    {
+        TestHome home;
+        auto a = home.openDb();
+        auto b = home.openDb();
+        QVERIFY(a->database().connectionName() != b->database().connectionName());
+        QVERIFY(a->ExecSql("insert into bands values(1, 'Shared')"));
+        QCOMPARE(b->FirstRowText("select name from bands where id=1"), QString("Shared"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSchema)
+#include "tst_schema.moc"
