@@ -4,6 +4,7 @@
 #include "testsupport/TestHome.h"
 
 #include <QFile>
+#include <QThread>
 #include <QtTest>
 
 class TstDBMaint : public QObject
@@ -320,6 +321,25 @@ private slots:
         }
         QCOMPARE(db->RecordCount("select * from bands"), 3);
         QVERIFY(!db->Commit()); // nothing open
+    }
+
+    void workerThread_usesItsOwnObjectOnTheSameFile()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        fillBands(*db);
+        QCOMPARE(db->OpenQuery("select * from bands"), 3); // the shared query stays open meanwhile
+        bool ok = false;
+        QString error;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            TDBMaint own;
+            ok = own.Connect(home.dbFile()) && own.ExecSql("insert into bands values(9, 'From worker')");
+            error = own.LastError;
+        }));
+        worker->start();
+        QVERIFY(worker->wait(30000));
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(db->FirstRowText("select name from bands where id=9"), QString("From worker"));
     }
 
     void hasUtf8Bom_data()

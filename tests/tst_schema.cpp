@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -204,6 +205,17 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), content);
         QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(Database::FileName)});
+    }
+
+    void folderInPlaceOfTheFile_isRefused()
+    {
+        TestHome home;
+        QVERIFY(QDir(home.path()).mkdir(QString::fromLatin1(Database::FileName)));
+        TDBMaint db;
+        QVERIFY(!Database::openOrCreate(db, home.dbFile()));
+        QVERIFY(!db.LastError.isEmpty());
+        QVERIFY(QFileInfo(home.dbFile()).isDir());
+        QVERIFY(QDir(home.dbFile()).isEmpty());
     }
 
     void twoObjects_onOneFile_useTheirOwnConnections()
