@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The one folder that holds everything of a run: quorvel.ini, quorvel.db,
+// quorvel_log.txt, Savings/, work.mid and XLS/.
+namespace DataFolder {
+
+// Picks the folder: `--home DIR` among the arguments, else $QUORVEL_HOME, else the
+// platform's application data folder. Creates it when missing and remembers it.
+// Returns the folder (without trailing separator).
+QString init(const QStringList &arguments);
+
+// The folder chosen by init(); falls back to $QUORVEL_HOME / the platform folder
+// when init() was never called.
+QString path();
+
+// path() + "/" + name.
+QString file(const QString &name);
+
+// Removes "--home DIR" (or "--home=DIR") from the list; returns the DIR given, or empty.
+QString takeHomeArgument(QStringList &arguments);
+
+} // namespace DataFolder

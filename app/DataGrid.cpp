@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+#include "app/DataGrid.h"
+
+#include "app/texts/Texts.h"
+#include "store/TDataset.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+// Titles, the bold sorted title and the inactive-row look, on top of a dataset.
+class DataGrid::Decorator : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QStringList titles;
+    int boldColumn = -1;
+    TDataset *dataset = nullptr;
+    QString inactiveField;
+    QString yesNoField;
+    QString breakField;
+    QStringList breakBlank;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal) {
+            if (role == Qt::DisplayRole && section < titles.size())
+                return titles.at(section);
+            if (role == Qt::FontRole && section == boldColumn) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!dataset || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const int row = index.row();
+        const QString field = dataset->fieldName(index.column());
+        const bool isBreak = !breakField.isEmpty() && dataset->value(row, breakField).toInt() == 0;
+        if (role == Qt::DisplayRole) {
+            if (isBreak && breakBlank.contains(field, Qt::CaseInsensitive))
+                return QString();
+            if (!yesNoField.isEmpty() && field.compare(yesNoField, Qt::CaseInsensitive) == 0) {
+                const QVariant v = QIdentityProxyModel::data(index, role);
+                return Texts::Text(v.toInt() != 0 ? QStringLiteral("yes") : QStringLiteral("no"));
+            }
+        }
+        const bool inactive = !inactiveField.isEmpty() && !dataset->value(row, inactiveField).isNull()
+                              && dataset->value(row, inactiveField).toInt() == 0;
+        if (inactive && role == Qt::ForegroundRole)
+            return QBrush(Qt::red);
+        if (inactive && role == Qt::FontRole) {
+            QFont f;
+            f.setBold(true);
+            f.setPointSize(10);
+            return f;
+        }
+        if (role == Qt::TextAlignmentRole) {
+            const QVariant v = QIdentityProxyModel::data(index, Qt::DisplayRole);
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    void refreshHeader() { emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1)); }
+};
+
+DataGrid::DataGrid(const QString &objectName, QWidget *parent)
+    : QTableView(parent), m_decorator(new Decorator(this))
+{
+    setObjectName(objectName);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    // The hand cursor is shown over the title row only.
+    horizontalHeader()->setCursor(Qt::PointingHandCursor);
+    setModel(m_decorator);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClick);
+}
+
+void DataGrid::setDataset(TDataset *dataset)
+{
+    m_dataset = dataset;
+    m_decorator->dataset = dataset;
+    m_decorator->setSourceModel(dataset ? dataset->model() : nullptr);
+}
+
+void DataGrid::setColumnTitles(const QStringList &titles)
+{
+    m_titles = titles;
+    m_decorator->titles = titles;
+    m_decorator->refreshHeader();
+}
+
+void DataGrid::setInactiveField(const QString &field, const QString &yesNoField)
+{
+    m_decorator->inactiveField = field;
+    m_decorator->yesNoField = yesNoField;
+}
+
+void DataGrid::setBreakBlankFields(const QString &breakField, const QStringList &fields)
+{
+    m_decorator->breakField = breakField;
+    m_decorator->breakBlank = fields;
+}
+
+void DataGrid::titleClick(int column)
+{
+    if (!m_dataset || column < 0)
+        return;
+    m_decorator->boldColumn = column;
+    m_lastSorted = column;
+    m_decorator->refreshHeader();
+    const QString field = m_dataset->fieldName(column);
+    if (field.isEmpty())
+        return;
+    const QString current = m_dataset->sort();
+    const QVariant keep = currentValue(m_dataset->fieldName(0));
+    if (current.startsWith(field, Qt::CaseInsensitive) && !current.contains(QLatin1String(" DESC")))
+        m_dataset->setSort(field + QLatin1String(" DESC"));
+    else
+        m_dataset->setSort(field + QLatin1String(" ASC"));
+    if (keep.isValid())
+        locate(m_dataset->fieldName(0), keep);
+}
+
+int DataGrid::currentRecord() const
+{
+    const QModelIndex idx = currentIndex();
+    return idx.isValid() ? idx.row() : -1;
+}
+
+void DataGrid::setCurrentRecord(int row)
+{
+    if (row < 0 || row >= model()->rowCount())
+        return;
+    const QModelIndex idx = model()->index(row, qMax(0, currentIndex().column()));
+    setCurrentIndex(idx);
+    selectRow(row);
+    scrollTo(idx);
+}
+
+QVariant DataGrid::currentValue(const QString &field) const
+{
+    if (!m_dataset)
+        return {};
+    const int row = currentRecord();
+    return row < 0 ? QVariant() : m_dataset->value(row, field);
+}
+
+bool DataGrid::locate(const QString &field, const QVariant &value)
+{
+    if (!m_dataset)
+        return false;
+    const int row = m_dataset->locate(field, value);
+    if (row < 0)
+        return false;
+    setCurrentRecord(row);
+    return true;
+}
+
+void DataGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & Qt::ControlModifier))
+        emit ctrlEnterReleased();
+    QTableView::keyReleaseEvent(event);
+}

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QIdentityProxyModel>
+#include <QStringList>
+#include <QTableView>
+
+class TDataset;
+
+// The grid behaviour every page shares: whole-row, read-only selection; column
+// titles from the catalogue; a click on a title sorts by that column (ascending,
+// then descending, then ascending again) and shows the title bold; a hand cursor
+// over the title row; optionally inactive rows in red bold.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(const QString &objectName, QWidget *parent = nullptr);
+
+    void setDataset(TDataset *dataset);
+    TDataset *dataset() const { return m_dataset; }
+
+    // Column titles in the dataset's column order.
+    void setColumnTitles(const QStringList &titles);
+    QStringList columnTitles() const { return m_titles; }
+
+    // Rows whose `field` is 0 are drawn red and bold; `yesNoField` shows the
+    // catalogue's yes/no instead of its number. Break rows (`breakField` 0) show
+    // the listed fields blank.
+    void setInactiveField(const QString &field, const QString &yesNoField = {});
+    void setBreakBlankFields(const QString &breakField, const QStringList &fields);
+
+    // Index of the column whose title was clicked last; -1 before the first click.
+    int lastSortedColumn() const { return m_lastSorted; }
+    // Column title click: see class comment.
+    void titleClick(int column);
+
+    int currentRecord() const;
+    void setCurrentRecord(int row);
+    // The current row's value of `field` (a bookmark that survives re-sorting).
+    QVariant currentValue(const QString &field) const;
+    // Moves to the row whose `field` equals `value`; false when there is none.
+    bool locate(const QString &field, const QVariant &value);
+
+signals:
+    void ctrlEnterReleased();
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    class Decorator;
+    Decorator *m_decorator;
+    TDataset *m_dataset = nullptr;
+    QStringList m_titles;
+    int m_lastSorted = -1;
+};

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Folder and file pickers behind one seam that tests can script.
+namespace Pickers {
+
+// Empty when cancelled.
+QString existingDirectory(QWidget *parent, const QString &title, const QString &startDir);
+
+// --- test seam: the next picker returns `path` without showing anything.
+void setNextPath(const QString &path);
+
+} // namespace Pickers

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "app/DataFolder.h"
+#include "app/Messages.h"
+#include "app/TForm1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QLatin1String(TForm1::Version));
+    QApplication::setDesktopFileName(QStringLiteral("quorvel"));
+
+    const QString home = DataFolder::init(QApplication::arguments());
+    TForm1 form(home);
+    if (!form.FormCreate()) {
+        // Nothing else runs and nothing is written when the database cannot be opened.
+        Messages::error(nullptr, form.db().LastError);
+        return 1;
+    }
+    form.show();
+    form.FormShow();
+    return app.exec();
+}

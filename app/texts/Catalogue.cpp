@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: MIT
+// The catalogue: entry n has the same key in both tables.
+#include "app/texts/Catalogue.h"
+
+namespace Texts {
+
+const CatalogueEntry Catalogue[Count] = {
+    {u"ptSongs", u"Songs", u"Dalok"}, // 0
+    {u"ptRep", u"Repertoire", u"Repertoár"}, // 1
+    {u"ptPlaylist", u"Lists", u"Listák"}, // 2
+    {u"ptProfiles", u"Profiles", u"Profilok"}, // 3
+    {u"ptSettings", u"Settings", u"Beállítások"}, // 4
+    {u"mnFile", u"File", u"Fájl"}, // 5
+    {u"mnView", u"View", u"Nézet"}, // 6
+    {u"mnAbout", u"About", u"A programról"}, // 7
+    {u"mnExit", u"Exit", u"Kilépés"}, // 8
+    {u"gbCaption2", u"Search song:", u"Dal keresése:"}, // 9
+    {u"gbCaption6", u"Filter (performer):", u"Szűrő (előadó):"}, // 10
+    {u"cbSearchCode", u"Code", u"Kód"}, // 11
+    {u"cbSearchtitle", u"Title", u"Cím"}, // 12
+    {u"hntAddSong", u"Add new song", u"Új dal hozzáadása"}, // 13
+    {u"hntModSong", u"Modify song", u"Dal módosítása"}, // 14
+    {u"hntDelSong", u"Delete song", u"Dal törlése"}, // 15
+    {u"hntViewWeblink", u"View link", u"Link megtekintése"}, // 16
+    {u"colCode", u"Code", u"Kód"}, // 17
+    {u"colTitle", u"Title", u"Cím"}, // 18
+    {u"colArtist", u"Performer", u"Előadó"}, // 19
+    {u"colLink", u"link", u"Link"}, // 20
+    {u"coldur", u"Duration (mm.s)", u"Hossz (p:mp)"}, // 21
+    {u"gbCaption3", u"Filter (group):", u"Szűrő (csoport):"}, // 22
+    {u"hntAddRep", u"Join song", u"Dal hozzáadása"}, // 23
+    {u"hntExcel", u"Export to Excel", u"Excel export"}, // 24
+    {u"hntMetronome", u"Metronome", u"Metronóm"}, // 25
+    {u"colGroup", u"Group", u"Csoport"}, // 26
+    {u"colSinger", u"Singer", u"Énekes"}, // 27
+    {u"colKey", u"Key", u"Hangnem"}, // 28
+    {u"colTempo", u"Tempo", u"Tempó"}, // 29
+    {u"colMeasure", u"Measure", u"Ütem"}, // 30
+    {u"colInfo", u"Information", u"Információ"}, // 31
+    {u"colStatus", u"Status", u"Státusz"}, // 32
+    {u"hntNewPlaylist", u"Add new list", u"Lista létrehozása"}, // 33
+    {u"hntModPlaylist", u"Edit list", u"Lista szerkesztése"}, // 34
+    {u"hntDelPlaylist", u"Delete list", u"Lista törlése"}, // 35
+    {u"hntPrintPlaylist", u"Print list", u"Nyomtatás"}, // 36
+    {u"colNumber", u"Number", u"Sorszám"}, // 37
+    {u"name", u"Name", u"Név"}, // 38
+    {u"hntAddProfile", u"Add new profile", u"Profil hozzáadása"}, // 39
+    {u"hntModProfile", u"Edit profile", u"Profil szerkesztése"}, // 40
+    {u"hntDelProfile", u"Delete profile", u"Profil törlése"}, // 41
+    {u"gbCaption5)", u"Selected band:", u"Zenekar:"}, // 42
+    {u"gbCaption1)", u"Selected member:", u"Zenekari tag:"}, // 43
+    {u"hntAddBand", u"Add new band", u"Zenekar hozzáadása"}, // 44
+    {u"hntModBand", u"Edit band", u"Zenekar szerkesztése"}, // 45
+    {u"hntDelBand", u"Delete band", u"Zenekar törlése"}, // 46
+    {u"hntNewMember", u"Add member", u"Tag hozzáadása"}, // 47
+    {u"hntModMember", u"Edit member", u"Tag módosítása"}, // 48
+    {u"hntDelMember", u"Remove member", u"Tag törlése"}, // 49
+    {u"hntDevices", u"Edit devices", u"Eszközök szerkesztése"}, // 50
+    {u"hntExport", u"Export databfase", u"Adat export"}, // 51
+    {u"hntImport", u"Import database", u"Adat import"}, // 52
+    {u"hntGbCaption1", u"Members and devices", u"Tagok és eszközeik"}, // 53
+    {u"hntGbCaption9", u"Members and devices", u"Tagok és eszközeik"}, // 54
+    {u"colDevice", u"Device", u"Eszköz"}, // 55
+    {u"colMAC", u"Wifi MAC address", u"Wifi MAC cím"}, // 56
+    {u"hntMetronomeSetup", u"Metronome setup", u"Metronóm beállítás"}, // 57
+    {u"hntChechk", u"Check ID", u"Kód ellenőrzés"}, // 58
+    {u"hntArtitstAdd", u"Add new performer", u"Új előadó hozzáadása"}, // 59
+    {u"hntArtitstMod", u"Modify performer", u"Előadó szerkesztése"}, // 60
+    {u"hntArtitstDel", u"Delete performer", u"Előadó törlése"}, // 61
+    {u"ok", u"Ok", u"Rendben"}, // 62
+    {u"cancel", u"Cancel", u"Mégsem"}, // 63
+    {u"engaged", u"Busy!", u"Foglalt!"}, // 64
+    {u"free", u"Free!", u"Szabad!"}, // 65
+    {u"active", u"Active", u"Aktív"}, // 66
+    {u"inactive", u"Inactive", u"Inaktív"}, // 67
+    {u"hntGroupAdd", u"Add new group", u"Új csoport hozzáadása"}, // 68
+    {u"hntGroupMod", u"Edit group", u"Csoport szerkesztése"}, // 69
+    {u"hntGroupDel", u"Delete group", u"Csoport törlése"}, // 70
+    {u"hntJoinSong", u"Join song", u"Dal hozzáadása"}, // 71
+    {u"captPerformance", u"Performance", u"Előadás"}, // 72
+    {u"captDate", u"Date", u"Dátum"}, // 73
+    {u"captTime", u"Time", u"Időpont"}, // 74
+    {u"captload", u"Load", u"Beolvasás"}, // 75
+    {u"captloc", u"Location", u"Helyszín"}, // 76
+    {u"captSongList", u"List", u"Lista"}, // 77
+    {u"hntListSongAdd", u"Add song", u"Hozzáadás"}, // 78
+    {u"hntListSongRemove", u"Remove song", u"Eltávolítás"}, // 79
+    {u"hntListBreakAdd", u"Add break", u"Szünet hozzáadása"}, // 80
+    {u"hntListUp", u"Move up", u"Fel"}, // 81
+    {u"hntListDown", u"Move down", u"Le"}, // 82
+    {u"hntListAddEvent", u"Add event", u"Esemény hozzáadása"}, // 83
+    {u"hntListModEvent", u"Modify event", u"Esemény módosítása"}, // 84
+    {u"hntListDelEvent", u"Delete event", u"Esemény törlése"}, // 85
+    {u"song", u"song(s)", u"dal"}, // 86
+    {u"duration", u"duration (hh:mm)", u"hossz (ó:p)"}, // 87
+    {u"selectall", u"Select all", u"Mindet kiválaszt"}, // 88
+    {u"selectinvert", u"Invert selection", u"Fordított kiválasztás"}, // 89
+    {u"selectnone", u"Select none", u"Nincs kiválasztás"}, // 90
+    {u"captProfilename", u"Profile name", u"Profil név"}, // 91
+    {u"captMemberOld", u"From other band", u"Másik zenekarból"}, // 92
+    {u"surname", u"Surname", u"Családi név"}, // 93
+    {u"familyname", u"Family name", u"Utónév"}, // 94
+    {u"nickname", u"Nick name", u"Becenév"}, // 95
+    {u"captMemberName", u"Member name", u"Tag neve"}, // 96
+    {u"captUsing", u"Usages", u"Használat"}, // 97
+    {u"captDevice", u"Devices", u"Eszközök"}, // 98
+    {u"captAssignedDevices", u"Assigned devices", u"Csoporthoz rendelt eszközök"}, // 99
+    {u"groupA", u"Group \"A\"", u"\"A\" csoport"}, // 100
+    {u"groupB", u"Group \"B\"", u"\"B\" csoport"}, // 101
+    {u"description", u"Description", u"Leírás"}, // 102
+    {u"hntDeviceAdd", u"Add new device", u"Új eszköz hozzáadása"}, // 103
+    {u"hntDeviceMod", u"Edit device", u"Eszköz szerkesztése"}, // 104
+    {u"hntDeviceDel", u"Delete device", u"Eszköz törlése"}, // 105
+    {u"close", u"Close", u"Bezár"}, // 106
+    {u"yes", u"Yes", u"Igen"}, // 107
+    {u"no", u"No", u"Nem"}, // 108
+    {u"captSubdivision", u"Subdivision", u"Alábontás"}, // 109
+    {u"captMeasure", u"Measure tick", u"Ütemjel"}, // 110
+    {u"captMetro", u"Metronome setup", u"Metronóm beállítás"}, // 111
+    {u"captCbDup", u"Duplicate band", u"Duplikálás"}, // 112
+    {u"dateFormat", u"mm/dd/yyyy hh:mm", u"yyyy.mm.dd. hh:mm"}, // 113
+    {u"dataImport", u"Data import", u"Adat import"}, // 114
+    {u"dataExport", u"Data export", u"Adat export"}, // 115
+    {u"impFile", u"Import from file", u"Import fájlból"}, // 116
+    {u"impCloud", u"Import from cloud", u"Import felhőből"}, // 117
+    {u"impServer", u"Import from server", u"Import szerverből"}, // 118
+    {u"expFile", u"Export to file", u"Export fájlba"}, // 119
+    {u"expCloud", u"Export to cloud", u"Export felhőbe"}, // 120
+    {u"expServer", u"Export to server", u"Export szerverre"}, // 121
+    {u"captDatabase", u"Database", u"Adatbázis"}, // 122
+    {u"captWs", u"Web service", u"Web szolgáltatás"}, // 123
+    {u"captWsNS", u"Name space", u"Névtér"}, // 124
+    {u"captWsLink", u"Wsdl link", u"Wsdl link"}, // 125
+    {u"captPath", u"Path", u"Útvonal"}, // 126
+    {u"captDir", u"Directory", u"Mappa"}, // 127
+    {u"captIpAddress", u"IP adress", u"IP cím"}, // 128
+    {u"captPort", u"Port number", u"Port"}, // 129
+    {u"hntBrowseDir", u"Browse directory", u"Mappa kiválasztása"}, // 130
+    {u"captDataEx", u"Data exchange", u"Adatcsere"}, // 131
+    {u"captServer", u"Server", u"Szerver"}, // 132
+    {u"impSuccess", u"Import was succesful.", u"Az import sikeres volt."}, // 133
+    {u"upFailed", u"Uploading failed!", u"A feltöltés hibával leállt!"}, // 134
+    {u"chkWs", u"Please check your web service!", u"Ellenőrizd a web szolgáltatást!"}, // 135
+    {u"dnFailed", u"Downloading failed!", u"A letöltés hibával leállt!"}, // 136
+    {u"restOver", u"Restoring is over! Result:", u"A visszaállitás véget ért! Eredmények:"}, // 137
+    {u"restFailed", u"Restoring failed!", u"A visszaállítás hibával leállt!"}, // 138
+    {u"midiMiss", u"MIDI folder or file is missing!", u"Hiányzó MIDI fájl/mappa!"}, // 139
+    {u"listExists", u"A list already exists with given time!", u"Egy lista a megadott időponttal már létezik!"}, // 140
+    {u"listDelConfirm", u"The list will be deleted. Are you sure?", u"Törölhető a lista?"}, // 141
+    {u"delBandConfirm", u"Selected band ($) will be deleted. Are you sure?", u"Törölhető a kiválasztott zenekar? ($)"}, // 142
+    {u"delProfileConfirm", u"Selected profile will be deleted. Are you sure?", u"Törölhető a kiválasztott profil?"}, // 143
+    {u"noMoreSong", u"No more song.", u"Nincs több dal."}, // 144
+    {u"delSongConfirm_", u"Selected song will be deleted. Are you sure?", u"Törölhető a kiválasztott dal?"}, // 145
+    {u"delMembConfirm", u"Selected member ($) will be deleted. Are you sure?", u"Törölhető a kiválasztott tag? ($)"}, // 146
+    {u"noMemberSel", u"No member selected!", u"Nincs kiválasztott tag!"}, // 147
+    {u"delSongDenied", u"This song is referenced by the repertoire. Delete prohibited.", u"A dal nem törölhető a repertoár hivatkozása miatt!"}, // 148
+    {u"connectFailed", u"Connection failed", u"A kapcsolódás sikertelen!"}, // 149
+    {u"expSuccess", u"Export was succesful.", u"Az export sikeres volt."}, // 150
+    {u"expFailed", u"Export failed!", u"Az export hibával leállt!"}, // 151
+    {u"msgFailed", u"Message processing failed!", u"A feldolgozás hibáva leállt!"}, // 152
+    {u"downloading", u"Downloading", u"Letöltés"}, // 153
+    {u"localOwerWrite", u"Local database will be overwritten by the saved database!\r\nAre you sure?", u"A helyi adatbázis felül lesz írva!\r\nIndulhat?"}, // 154
+    {u"noFilesRestore", u"No files restoring!", u"Nincs visszaállítható fájl!"}, // 155
+    {u"noNet", u"No internet connection!", u"Nincs internet kapcsolat!"}, // 156
+    {u"cloudOwerWrite", u"Cloud database will be overwritten by the local database!\r\nAre you sure?", u"A felhőben lévő adatbázis felül lesz írva!\r\nIndulhat?"}, // 157
+    {u"localOwerWriteCloud", u"Local database will be overwritten by the cloud database!\r\nAre you sure?", u"A helyi adatbázis felül lesz írva a felhőben lévővel!\r\nIndulhat?"}, // 158
+    {u"serverOwerWriteLocal", u"Server database will be overwritten by the local database!\r\nAre you sure?", u"A szerveren lévő adatbázis felül lesz írva!\r\nIndulhat?"}, // 159
+    {u"localOwerWriteServer", u"Local database will be overwritten by the server database!\r\nAre you sure?", u"A helyi adatbázis felül lesz írva a szerveren lévővel!\r\nIndulhat?"}, // 160
+    {u"mwBandNameExist", u"This band already exists!", u"A zenekar már létezik!"}, // 161
+    {u"mwArtistExist", u"This performer already exists!", u"Az előadó már létezik!"}, // 162
+    {u"mwSongGroupExist", u"This group already exists!", u"A csoport már létezik!"}, // 163
+    {u"mwProgNameExist", u"This program name already exists!", u"A program név már létezik!"}, // 164
+    {u"delGroupConfirm", u"Selected group ($) will be deleted.\r\nAre you sure?", u"Törölhető a kiválasztott csoport? ($)?"}, // 165
+    {u"delProhibit", u"Delete prohibited.", u"A törlés nem engedélyezett!"}, // 166
+    {u"listOverWrite", u"List will be overwrited!\r\nAre you sure?", u"Felülírható a kiválasztott lista?"}, // 167
+    {u"missFields", u"Missing fields!", u"Hiányzó mezők!"}, // 168
+    {u"titleBreak", u"BREAK", u"SZÜNET"}, // 169
+    {u"delProgNameConfirm", u"Selected program ($) will be deleted.\r\nAre you sure?", u"Biztosan törölhető a kiválasztott program? ($)"}, // 170
+    {u"delArtistConfirm", u"Selected performer ($) will be deleted.\r\nAre you sure?", u"Biztosan törölhető a kiválasztott előadó? ($)"}, // 171
+    {u"invalidTime", u"Invalid time!", u"Ervénytelen idő!"}, // 172
+    {u"usedId", u"ID is used!", u"Foglalt!"}, // 173
+    {u"delDevConfirm", u"Selected device will be deleted.\r\nAre you sure?", u"Biztosan törölhető a kiválasztott eszköz?"}, // 174
+    {u"lateErrorUpload", u"The database late in the cloud then local one.\r\nFirst you have to download it before uploading \r\notherwise the uploading will be denied!", u"A felhőben lévő adatbázis megváltozott.\r\nElőször le kell tölteni, \r\n addig a feltöltés nem lehetséges!"}, // 175
+    {u"uploading", u"Uploading", u"Feltöltés"}, // 176
+    {u"fileFound", u"The file can be found here: ", u"A fájl megtalálható: "}, // 177
+    {u"restoreStarted", u"Restoring has been started...", u"A visszaállítás elkezdődött..."}, // 178
+    {u"aboutboxMessage", u"Quorvel \r\nThis program is part of the\r\norchestral information project\r\nof the Harbilo system.", u"Quorvel \r\nEz a program a\r\nzenekari információs projekt\r\nrésze (Harbilo rendszer)."}, // 179
+    {u"aboutboxMessageFurther", u"Further information:", u"Tobvábbi információ:"}, // 180
+    {u"captAbout", u"About the program", u"A programról"}, // 181
+    {u"impFailed", u"Import failed!", u"Az import hibával leállt!"}, // 182
+    {u"captLogin", u"Sign in", u"Bejelentkezés"}, // 183
+    {u"userLogin", u"User name:", u"Felhasználó név:"}, // 184
+    {u"passLogin", u"Password:", u"Jelszó:"}, // 185
+    {u"dbLogin", u"Database schema:", u"Adatbázis:"}, // 186
+    {u"mwBandNameExist", u"Band name exists!", u"A zenekar név már létezik!"}, // 187
+    {u"badTempo", u"Invalid tempo! It must be between 20-280 or 0.", u"Érvénytelen tempó! A tempó 0, vagy 20-280 között lehet!"}, // 188
+    {u"delAllSongConfirm", u"All songs will be deleted. Are you sure?", u"Biztosan törölhető az összes dal?"}, // 189
+    {u"hntDelAllSongConfirm", u"Delete all songs", u"Az összes dal törlése"}, // 190
+    {u"duplicateMAC", u"MAC address still exists!", u"A MAC cím már létezik!"}, // 191
+    {u"duplicateName", u"Device name still exists!", u"Az eszköz neve már létezik!!"}, // 192
+    {u"emptyFieldsName", u"Empty fields! (name/descr.)", u"Üres értékek! (név/leírás)"}, // 193
+    {u"nameTooShort", u"Name is too short. It must be 3 characters.", u"A névnek ponotsan 3 karakternek kell lennie!"}, // 194
+    {u"nameIsExists", u"This name exists!", u"A név már létezik!"}, // 195
+    {u"emptyFieldsMac", u"Empty fields! (MAC address)", u"Üres értékek! (MAC cím)"}, // 196
+    {u"prevExport", u"Previous exports:", u"Előző mentések:"}, // 197
+    {u"checksumerror", u"Invalid checksum!", u"Érvénytelen ellenőrző összeg!"}, // 198
+    {u"mwRepcfgTitleExist", u"Title of configuration exists!", u"A konfiguráció név már létezik!"}, // 199
+    {u"mwProfileTitleExist", u"Title of profile exists!", u"A profil név már létezik!"}, // 200
+    {u"hntRepcfgAdd", u"Edit configuration", u"Konfiguráció hozzáadása"}, // 201
+    {u"hntRepcfgMod", u"Modify configuration", u"Konfiguráció szerkesztése"}, // 202
+    {u"delRepcfgConfirm", u"Selected configuration will be deleted.\r\nAre you sure?", u"Biztosan törölhető a kiválasztott konfiguráció?"}, // 203
+    {u"delRepcfgDenied", u"Delete of basic configuration is denied!", u"Az alapkonfiguráció nem törölhető!"}, // 204
+    {u"delRepcfgTitle", u"Configuration:", u"Konfiguráció:"}, // 205
+    {u"gbxKeyNoteTitle", u"Key translations", u"Hangnem jelölés"}, // 206
+    {u"rbKeyNoteEn", u"English key notation", u"Angol kulcsjelzés"}, // 207
+    {u"rbKeyNoteGer", u"German key notation", u"Német kulcsjelzés"}, // 208
+    {u"basecfg", u"Base config", u"Alap konfiguráció"}, // 209
+};
+
+} // namespace Texts

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/texts/Texts.h"
+
+namespace Texts {
+
+struct CatalogueEntry
+{
+    const char16_t *key;
+    const char16_t *english;
+    const char16_t *hungarian;
+};
+
+extern const CatalogueEntry Catalogue[Count];
+
+} // namespace Texts

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+class TDBMaint;
+
+// The working key table holds a copy of the English or the German notation;
+// both carry the same ids, so stored key ids keep their meaning.
+namespace KeyNotation {
+
+enum Notation { English = 0, German = 1 };
+
+// Refills Keys from KeysEn or KeysGer in one transaction; false (LastError set) on failure.
+bool apply(TDBMaint &db, Notation notation);
+
+} // namespace KeyNotation
