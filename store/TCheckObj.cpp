@@ -3,9 +3,30 @@
 
 #include "app/Messages.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+
+namespace {
+// The window's own controls in creation order, without the inner parts of
+// composite widgets (viewports, scroll bars, a combo box's line edit).
+QList<QWidget *> components(QWidget *window)
+{
+    QList<QWidget *> out;
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        bool inner = w->objectName().startsWith(QLatin1String("qt_"));
+        for (QWidget *p = w->parentWidget(); !inner && p && p != window; p = p->parentWidget())
+            inner = qobject_cast<QAbstractScrollArea *>(p) || qobject_cast<QComboBox *>(p)
+                    || qobject_cast<QAbstractSpinBox *>(p);
+        if (!inner)
+            out << w;
+    }
+    return out;
+}
+} // namespace
 
 void TCheckObj::setBackground(QWidget *w, const QColor &color)
 {
@@ -17,7 +38,7 @@ void TCheckObj::setBackground(QWidget *w, const QColor &color)
 int TCheckObj::Check(QWidget *window)
 {
     m_lastMissing = -1;
-    const QList<QWidget *> controls = window->findChildren<QWidget *>();
+    const QList<QWidget *> controls = components(window);
     for (int pos = 0; pos < controls.size(); ++pos) {
         QWidget *w = controls.at(pos);
         if (!w->isEnabled())
@@ -29,8 +50,6 @@ int TCheckObj::Check(QWidget *window)
             takesPart = list->frameShape() != QFrame::NoFrame;
             missing = list->count() == 0;
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-            if (qobject_cast<QComboBox *>(edit->parentWidget()))
-                continue; // the line edit inside an editable combo box
             setBackground(w, Qt::white);
             takesPart = (!edit->isReadOnly() && edit->hasFrame()) || (edit->isReadOnly() && !edit->hasFrame());
             missing = edit->text().isEmpty();
@@ -59,7 +78,7 @@ int TCheckObj::Check(QWidget *window)
 
 void TCheckObj::ResetColors(QWidget *window)
 {
-    const QList<QWidget *> controls = window->findChildren<QWidget *>();
+    const QList<QWidget *> controls = components(window);
     for (QWidget *w : controls) {
         if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             if (!edit->isReadOnly())

@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: MIT
+#include "app/DataGrid.h"
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "app/TForm1.h"
+#include "app/texts/Texts.h"
+#include "catalogue/SettingsPage.h"
+#include "catalogue/SongsPage.h"
+#include "playlists/ListsPage.h"
+#include "store/TDataset.h"
+#include "testsupport/TestHome.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+void fill(const TestHome &home, const QStringList &statements)
+{
+    auto db = home.openDb();
+    for (const QString &sql : statements)
+        QVERIFY2(db->ExecSql(sql), qPrintable(db->LastError + QStringLiteral(": ") + sql));
+}
+
+void writeSetting(const TestHome &home, const QString &key, int value)
+{
+    Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(key, value);
+}
+
+int readSetting(const TestHome &home, const QString &key, int def)
+{
+    return Settings(home.file(QStringLiteral("quorvel.ini"))).readInt(key, def);
+}
+
+QStringList visibleTabs(TForm1 &form)
+{
+    QStringList names;
+    for (int i = 0; i < form.pages()->count(); ++i) {
+        if (form.pages()->tabBar()->isTabVisible(i))
+            names << form.pages()->widget(i)->objectName();
+    }
+    return names;
+}
+
+const QStringList TwoBands = {QStringLiteral("insert into bands values(0,'Alpha')"),
+                              QStringLiteral("insert into bands values(1,'Béta')")};
+} // namespace
+
+class TstMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Messages::setScripted(true);
+        Texts::SetLanguage(Texts::Hungarian);
+    }
+    void firstStart_emptyFolder_opensWithoutBandOrMessage();
+    void startAndClose_areLogged();
+    void storedBandPosition_data();
+    void storedBandPosition();
+    void lastPageIndex_outOfRange_showsAllTabs_settingsActive();
+    void pageSwitching_byButtonMenuAndKey();
+    void bandChange_setsCaption_andStoresPosition();
+    void storedPlaylistPosition_beyondEnd_selectsFirst();
+    void keyNotation_isAppliedAtStart();
+    void corruptDatabase_refusesToStart_andKeepsFile();
+    void titleClicks_sortAscDescAsc_otherColumnStartsAscending();
+    void languageFromSystem_englishCaptions();
+};
+
+void TstMainWindow::firstStart_emptyFolder_opensWithoutBandOrMessage()
+{
+    TestHome home;
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.FormShow();
+    QVERIFY(QFile::exists(home.dbFile()));
+    QVERIFY(QFile::exists(home.file(QStringLiteral("Savings"))));
+    QCOMPARE(form.cb1()->count(), 0);
+    QVERIFY(form.CurrentBandId.isEmpty());
+    QCOMPARE(form.CurrentRepcfgId, QStringLiteral("0"));
+    QVERIFY(Messages::takeShown().isEmpty());
+    // lastPageIndex defaults to the Songs page.
+    QCOMPARE(visibleTabs(form), QStringList{QStringLiteral("tsSong")});
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quorvel ver.:1.3"));
+}
+
+void TstMainWindow::startAndClose_areLogged()
+{
+    TestHome home;
+    {
+        TForm1 form(home.path());
+        QVERIFY(form.FormCreate());
+        form.FormShow();
+        form.show();
+        form.close();
+    }
+    QFile f(home.file(QStringLiteral("quorvel_log.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(0).endsWith("  Program start\r"));
+    QVERIFY(lines.at(1).endsWith("  Program close\r"));
+}
+
+void TstMainWindow::storedBandPosition_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("bandId");
+    QTest::newRow("valid") << 1 << 1 << "1";
+    QTest::newRow("beyond the end") << 5 << 0 << "0";
+    QTest::newRow("negative") << -1 << 0 << "0";
+}
+
+void TstMainWindow::storedBandPosition()
+{
+    QFETCH(int, stored);
+    QFETCH(int, selected);
+    QFETCH(QString, bandId);
+    TestHome home;
+    fill(home, TwoBands);
+    writeSetting(home, QStringLiteral("ixBand"), stored);
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    QCOMPARE(form.cb1()->currentIndex(), selected);
+    QCOMPARE(form.CurrentBandId, bandId);
+    QCOMPARE(readSetting(home, QStringLiteral("ixBand"), 99), selected);
+}
+
+void TstMainWindow::lastPageIndex_outOfRange_showsAllTabs_settingsActive()
+{
+    TestHome home;
+    writeSetting(home, QStringLiteral("lastPageIndex"), 7);
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.FormShow();
+    QCOMPARE(visibleTabs(form).size(), 5);
+    QCOMPARE(form.currentPage(), int(TForm1::PageSettings));
+    QCOMPARE(readSetting(home, QStringLiteral("lastPageIndex"), 0), 7);
+}
+
+void TstMainWindow::pageSwitching_byButtonMenuAndKey()
+{
+    TestHome home;
+    fill(home, TwoBands);
+    writeSetting(home, QStringLiteral("lastPageIndex"), 2);
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.show();
+    form.FormShow();
+    QCOMPARE(visibleTabs(form), QStringList{QStringLiteral("tsList")});
+
+    form.findChild<QToolButton *>(QStringLiteral("sbRep"))->click();
+    QCOMPARE(visibleTabs(form), QStringList{QStringLiteral("tsRep")});
+    QCOMPARE(readSetting(home, QStringLiteral("lastPageIndex"), -1), 1);
+
+    form.findChild<QAction *>(QStringLiteral("mProfiles"))->trigger();
+    QCOMPARE(visibleTabs(form), QStringList{QStringLiteral("tsprofil")});
+
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const struct { Qt::Key key; const char *tab; int index; } keys[] = {
+        {Qt::Key_F1, "tsSong", 0}, {Qt::Key_F5, "tsSetting", 4}, {Qt::Key_F3, "tsList", 2},
+        {Qt::Key_F2, "tsRep", 1}, {Qt::Key_F4, "tsprofil", 3}};
+    for (const auto &k : keys) {
+        QTest::keyClick(&form, k.key);
+        QCOMPARE(visibleTabs(form), QStringList{QString::fromLatin1(k.tab)});
+        QCOMPARE(form.currentPage(), k.index);
+    }
+    QVERIFY(Messages::takeShown().isEmpty());
+}
+
+void TstMainWindow::bandChange_setsCaption_andStoresPosition()
+{
+    TestHome home;
+    fill(home, TwoBands);
+    writeSetting(home, QStringLiteral("lastPageIndex"), 4);
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.FormShow();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quorvel ver.: 1.5.4 Alpha"));
+    form.cb1()->setCurrentIndex(1);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quorvel ver.: 1.5.4 Béta"));
+    QCOMPARE(form.CurrentBandId, QStringLiteral("1"));
+    QCOMPARE(readSetting(home, QStringLiteral("ixBand"), -1), 1);
+}
+
+void TstMainWindow::storedPlaylistPosition_beyondEnd_selectsFirst()
+{
+    TestHome home;
+    QStringList sql = TwoBands;
+    sql << QStringLiteral("insert into programname values(0,'Gala')");
+    for (int i = 0; i < 3; ++i) {
+        sql << QStringLiteral("insert into programme values(%1,0,0,'2026-0%2-01 20:00:00','Hall',0,0)").arg(i).arg(i + 1)
+            << QStringLiteral("insert into lists values(0,%1,0,'')").arg(i);
+    }
+    fill(home, sql);
+    writeSetting(home, QStringLiteral("ixList"), 5);
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.FormShow();
+    QComboBox *cb2 = form.listsPage()->cb2;
+    QCOMPARE(cb2->count(), 3);
+    QCOMPARE(cb2->currentIndex(), 0);
+    // Newest first; the date in the catalogue's pattern (Hungarian until the language is chosen).
+    QCOMPARE(cb2->itemText(0), QStringLiteral("Gala (2026.03.01. 20:00) Hall"));
+    QCOMPARE(form.CurrentProgrammeId, 2);
+}
+
+void TstMainWindow::keyNotation_isAppliedAtStart()
+{
+    TestHome home;
+    writeSetting(home, QStringLiteral("ixRbKeynote"), 0);
+    {
+        TForm1 form(home.path());
+        QVERIFY(form.FormCreate());
+        QVERIFY(form.settingsPage()->rbKeynoteEn->isChecked());
+        QCOMPARE(form.db().FirstRowText(QStringLiteral("select key from keys where id=11")), QStringLiteral("B"));
+    }
+    writeSetting(home, QStringLiteral("ixRbKeynote"), 1);
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    QVERIFY(form.settingsPage()->rbKeyNoteGer->isChecked());
+    QCOMPARE(form.db().FirstRowText(QStringLiteral("select key from keys where id=11")), QStringLiteral("H"));
+    QCOMPARE(form.db().RecordCount(QStringLiteral("select * from keys")), 24);
+}
+
+void TstMainWindow::corruptDatabase_refusesToStart_andKeepsFile()
+{
+    TestHome home;
+    const QByteArray garbage(4096, '\x5a');
+    {
+        QFile f(home.dbFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+    TForm1 form(home.path());
+    QVERIFY(!form.FormCreate());
+    QVERIFY(!form.db().LastError.isEmpty());
+    QFile f(home.dbFile());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), garbage);
+    QVERIFY(!QFile::exists(home.file(QStringLiteral("quorvel_log.txt"))));
+}
+
+void TstMainWindow::titleClicks_sortAscDescAsc_otherColumnStartsAscending()
+{
+    TestHome home;
+    fill(home, {QStringLiteral("insert into artists(id,name) values(1,'Zed'),(2,'Abe')"),
+                QStringLiteral("insert into songs values(1,'Bravo',1,'','','00:03:00')"),
+                QStringLiteral("insert into songs values(2,'Alpha',1,'','','00:04:00')"),
+                QStringLiteral("insert into songs values(3,'Charlie',2,'','','00:02:00')")});
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.FormShow();
+    DataGrid *grid = form.songsPage()->DBGrid0;
+    TDataset *ds = form.songsPage()->Dset0;
+    auto titles = [&] {
+        QStringList t;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            t << ds->value(r, QStringLiteral("title")).toString();
+        return t;
+    };
+    const QStringList asc = {QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie")};
+    const QStringList desc = {QStringLiteral("Charlie"), QStringLiteral("Bravo"), QStringLiteral("Alpha")};
+    grid->titleClick(1);
+    QCOMPARE(titles(), asc);
+    QVERIFY(grid->model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    grid->titleClick(1);
+    QCOMPARE(titles(), desc);
+    grid->titleClick(1);
+    QCOMPARE(titles(), asc);
+    grid->titleClick(1); // descending again, then another column and back
+    grid->titleClick(2);
+    QCOMPARE(ds->sort(), QStringLiteral("name ASC"));
+    QVERIFY(!grid->model()->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    grid->titleClick(1);
+    QCOMPARE(titles(), asc);
+    QCOMPARE(grid->lastSortedColumn(), 1);
+}
+
+void TstMainWindow::languageFromSystem_englishCaptions()
+{
+    // The tests run with a C/English locale: anything but "HUN" gives English.
+    TestHome home;
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.FormShow();
+    QCOMPARE(form.LanguageCode, QStringLiteral("en"));
+    QCOMPARE(form.pages()->tabText(0), QStringLiteral("Songs"));
+    QCOMPARE(form.findChild<QToolButton *>(QStringLiteral("sbRep"))->toolTip(), QStringLiteral("Repertoire"));
+    QCOMPARE(form.findChild<QAction *>(QStringLiteral("Kilps1"))->text(), QStringLiteral("Exit"));
+    QCOMPARE(form.songsPage()->DBGrid0->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Performer"));
+    QCOMPARE(form.songsPage()->cbSearch->itemText(1), QStringLiteral("Title"));
+}
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "app/TfrmAbout.h"
+#include "app/texts/Captions.h"
+#include "app/texts/Texts.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TstTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { Texts::SetLanguage(Texts::Hungarian); }
+    void processStart_isHungarian();
+    void lookups_data();
+    void lookups();
+    void everyEntry_hasTextInBothLanguages();
+    void languageAbbrev_data();
+    void languageAbbrev();
+    void aboutDialog_captions();
+};
+
+void TstTexts::processStart_isHungarian()
+{
+    QCOMPARE(Texts::CurrentLanguage(), int(Texts::Hungarian));
+    QCOMPARE(Texts::TextByIndex(168), QStringLiteral("Hiányzó mezők!"));
+}
+
+void TstTexts::lookups_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("duplicate key takes entry 187, en") << 1 << "mwBandNameExist" << "Band name exists!";
+    QTest::newRow("duplicate key takes entry 187, hu") << 0 << "mwBandNameExist" << "A zenekar név már létezik!";
+    QTest::newRow("case matters") << 1 << "TitleBreak" << "";
+    QTest::newRow("missing key") << 1 << "noSuchKey" << "";
+    QTest::newRow("key with parenthesis") << 1 << "gbCaption5)" << "Selected band:";
+    QTest::newRow("inner quotes") << 0 << "groupA" << "\"A\" csoport";
+    QTest::newRow("line breaks are CR LF") << 1 << "localOwerWrite"
+                                           << "Local database will be overwritten by the saved database!\r\nAre you sure?";
+    QTest::newRow("date format en") << 1 << "dateFormat" << "mm/dd/yyyy hh:mm";
+    QTest::newRow("date format hu") << 0 << "dateFormat" << "yyyy.mm.dd. hh:mm";
+    QTest::newRow("break title hu") << 0 << "titleBreak" << "SZÜNET";
+}
+
+void TstTexts::lookups()
+{
+    QFETCH(int, language);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    Texts::SetLanguage(language);
+    QCOMPARE(Texts::Text(key), expected);
+}
+
+void TstTexts::everyEntry_hasTextInBothLanguages()
+{
+    for (int lang : {0, 1}) {
+        Texts::SetLanguage(lang);
+        for (int n = 0; n < Texts::Count; ++n)
+            QVERIFY2(!Texts::TextByIndex(n).isEmpty(), qPrintable(Texts::KeyByIndex(n)));
+    }
+    QCOMPARE(Texts::KeyByIndex(161), Texts::KeyByIndex(187));
+    Texts::SetLanguage(Texts::English);
+    QCOMPARE(Texts::TextByIndex(161), QStringLiteral("This band already exists!"));
+    QVERIFY(Texts::TextByIndex(179).startsWith(QStringLiteral("Quorvel \r\nThis program is part of the\r\n"
+                                                              "orchestral information project\r\n")));
+}
+
+void TstTexts::languageAbbrev_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("abbrev");
+    QTest::newRow("hu") << "hu_HU" << "HUN";
+    QTest::newRow("en_US") << "en_US" << "ENU";
+    QTest::newRow("de") << "de_DE" << "DEU";
+}
+
+void TstTexts::languageAbbrev()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, abbrev);
+    QCOMPARE(Texts::LanguageAbbrev(QLocale(locale)), abbrev);
+}
+
+void TstTexts::aboutDialog_captions()
+{
+    TfrmAbout about;
+    Texts::SetLanguage(Texts::English);
+    ApplyCaptions(&about);
+    QCOMPARE(about.windowTitle(), QStringLiteral("About the program"));
+    QCOMPARE(about.btnOk->text(), QStringLiteral("Close"));
+    QCOMPARE(about.Label1->text(), QStringLiteral("Further information:"));
+    QCOMPARE(about.Memo1->document()->lineCount(), 4);
+    QVERIFY(about.Memo1->toPlainText().startsWith(QStringLiteral("Quorvel \nThis program is part of the\n")));
+    Texts::SetLanguage(Texts::Hungarian);
+    ApplyCaptions(&about);
+    QCOMPARE(about.windowTitle(), QStringLiteral("A programról"));
+    QCOMPARE(about.btnOk->text(), QStringLiteral("Bezár"));
+}
+
+QTEST_MAIN(TstTexts)
+#include "tst_texts.moc"
