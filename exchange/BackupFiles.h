@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class TDBMaint;
+
+// Backup files: the full-database document in Savings/, UTF-8 without BOM,
+// one CR LF after every line.
+namespace BackupFiles {
+
+// The Savings folder of the data folder.
+QString savingsFolder();
+
+// "export_" + yyyy_mm_dd_h-n-s + ".exp" (hour, minute and second without leading zeros).
+QString fileName(const QDateTime &when);
+
+// The bytes of a backup file holding `document`.
+QByteArray fileBytes(const QString &document);
+
+struct WriteResult
+{
+    bool ok = false;
+    QString path;  // full file name when written
+    QString error; // why not
+};
+
+// Builds the document and writes it. An incomplete document writes nothing.
+WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when = QDateTime::currentDateTime(),
+                            const QString &folder = savingsFolder());
+
+// Names of the *.exp files in the folder.
+QStringList listBackupFiles(const QString &folder = savingsFolder());
+
+struct ReadResult
+{
+    bool ok = false;    // the file could be read
+    QString error;
+    QString fileText;   // the whole file as text, for the checksum test
+    QString document;   // what gets imported
+};
+ReadResult readBackupFile(const QString &path);
+
+// The stored checksum equals the one computed from the file's line count.
+bool checksumMatches(const QString &fileText);
+
+struct RestoreResult
+{
+    enum Status { Restored, Unreadable, ChecksumError, ImportFailed };
+    Status status = Unreadable;
+    QString report; // the import's report, or the read error
+};
+
+// Reads, checks and imports a backup file on `db` (used where no worker is needed).
+RestoreResult restoreBackupFile(TDBMaint &db, const QString &path);
+
+} // namespace BackupFiles

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "exchange/JsonReader.h"
+
+#include <QString>
+
+class TDBMaint;
+
+// What the last web-service reply said. Written by a worker, read by the main
+// window only after the worker has reported.
+struct ServiceState
+{
+    QString ServiceMessage;
+    int ServerCounter = 0;
+};
+ServiceState &serviceState();
+
+// Reports of the imports.
+inline constexpr const char *ImportSucceeded = "Import was succesful! :-) \r\n";
+inline constexpr const char *ReplyImportSucceeded = "Import was successful! :-) \r\n";
+inline constexpr const char *ImportFailedPrefix = "Import was failed!";
+
+// Replaces one table's content with `rows` (a JSON array; nullptr leaves the
+// table empty). False with *error set when a row lacks a member or a statement
+// fails; the caller rolls back.
+bool importTable(TDBMaint &db, const QString &table, const JsonReader::Json *rows, QString *error);
+
+// Imports a document as found in a backup file or received from the server.
+// The whole import is one transaction: on a failure nothing changes and the
+// report is "Import was failed! (...)". Empty text or a text without a
+// checksum member changes nothing and gives an empty report. *ok tells success.
+QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok = nullptr);
+
+// Imports the document carried in the "Result" member of a web-service reply,
+// checked against `expectedChecksum`.
+QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &expectedChecksum,
+                          bool *ok = nullptr);
+
+// Reads "Message" and "Counter" of a reply into serviceState(). Returns empty,
+// or the reply itself when it is not JSON.
+QString parseServiceReply(const QString &reply);
+
+// Position of the document's checksum member: its last `,"checksum"`; -1 when none.
+qsizetype checksumMemberPos(const QString &text);
+// The checksum value stored in the text (the quoted text after that member's colon).
+QString storedChecksum(const QString &text);

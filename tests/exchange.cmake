@@ -1,0 +1,7 @@
+# SPDX-License-Identifier: MIT
+# Data exchange: the document, backup files, the command line, the dialogs.
+quorvel_test(tst_document SOURCES tst_document.cpp ExchangeFixture.cpp)
+quorvel_test(tst_backup SOURCES tst_backup.cpp ExchangeFixture.cpp)
+quorvel_test(tst_quorvelctl SOURCES tst_quorvelctl.cpp ExchangeFixture.cpp)
+target_compile_definitions(tst_quorvelctl PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>")
+add_dependencies(tst_quorvelctl quorvelctl)

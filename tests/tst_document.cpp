@@ -1,0 +1,360 @@
+// SPDX-License-Identifier: MIT
+// The full-database document: its exact text, its checksum and its import.
+#include "ExchangeFixture.h"
+#include "testsupport/TestHome.h"
+
+#include "app/texts/Texts.h"
+#include "exchange/DocumentImport.h"
+#include "exchange/FullDbDocument.h"
+#include "exchange/JsonReader.h"
+#include "exchange/Tjsonutils.h"
+#include "store/TDBMaint.h"
+
+#include <QCryptographicHash>
+#include <QTest>
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString songTitle(TDBMaint &db, int id)
+    {
+        return db.FirstRowText(QStringLiteral("select title from songs where id=?"), {id});
+    }
+
+private slots:
+    void initTestCase() { Texts::SetLanguage(Texts::English); }
+
+    void emptyDatabase_documentIsExactTextWithChecksumOf101()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::emptyAll(*db);
+        const FullDbDocumentResult doc = buildFullDbDocument(*db);
+        QVERIFY(doc.complete);
+        const QString checksum =
+            QString::fromLatin1(QCryptographicHash::hash("101", QCryptographicHash::Sha1).toHex().toUpper());
+        const QString expected = QStringLiteral(
+            "{\"bands\": [],\"artists\": [],\"songs\": [],\"lists\": [],\"programme\": [],\"programname\": [],"
+            "\"repertoire\": [],\"songgroups\": [],\"songgroupsof\": [],\"memberof\": [],\"devices\": [],"
+            "\"dev_settings\": [],\"songprofile\": [],\"profiles\": [],\"members\": [],\"repcfg\": [],"
+            "\"songcfg\": [],\"checksum\" : \"") + checksum + QStringLiteral("\"}");
+        QCOMPARE(doc.text, expected);
+    }
+
+    void tableText_rowsAreLaidOutWithLineFeeds()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        QVERIFY(db->ExecSql(QStringLiteral("insert into bands values(1,'A'),(2,'B')")));
+        QCOMPARE(tableToJson(*db, QStringLiteral("bands")),
+                 QStringLiteral("\"bands\": [ {\n\"id\": \"1\",\n\"name\": \"A\"\n},{\n\"id\": \"2\",\n\"name\": \"B\"\n}]"));
+    }
+
+    void values_writtenAsTheDevicesExpect_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("quote escaped") << "insert into songs(id,title) values(5,'say \"hi\"')"
+                                       << "\"title\": \"say \\\"hi\\\"\"";
+        QTest::newRow("backslash doubled") << "insert into songs(id,title) values(5,'C:\\new')"
+                                           << "\"title\": \"C:\\\\new\"";
+        QTest::newRow("text TRUE stays") << "insert into songs(id,title) values(5,'TRUE')" << "\"title\": \"TRUE\"";
+        QTest::newRow("NULL is empty") << "insert into songs(id,title) values(5,NULL)" << "\"title\": \"\"";
+        QTest::newRow("raw line breaks") << "insert into songs(id,lyrics) values(5,'a'||char(13,10)||'b'||char(10)||'c')"
+                                         << "\"lyrics\": \"a\r\nb\nc\"";
+        QTest::newRow("yes/no as 1 and 0") << "insert into devices values(7,1,'AAA',1,0,1,0,1,0,1,'d',NULL)"
+                                           << "\"song_id\": \"1\",\n\"song_title\": \"0\"";
+        QTest::newRow("Locdate with seconds") << "insert into programme values(3,1,1,'2015-03-07 20:00:07','x',1,2)"
+                                              << "\"locdate\": \"2015-03-07 20:00:07.7\"";
+        QTest::newRow("Locdate whole minute") << "insert into programme values(3,1,1,'2015-03-07 20:00:00','x',1,2)"
+                                              << "\"locdate\": \"2015-03-07 20:00:00.0\"";
+    }
+    void values_writtenAsTheDevicesExpect()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, fragment);
+        TestHome home;
+        auto db = home.openDb();
+        QVERIFY2(db->ExecSql(sql), qPrintable(db->LastError));
+        const FullDbDocumentResult doc = buildFullDbDocument(*db);
+        QVERIFY(doc.text.contains(fragment));
+    }
+
+    void checksum_countsTheBodyLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("one line") << "abc" << 1;
+        QTest::newRow("final break starts no line") << "a\n" << 1;
+        QTest::newRow("CR LF, CR and LF") << "a\r\nb\rc\nd" << 4;
+        QTest::newRow("empty lines") << "\n\n" << 2;
+    }
+    void checksum_countsTheBodyLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QCOMPARE(Tjsonutils::lineCount(text), lines);
+        QCOMPARE(Tjsonutils::lineChecksum(text), Tjsonutils::sha1Hex(QString::number(lines + 100)));
+    }
+
+    void lyricsLineBreaks_addToTheLineCount()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        const QString before = buildFullDbDocument(*db).text;
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=0"), {QStringLiteral("1\r\n2\n3\r4")}));
+        const QString after = buildFullDbDocument(*db).text;
+        QCOMPARE(storedChecksum(after), Tjsonutils::lineChecksum(Tjsonutils::lineCount(before) + 3));
+    }
+
+    void hostileValues_surviveExportAndImport_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("double quotes") << "a\" or \"1\"=\"1";
+        QTest::newRow("single quote") << "Rock'n Roll";
+        QTest::newRow("backslashes") << "C:\\new\\table\\";
+        QTest::newRow("backslash quote") << "x\\\"y";
+        QTest::newRow("raw line breaks") << "one\ntwo\r\nthree\rfour";
+        QTest::newRow("tab and control") << QString::fromUtf8("a\tb\x01" "c");
+        QTest::newRow("title TRUE") << "TRUE";
+        QTest::newRow("word checksum") << "checksum";
+        QTest::newRow("checksum member text") << ",\"checksum\" : \"0000\"}";
+        QTest::newRow("Hungarian accents") << QString::fromUtf8("Árvíztűrő tükörfúrógép őŐűŰ");
+    }
+    void hostileValues_surviveExportAndImport()
+    {
+        QFETCH(QString, value);
+        TestHome home;
+        auto db = home.openDb();
+        QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(9,?,1,?,?,'00:02:00')"), {value, value, value}));
+        QVERIFY(db->ExecSql(QStringLiteral("insert into members values(9,?,?,?)"), {value, value, value}));
+        const QString doc = buildFullDbDocument(*db).text;
+        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=9")));
+        QVERIFY(db->ExecSql(QStringLiteral("delete from members where id=9")));
+        bool ok = false;
+        QCOMPARE(importFullDbDocument(doc, *db, &ok), QString::fromLatin1(ImportSucceeded));
+        QVERIFY(ok);
+        QCOMPARE(songTitle(*db, 9), value);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=9")), value);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select nname from members where id=9")), value);
+    }
+
+    void fixture_importedEqualTableByTable()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const auto before = ExchangeFixture::snapshot(*db);
+        const QString doc = buildFullDbDocument(*db).text;
+        ExchangeFixture::emptyAll(*db);
+        bool ok = false;
+        importFullDbDocument(doc, *db, &ok);
+        QVERIFY(ok);
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
+    }
+
+    void programmeDate_midnightComesBackAt20_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("midnight") << "2015-03-07 00:00:00.0" << "2015-03-07 20:00:00";
+        QTest::newRow("evening") << "2015-03-07 21:30:00.0" << "2015-03-07 21:30:00";
+        QTest::newRow("seconds") << "2015-03-07 20:00:07.7" << "2015-03-07 20:00:07";
+        QTest::newRow("no suffix") << "2015-03-07 18:15:00" << "2015-03-07 18:15:00";
+    }
+    void programmeDate_midnightComesBackAt20()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, stored);
+        TestHome home;
+        auto db = home.openDb();
+        const QString doc = QStringLiteral("{\"programme\": [ {\n\"id\": \"4\",\n\"band_id\": \"1\",\n\"progname_id\": \"2\","
+                                           "\n\"locdate\": \"%1\",\n\"location\": \"Eger\",\n\"selected\": \"1\","
+                                           "\n\"itempos\": \"3\"\n}],\"checksum\" : \"X\"}").arg(written);
+        bool ok = false;
+        importFullDbDocument(doc, *db, &ok);
+        QVERIFY(ok);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select Locdate||'|'||selected||'|'||itempos from programme where id=4")),
+                 stored + QStringLiteral("|0|0"));
+    }
+
+    void failureInTheMiddle_leavesTheDatabaseAsBefore_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("row without a member") << "\"fname\": \"Anna\"" << "\"fnamx\": \"Anna\"";
+        QTest::newRow("duplicate key") << "\"memberof\": [ {" << "\"memberof\": [ {\n\"band_id\": \"1\",\n\"member_id\": \"1\"\n},{";
+        QTest::newRow("not an integer") << "\"settings_id\": \"2\"" << "\"settings_id\": \"two\"";
+        QTest::newRow("table not an array") << "\"profiles\": [ {" << "\"profiles\": \"none\",\"x\": [ {";
+        QTest::newRow("not JSON") << "\"repcfg\": [ {" << "\"repcfg\": [ {{";
+    }
+    void failureInTheMiddle_leavesTheDatabaseAsBefore()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        QString doc = buildFullDbDocument(*db).text;
+        QVERIFY(doc.contains(from));
+        doc.replace(from, to);
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set title='changed' where id=1")));
+        QVERIFY(db->ExecSql(QStringLiteral("delete from songcfg")));
+        const auto before = ExchangeFixture::snapshot(*db);
+        bool ok = true;
+        const QString report = importFullDbDocument(doc, *db, &ok);
+        QVERIFY(!ok);
+        QVERIFY2(report.startsWith(QLatin1String("Import was failed! (")) && report.endsWith(QLatin1Char(')')),
+                 qPrintable(report));
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
+        QVERIFY(!db->InTransaction());
+    }
+
+    void refusedText_changesNothingAndReportsNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("no checksum") << "{\"bands\": []}";
+    }
+    void refusedText_changesNothingAndReportsNothing()
+    {
+        QFETCH(QString, text);
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const auto before = ExchangeFixture::snapshot(*db);
+        QCOMPARE(importFullDbDocument(text, *db), QString());
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
+    }
+
+    void missingTable_isEmptied()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        bool ok = false;
+        importFullDbDocument(QStringLiteral("{\"bands\": [],\"checksum\" : \"X\"}"), *db, &ok);
+        QVERIFY(ok);
+        QCOMPARE(db->RecordCount(QStringLiteral("select * from programme")), 0);
+        QCOMPARE(db->RecordCount(QStringLiteral("select * from songs")), 0);
+    }
+
+    void olderDocuments_rawCharactersAndLoneBackslashesRead()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        const QString doc = QStringLiteral("{\"songs\": [ {\n\"id\": \"4\",\n\"title\": \"C:\\path\\x \\\"q\\\"\",\n"
+                                           "\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"a\tb\r\nc\",\n"
+                                           "\"duration\": \"00:01:00\"\n}],\"checksum\" : \"X\"}");
+        bool ok = false;
+        importFullDbDocument(doc, *db, &ok);
+        QVERIFY(ok);
+        QCOMPARE(songTitle(*db, 4), QStringLiteral("C:\\path\\x \"q\""));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=4")), QStringLiteral("a\tb\r\nc"));
+    }
+
+    void wrappedDocument_isUnwrapped()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        const QString inner = QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Wrapped\"}]}");
+        const QString doc = QStringLiteral("{\"Result\": ") + QString::fromStdString(JsonReader::Json(inner.toStdString()).dump())
+                            + QStringLiteral(",\"checksum\" : \"X\"}");
+        bool ok = false;
+        importFullDbDocument(doc, *db, &ok);
+        QVERIFY(ok);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=3")), QStringLiteral("Wrapped"));
+    }
+
+    void breakSong_takesTheActiveLanguagesTitle_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("English") << int(Texts::English) << "BREAK";
+        QTest::newRow("Hungarian") << int(Texts::Hungarian) << QString::fromUtf8("SZÜNET");
+    }
+    void breakSong_takesTheActiveLanguagesTitle()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        TestHome home;
+        auto db = home.openDb();
+        const QString doc = buildFullDbDocument(*db).text;
+        Texts::SetLanguage(language);
+        bool ok = false;
+        importFullDbDocument(doc, *db, &ok);
+        Texts::SetLanguage(Texts::English);
+        QVERIFY(ok);
+        QCOMPARE(songTitle(*db, 0), title);
+    }
+
+    void incompleteDocument_isReportedNotComplete()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        QVERIFY(db->ExecSql(QStringLiteral("drop table songprofile")));
+        const FullDbDocumentResult doc = buildFullDbDocument(*db);
+        QVERIFY(!doc.complete);
+        QVERIFY(doc.error.contains(QLatin1String("songprofile")));
+    }
+
+    void reply_importedWhenItsChecksumMatches()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const auto before = ExchangeFixture::snapshot(*db);
+        const QString doc = buildFullDbDocument(*db).text;
+        const QString reply = QStringLiteral("{\"Result\": ") + QString::fromStdString(JsonReader::Json(doc.toStdString()).dump())
+                              + QStringLiteral(",\"Message\": \"fine\",\"Counter\": \"42\"}");
+        ExchangeFixture::emptyAll(*db);
+        bool ok = false;
+        QCOMPARE(importFullDbReply(reply, *db, Tjsonutils::lineChecksum(doc), &ok),
+                 QString::fromLatin1(ReplyImportSucceeded));
+        QVERIFY(ok);
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
+        QCOMPARE(serviceState().ServiceMessage, QStringLiteral("fine"));
+        QCOMPARE(serviceState().ServerCounter, 42);
+    }
+
+    void reply_refusedAndReported_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("wrong checksum") << "{\"Result\": \"{}\",\"Message\": \"ok\"}" << "Import was failed!";
+        QTest::newRow("no result") << "{\"Message\": \"(failed: locked)\"}" << "Import was failed!\r\n(failed: locked)";
+        QTest::newRow("not JSON") << "<html>(fail)</html>" << "Import was failed!\r\n<html>(fail)</html>";
+    }
+    void reply_refusedAndReported()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, report);
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const auto before = ExchangeFixture::snapshot(*db);
+        bool ok = true;
+        QCOMPARE(importFullDbReply(reply, *db, QStringLiteral("0000"), &ok), report);
+        QVERIFY(!ok);
+        QCOMPARE(serviceState().ServiceMessage, report);
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
+    }
+
+    void serviceReply_readsMessageAndCounter()
+    {
+        serviceState() = ServiceState{QStringLiteral("old"), 5};
+        QCOMPARE(parseServiceReply(QStringLiteral("{\"Counter\": 17, \"Other\": 1}")), QString());
+        QCOMPARE(serviceState().ServiceMessage, QStringLiteral("old"));
+        QCOMPARE(serviceState().ServerCounter, 17);
+        QCOMPARE(parseServiceReply(QStringLiteral("{\"Message\": \"hello\"}")), QString());
+        QCOMPARE(serviceState().ServiceMessage, QStringLiteral("hello"));
+        QCOMPARE(parseServiceReply(QStringLiteral("Service unavailable")), QStringLiteral("Service unavailable"));
+        QCOMPARE(serviceState().ServiceMessage, QStringLiteral("Service unavailable"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocument)
+#include "tst_document.moc"
