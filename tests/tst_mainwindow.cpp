@@ -2,6 +2,7 @@
 #include "app/DataGrid.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
+#include "app/Shell.h"
 #include "app/TForm1.h"
 #include "app/texts/Texts.h"
 #include "catalogue/SettingsPage.h"
@@ -72,6 +73,8 @@ private slots:
     void corruptDatabase_refusesToStart_andKeepsFile();
     void titleClicks_sortAscDescAsc_otherColumnStartsAscending();
     void languageFromSystem_englishCaptions();
+    void inactiveRows_redBold_activeColumnYesNo();
+    void linkButtons_openCurrentLink_emptyPagePopsUp();
 };
 
 void TstMainWindow::firstStart_emptyFolder_opensWithoutBandOrMessage()
@@ -299,6 +302,59 @@ void TstMainWindow::languageFromSystem_englishCaptions()
     QCOMPARE(form.findChild<QAction *>(QStringLiteral("Kilps1"))->text(), QStringLiteral("Exit"));
     QCOMPARE(form.songsPage()->DBGrid0->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Performer"));
     QCOMPARE(form.songsPage()->cbSearch->itemText(1), QStringLiteral("Title"));
+}
+
+void TstMainWindow::inactiveRows_redBold_activeColumnYesNo()
+{
+    TestHome home;
+    auto db = home.openDb();
+    Texts::SetLanguage(Texts::English);
+    TDataset ds(*db);
+    ds.setSql(QStringLiteral("select 1 as id, 'Inactive' as title, 0 as ACTIVE union all "
+                             "select 0, 'BREAK', -1 union all select 2, 'Active', 1"));
+    QVERIFY(ds.open());
+    DataGrid grid(QStringLiteral("dbGrid1"));
+    grid.setDataset(&ds);
+    grid.setInactiveField(QStringLiteral("ACTIVE"), QStringLiteral("ACTIVE"));
+    QAbstractItemModel *m = grid.model();
+    auto font = [&](int row) { return m->data(m->index(row, 1), Qt::FontRole).value<QFont>(); };
+    QVERIFY(font(0).bold());
+    QCOMPARE(font(0).pointSize(), 10);
+    QCOMPARE(m->data(m->index(0, 1), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    QCOMPARE(m->data(m->index(0, 2)).toString(), QStringLiteral("No"));
+    // The break row (-1) and an active row look normal and read "yes".
+    for (int row : {1, 2}) {
+        QVERIFY(!m->data(m->index(row, 1), Qt::FontRole).isValid());
+        QCOMPARE(m->data(m->index(row, 2)).toString(), QStringLiteral("Yes"));
+    }
+}
+
+void TstMainWindow::linkButtons_openCurrentLink_emptyPagePopsUp()
+{
+    TestHome home;
+    fill(home, TwoBands + QStringList{QStringLiteral("insert into artists(id,name) values(1,'A')"),
+                                      QStringLiteral("insert into songs values(1,'One',1,'https://one.example','','00:03:00')"),
+                                      QStringLiteral("insert into songs values(2,'Two',1,'https://two.example','','00:03:00')")});
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.FormShow();
+    Shell::setRecording(true);
+    SongsPage *songs = form.songsPage();
+    songs->DBGrid0->setCurrentRecord(1);
+    songs->sbtnWeb->click();
+    QCOMPARE(Shell::takeOpened(), QStringList{QStringLiteral("https://two.example")});
+    QVERIFY(!songs->sbtnWeb->isChecked());
+    // Ctrl+Enter released in the grid opens the current row's link too.
+    songs->DBGrid0->setCurrentRecord(0);
+    QTest::keyRelease(songs->DBGrid0, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(Shell::takeOpened(), QStringList{QStringLiteral("https://one.example")});
+
+    form.sbRepClick();
+    QToolButton *web1 = form.findChild<QToolButton *>(QStringLiteral("sbtnWeb1"));
+    web1->click();
+    QVERIFY(!web1->isChecked());
+    QVERIFY(Shell::takeOpened().isEmpty());
+    Shell::setRecording(false);
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// Start-up to the first shown frame, on an empty database and on a large one
+// (5,000 songs, 20 bands with repertoires, configurations and playlists).
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "app/TForm1.h"
+#include "store/Database.h"
+#include "store/TDBMaint.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void generate(const QString &folder, int songs, int bands)
+{
+    TDBMaint db;
+    Database::openOrCreate(db, folder + QStringLiteral("/quorvel.db"));
+    TDBTransaction tx(db);
+    for (int a = 1; a <= 200; ++a)
+        db.ExecSql(QStringLiteral("insert into artists(id,name) values(?,?)"), {a, QStringLiteral("Artist %1").arg(a)});
+    for (int s = 1; s <= songs; ++s)
+        db.ExecSql(QStringLiteral("insert into songs values(?,?,?,?,'',?)"),
+                   {s, QStringLiteral("Song title %1").arg(s), 1 + s % 200, QStringLiteral("https://example.org/%1").arg(s),
+                    QStringLiteral("00:03:%1").arg(s % 60, 2, 10, QLatin1Char('0'))});
+    db.ExecSql(QStringLiteral("insert into programname values(0,'Gala')"));
+    for (int b = 0; b < bands; ++b) {
+        db.ExecSql(QStringLiteral("insert into bands values(?,?)"), {b, QStringLiteral("Band %1").arg(b)});
+        db.ExecSql(QStringLiteral("insert into repcfg values(?,?,'Base config',0)"), {b, b});
+        db.ExecSql(QStringLiteral("insert into profiles values(?,?,'Base profile',0)"), {b, b});
+        for (int s = 0; s <= 250; ++s) {
+            const int song = (b * 250 + s) % songs;
+            db.ExecSql(QStringLiteral("insert or ignore into repertoire values(?,?,-1,1)"), {b, song});
+            db.ExecSql(QStringLiteral("insert or ignore into songcfg values(?,?,-1,120,0,0,'')"), {b, song});
+        }
+        for (int p = 0; p < 5; ++p) {
+            const int prog = b * 5 + p;
+            db.ExecSql(QStringLiteral("insert into programme values(?,?,0,?,'Hall',0,0)"),
+                       {prog, b, QStringLiteral("2026-0%1-01 20:00:00").arg(p + 1)});
+            for (int n = 0; n < 40; ++n)
+                db.ExecSql(QStringLiteral("insert into lists values(?,?,?,?)"),
+                           {(b * 250 + n) % songs, prog, n, QStringLiteral("%1.").arg(n + 1)});
+        }
+    }
+    tx.commit();
+}
+
+double startOnce(const QString &folder)
+{
+    QElapsedTimer t;
+    t.start();
+    TForm1 form(folder);
+    if (!form.FormCreate())
+        return -1;
+    form.show();
+    form.FormShow();
+    QApplication::processEvents();
+    const double ms = t.nsecsElapsed() / 1e6;
+    form.close();
+    return ms;
+}
+
+double median(const QString &folder, int page)
+{
+    Settings(folder + QStringLiteral("/quorvel.ini")).writeInt(QStringLiteral("lastPageIndex"), page);
+    startOnce(folder); // warm the file cache
+    std::vector<double> runs;
+    for (int i = 0; i < 9; ++i)
+        runs.push_back(startOnce(folder));
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        if (type != QtDebugMsg && type != QtWarningMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(msg));
+    });
+    QApplication app(argc, argv);
+    Messages::setScripted(true);
+    QTemporaryDir empty;
+    QTemporaryDir large;
+    generate(empty.path(), 0, 0);
+    generate(large.path(), 5000, 20);
+    std::printf("start-up to first frame (median of 9), ms\n");
+    std::printf("%-28s %10s %10s\n", "shown page", "empty", "5000/20");
+    const char *names[] = {"Songs", "Repertoire", "Playlists", "Profiles", "Settings"};
+    for (int page = 0; page < 5; ++page)
+        std::printf("%-28s %10.1f %10.1f\n", names[page], median(empty.path(), page), median(large.path(), page));
+    return 0;
+}
