@@ -5,3 +5,8 @@ quorvel_test(tst_naplo SOURCES tst_naplo.cpp)
 quorvel_test(tst_texts SOURCES tst_texts.cpp GUI)
 quorvel_test(tst_checkobj SOURCES tst_checkobj.cpp GUI)
 quorvel_test(tst_mainwindow SOURCES tst_mainwindow.cpp GUI)
+# The same window under a Hungarian system locale.
+add_test(NAME tst_mainwindow_hungarian COMMAND tst_mainwindow languageFromSystem_hungarianCaptions)
+set_tests_properties(tst_mainwindow_hungarian PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=hu_HU.UTF-8;LC_ALL=hu_HU.UTF-8"
+  SKIP_REGULAR_EXPRESSION "SKIP   :")

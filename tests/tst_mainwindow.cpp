@@ -73,6 +73,7 @@ private slots:
     void corruptDatabase_refusesToStart_andKeepsFile();
     void titleClicks_sortAscDescAsc_otherColumnStartsAscending();
     void languageFromSystem_englishCaptions();
+    void languageFromSystem_hungarianCaptions();
     void inactiveRows_redBold_activeColumnYesNo();
     void linkButtons_openCurrentLink_emptyPagePopsUp();
 };
@@ -302,6 +303,21 @@ void TstMainWindow::languageFromSystem_englishCaptions()
     QCOMPARE(form.findChild<QAction *>(QStringLiteral("Kilps1"))->text(), QStringLiteral("Exit"));
     QCOMPARE(form.songsPage()->DBGrid0->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Performer"));
     QCOMPARE(form.songsPage()->cbSearch->itemText(1), QStringLiteral("Title"));
+}
+
+void TstMainWindow::languageFromSystem_hungarianCaptions()
+{
+    if (Texts::SystemLanguageAbbrev() != QLatin1String("HUN"))
+        QSKIP("runs under a Hungarian locale (see tests/shell.cmake)");
+    TestHome home;
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.FormShow();
+    QCOMPARE(form.LanguageCode, QStringLiteral("hu"));
+    QCOMPARE(form.pages()->tabText(0), QStringLiteral("Dalok"));
+    QCOMPARE(form.findChild<QAction *>(QStringLiteral("Kilps1"))->text(), QStringLiteral("Kilépés"));
+    QCOMPARE(form.songsPage()->DBGrid0->model()->headerData(4, Qt::Horizontal).toString(),
+             QStringLiteral("Hossz (p:mp)"));
 }
 
 void TstMainWindow::inactiveRows_redBold_activeColumnYesNo()
