@@ -12,6 +12,8 @@
 #include "catalogue/RepertoirePage.h"
 #include "catalogue/SettingsPage.h"
 #include "catalogue/SongsPage.h"
+#include "catalogue/TfrmName.h"
+#include "catalogue/TfrmSong.h"
 #include "playlists/ListsPage.h"
 #include "store/Database.h"
 #include "store/TCheckObj.h"
@@ -53,6 +55,8 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent) : QMainWindow(parent)
 
     // Every dialog lives for the whole run and is reused.
     m_about = new TfrmAbout(this);
+    m_frmSong = new TfrmSong(*this);
+    m_frmName = new TfrmName(*this);
 }
 
 TForm1::~TForm1() = default;

@@ -15,6 +15,8 @@ class Settings;
 class TNaplo;
 class TCheckObj;
 class TfrmAbout;
+class TfrmSong;
+class TfrmName;
 class SongsPage;
 class RepertoirePage;
 class ListsPage;
@@ -78,6 +80,8 @@ public:
     SettingsPage *settingsPage() const { return m_settingsPage; }
     QComboBox *cb1() const;
     TfrmAbout *frmAbout() const { return m_about; }
+    TfrmSong *frmSong() const { return m_frmSong; }
+    TfrmName *frmName() const { return m_frmName; }
 
     // Shows a failure of a page query the way unexpected engine errors are shown.
     void showEngineError(const QString &message);
@@ -107,5 +111,7 @@ private:
     ProfilesPage *m_profiles = nullptr;
     SettingsPage *m_settingsPage = nullptr;
     TfrmAbout *m_about = nullptr;
+    TfrmSong *m_frmSong = nullptr;
+    TfrmName *m_frmName = nullptr;
     int m_shownPage = -1;
 };

@@ -3,14 +3,19 @@
 
 #include "app/ComboList.h"
 #include "app/DataGrid.h"
+#include "app/Messages.h"
 #include "app/PageWidgets.h"
 #include "app/Shell.h"
 #include "app/TForm1.h"
+#include "app/texts/Texts.h"
+#include "catalogue/SongOps.h"
+#include "catalogue/TfrmSong.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,6 +70,14 @@ SongsPage::SongsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLite
     layout->addWidget(DBGrid0, 1);
 
     connect(sbtnWeb, &QToolButton::clicked, this, &SongsPage::sbtnWebClick);
+    // Only a choice made by the user runs the handlers, not a refill.
+    connect(cbSfilter, &QComboBox::activated, this, &SongsPage::cbSfilterChange);
+    connect(cbSearch, &QComboBox::activated, this, &SongsPage::cbSearchChange);
+    edSS->installEventFilter(this);
+    connect(btnDAdd, &QToolButton::clicked, this, &SongsPage::btnDAddClick);
+    connect(btnDmod, &QToolButton::clicked, this, &SongsPage::btnDmodClick);
+    connect(btnDDel, &QToolButton::clicked, this, &SongsPage::btnDDelClick);
+    connect(btnAllDel, &QToolButton::clicked, this, &SongsPage::btnAllDelClick);
     connect(DBGrid0, &DataGrid::ctrlEnterReleased, this, [this] {
         sbtnWeb->setChecked(true);
         sbtnWebClick();
@@ -108,4 +121,119 @@ void SongsPage::sbtnWebClick()
     const int row = qMax(0, DBGrid0->currentRecord());
     Shell::open(Dset0->value(row, QStringLiteral("Link")).toString());
     sbtnWeb->setChecked(false);
+}
+
+void SongsPage::cbSfilterChange()
+{
+    Dset0->setFiltered(false);
+    if (cbSfilter->currentIndex() > 0) {
+        Dset0->setFilter(QStringLiteral("name"), cbSfilter->currentText());
+        Dset0->setFiltered(true);
+    }
+    DBGrid0->setFocus();
+}
+
+void SongsPage::edSSKeyUp(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    const QString text = edSS->text();
+    QString code = text;
+    if (cbSearch->currentIndex() == 1)
+        code = SongOps::findTitle(form().db(), text);
+    // A song hidden by the artist filter is not found.
+    if (!code.isEmpty() && DBGrid0->locate(QStringLiteral("id"), code))
+        DBGrid0->setFocus();
+    edSS->selectAll();
+}
+
+void SongsPage::cbSearchChange()
+{
+    edSS->setFocus();
+}
+
+bool SongsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edSS && event->type() == QEvent::KeyRelease)
+        edSSKeyUp(static_cast<QKeyEvent *>(event)->key());
+    return PageBase::eventFilter(watched, event);
+}
+
+void SongsPage::btnDAddClick()
+{
+    const QVariant bookmark = DBGrid0->currentValue(QStringLiteral("id"));
+    TfrmSong *dialog = form().frmSong();
+    dialog->prepareAdd();
+    if (dialog->exec() == QDialog::Accepted) {
+        // A title the artist already has is refused without a word.
+        SongOps::addSong(form().db(), dialog->input());
+    }
+    form().RefreshPage(TForm1::PageSongs);
+    if (bookmark.isValid())
+        DBGrid0->locate(QStringLiteral("id"), bookmark);
+    DBGrid0->setFocus();
+}
+
+void SongsPage::btnDmodClick()
+{
+    if (!Dset0->isOpen() || Dset0->recordCount() == 0)
+        return;
+    const int filterIndex = cbSfilter->currentIndex();
+    const int row = qMax(0, DBGrid0->currentRecord());
+    const int oldCode = Dset0->value(row, QStringLiteral("ID")).toInt();
+    QVariant bookmark = oldCode;
+    TfrmSong *dialog = form().frmSong();
+    dialog->prepareEdit(oldCode, Dset0->value(row, QStringLiteral("title")).toString(),
+                        Dset0->value(row, QStringLiteral("LINK")).toString(),
+                        Dset0->value(row, QStringLiteral("DURATION")).toString(),
+                        Dset0->value(row, QStringLiteral("name")).toString());
+    if (dialog->exec() == QDialog::Accepted) {
+        const SongInput song = dialog->input();
+        const CatalogueResult r = SongOps::editSong(form().db(), oldCode, song);
+        if (r.ok())
+            bookmark = song.code;
+        else
+            form().showEngineError(r.error);
+    }
+    form().RefreshPage(TForm1::PageSongs);
+    DBGrid0->locate(QStringLiteral("id"), bookmark);
+    DBGrid0->setFocus();
+    cbSfilter->setCurrentIndex(filterIndex);
+}
+
+void SongsPage::btnDDelClick()
+{
+    if (!Dset0->isOpen() || Dset0->recordCount() == 0)
+        return;
+    if (Messages::confirm(this, Texts::Text(QStringLiteral("delSongConfirm_")))) {
+        const int row = qMax(0, DBGrid0->currentRecord());
+        const CatalogueResult r = SongOps::deleteSong(form().db(), Dset0->value(row, QStringLiteral("id")).toInt());
+        if (r.outcome == CatalogueResult::Refused) {
+            Messages::error(this, Texts::Text(QStringLiteral("delSongDenied")));
+        } else {
+            if (!r.ok())
+                form().showEngineError(r.error);
+            if (!Dset0->reopen())
+                form().showEngineError(Dset0->lastError());
+            cbSfilter->setCurrentIndex(cbSfilter->count() > 0 ? 0 : -1);
+            if (Dset0->recordCount() == 0)
+                Dset0->setFiltered(false);
+        }
+    }
+    DBGrid0->setFocus();
+}
+
+void SongsPage::btnAllDelClick()
+{
+    if (!Dset0->isOpen() || Dset0->recordCount() == 0)
+        return;
+    if (!Messages::confirm(this, Texts::Text(QStringLiteral("delAllSongConfirm"))))
+        return;
+    const CatalogueResult r = SongOps::deleteAllOutsideRepertoire(form().db());
+    if (!r.ok())
+        form().showEngineError(r.error);
+    if (!Dset0->reopen())
+        form().showEngineError(Dset0->lastError());
+    if (Dset0->recordCount() == 0)
+        cbSfilter->clear();
 }

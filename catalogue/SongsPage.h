@@ -24,6 +24,14 @@ public:
     void left() override;
 
     void sbtnWebClick();
+    void cbSfilterChange();
+    // Search on Enter: by code, or by a part of the title.
+    void edSSKeyUp(int key);
+    void cbSearchChange();
+    void btnDAddClick();
+    void btnDmodClick();
+    void btnDDelClick();
+    void btnAllDelClick();
 
     TDataset *Dset0 = nullptr;
     DataGrid *DBGrid0 = nullptr;
@@ -37,6 +45,9 @@ public:
     QToolButton *btnDDel = nullptr;
     QToolButton *btnAllDel = nullptr;
     QToolButton *sbtnWeb = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QVariant m_bookmark; // song code of the current row when the page was left

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/ArtistOps.h"
+
+namespace ArtistOps {
+
+TDBList list(TDBMaint &db)
+{
+    return db.SelectList(QString(), QStringLiteral("select id, name from artists order by name"), QStringLiteral("ID"),
+                         QStringLiteral("NAME"));
+}
+
+CatalogueResult add(TDBMaint &db, const QString &name, int *newId)
+{
+    if (!db.ExecSql(QStringLiteral("insert into artists (name) values(?)"), {name}))
+        return CatalogueResult::failed(db.LastError);
+    if (newId)
+        *newId = db.FirstRowText(QStringLiteral("select last_insert_rowid()")).toInt();
+    return CatalogueResult::done();
+}
+
+CatalogueResult rename(TDBMaint &db, int id, const QString &name)
+{
+    if (!db.ExecSql(QStringLiteral("update artists set name=? where id=?"), {name, id}))
+        return CatalogueResult::failed(db.LastError);
+    return CatalogueResult::done();
+}
+
+CatalogueResult remove(TDBMaint &db, int id)
+{
+    // A failed look-up counts as "in use": nothing is deleted then.
+    if (db.RecordCount(QStringLiteral("select artist_id from songs where artist_id=?"), {id}) != 0)
+        return CatalogueResult::refused();
+    if (!db.ExecSql(QStringLiteral("delete from artists where id=?"), {id}))
+        return CatalogueResult::failed(db.LastError);
+    return CatalogueResult::done();
+}
+
+} // namespace ArtistOps
+
+namespace NameLookup {
+
+int count(TDBMaint &db, int tag, const QString &name, const QString &bandId)
+{
+    switch (tag) {
+    case Artist:
+        return db.RecordCount(QStringLiteral("select name from artists where name=?"), {name});
+    case SongGroup:
+        return db.RecordCount(QStringLiteral("select name from songgroups where name=?"), {name});
+    case PlaylistTitle:
+        return db.RecordCount(QStringLiteral("select name from programname where name=?"), {name});
+    case BandName:
+        return db.RecordCount(QStringLiteral("select name from bands where name=? and id<>?"), {name, bandId});
+    default:
+        return 0;
+    }
+}
+
+QString messageKey(int tag)
+{
+    switch (tag) {
+    case Artist: return QStringLiteral("mwArtistExist");
+    case SongGroup: return QStringLiteral("mwSongGroupExist");
+    case PlaylistTitle: return QStringLiteral("mwProgNameExist");
+    case BandName: return QStringLiteral("mwBandNameExist");
+    default: return {};
+    }
+}
+
+} // namespace NameLookup

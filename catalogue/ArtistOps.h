@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "catalogue/SongOps.h"
+#include "store/TDBMaint.h"
+
+// Artists of the shared catalogue. Ids are assigned by the database.
+namespace ArtistOps {
+
+// "select id, name from artists order by name": captions are names, ids the artist ids.
+TDBList list(TDBMaint &db);
+
+// Inserts the artist; `newId` receives its id when given.
+CatalogueResult add(TDBMaint &db, const QString &name, int *newId = nullptr);
+CatalogueResult rename(TDBMaint &db, int id, const QString &name);
+// Refused while a song uses the artist (or when that look-up fails).
+CatalogueResult remove(TDBMaint &db, int id);
+
+} // namespace ArtistOps
+
+// The duplicate checks of the single-name dialog, chosen by its tag.
+namespace NameLookup {
+
+enum Tag { ConfigTitle = -1, Artist = 0, SongGroup = 1, PlaylistTitle = 2, BandName = 3 };
+
+// Rows already named `name` (for BandName: other than band `bandId`); -1 on
+// an engine error; 0 for tags without a check.
+int count(TDBMaint &db, int tag, const QString &name, const QString &bandId = {});
+// Catalogue key of the message shown when `count` is not 0; empty for no check.
+QString messageKey(int tag);
+
+} // namespace NameLookup

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/SongOps.h"
+
+#include "store/TDBMaint.h"
+
+namespace {
+
+// A null QString is bound as NULL; the edit stores an empty link as ''.
+QString text(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+// Runs the statements in one transaction; the first failure rolls all of them back.
+CatalogueResult runAll(TDBMaint &db, const QList<std::pair<QString, QVariantList>> &statements)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return CatalogueResult::failed(db.LastError);
+    for (const auto &[sql, binds] : statements) {
+        if (!db.ExecSql(sql, binds))
+            return CatalogueResult::failed(db.LastError);
+    }
+    if (!tx.commit())
+        return CatalogueResult::failed(db.LastError);
+    return CatalogueResult::done();
+}
+
+} // namespace
+
+namespace SongOps {
+
+int codeCount(TDBMaint &db, int code, int excludeCode)
+{
+    if (excludeCode < 0)
+        return db.RecordCount(QStringLiteral("select id from songs where id=?"), {code});
+    return db.RecordCount(QStringLiteral("select id from songs where id=? and id<>?"), {code, excludeCode});
+}
+
+CatalogueResult addSong(TDBMaint &db, const SongInput &song)
+{
+    const int found = db.RecordCount(QStringLiteral("Select * from songs where title=? and artist_id=?"),
+                                     {song.title.trimmed(), song.artistId});
+    if (found != 0)
+        return found < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+    const bool ok = db.ExecParams(
+        QStringLiteral("insert into songs (id,title,artist_id,Link,lyrics, duration) values(?,?,?,?,?,?)"),
+        {QString::number(song.code), song.title, QString::number(song.artistId), song.link, QString(),
+         QStringLiteral("00:") + song.duration},
+        {QStringLiteral("p0"), QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
+         QStringLiteral("p4"), QStringLiteral("p5")},
+        {ftInteger, ftString, ftInteger, ftString, ftString, ftString});
+    return ok ? CatalogueResult::done() : CatalogueResult::failed(db.LastError);
+}
+
+CatalogueResult editSong(TDBMaint &db, int oldCode, const SongInput &song)
+{
+    const QVariantList move{song.code, oldCode};
+    return runAll(db, {
+        {QStringLiteral("update songs set id=?, title=?, artist_id=?, Link=?, duration=? where id=?"),
+         {song.code, text(song.title), song.artistId, text(song.link), QStringLiteral("00:") + song.duration,
+          oldCode}},
+        {QStringLiteral("update repertoire set song_id=? where song_id=?"), move},
+        {QStringLiteral("update songcfg set song_id=? where song_id=?"), move},
+        {QStringLiteral("update lists set song_id=? where song_id=?"), move},
+        {QStringLiteral("update songprofile set song_id=? where song_id=?"), move},
+    });
+}
+
+CatalogueResult deleteSong(TDBMaint &db, int code)
+{
+    // A failed look-up counts as unused, as the free-code indicator does.
+    if (db.RecordCount(QStringLiteral("select song_id from repertoire where song_id=?"), {code}) > 0)
+        return CatalogueResult::refused();
+    return runAll(db, {
+        {QStringLiteral("delete from Songs where id=?"), {code}},
+        {QStringLiteral("delete from repertoire where song_id=?"), {code}},
+    });
+}
+
+CatalogueResult deleteAllOutsideRepertoire(TDBMaint &db)
+{
+    return runAll(db, {
+        {QStringLiteral("delete FROM Songs WHERE Songs.id  not in (Select Repertoire.song_id from Repertoire "
+                        "where Repertoire.band_id>-1) and Songs.id<>0"),
+         {}},
+        {QStringLiteral("delete FROM Artists WHERE Artists.id  not in (Select Songs.artist_id from Songs)"), {}},
+    });
+}
+
+QString findTitle(TDBMaint &db, const QString &text)
+{
+    QString pattern = text;
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    pattern.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    pattern.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+    // The break song never shows on the page, so it must not win the search.
+    return db.FirstRowText(
+        QStringLiteral("select id from songs where id<>0 and ucase(title) like ucase(?) escape '\\'"), {pattern});
+}
+
+int durationSeconds(const QString &duration)
+{
+    const int colon = int(duration.indexOf(QLatin1Char(':')));
+    if (colon < 0)
+        return -1;
+    bool ok = false;
+    const int seconds = duration.mid(colon + 1).trimmed().toInt(&ok);
+    return ok ? seconds : -1;
+}
+
+QString capitalizeTitle(const QString &title, const QLocale &locale)
+{
+    QString out = title;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (i > 0 && out.at(i - 1) != QLatin1Char(' '))
+            continue;
+        if (out.at(i).unicode() < 65)
+            continue;
+        // Keep the length: a letter whose capital is longer (ß) stays as typed.
+        const QString upper = locale.toUpper(QString(out.at(i)));
+        if (upper.size() == 1)
+            out[i] = upper.at(0);
+    }
+    return out;
+}
+
+} // namespace SongOps

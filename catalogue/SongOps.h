@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+class TDBMaint;
+
+// What the song dialog collects.
+struct SongInput
+{
+    int code = 0;
+    QString title;
+    int artistId = -1;
+    QString link;
+    QString duration; // mm:ss as typed; stored as "00:" + mm:ss
+};
+
+// Outcome of a catalogue operation; `error` carries the engine's message.
+struct CatalogueResult
+{
+    enum Outcome { Done, Refused, Failed };
+    Outcome outcome = Done;
+    QString error;
+
+    bool ok() const { return outcome == Done; }
+    static CatalogueResult done() { return {Done, {}}; }
+    static CatalogueResult refused() { return {Refused, {}}; }
+    static CatalogueResult failed(const QString &error) { return {Failed, error}; }
+};
+
+// Songs of the shared catalogue. Every user text reaches the engine as a bound
+// parameter; operations of several statements run in one transaction.
+namespace SongOps {
+
+// Rows holding `code` (other than `excludeCode`, -1 for none); -1 on an engine error.
+int codeCount(TDBMaint &db, int code, int excludeCode = -1);
+
+// Inserts the song. Refused (nothing inserted) when the artist already has a
+// song of this title, ignoring outer blanks, or when that look-up fails.
+CatalogueResult addSong(TDBMaint &db, const SongInput &song);
+
+// Rewrites the song `oldCode` and moves its repertoire, configuration, playlist
+// and profile rows to the new code; all or nothing.
+CatalogueResult editSong(TDBMaint &db, int oldCode, const SongInput &song);
+
+// Deletes the song and its repertoire rows. Refused when a repertoire uses it.
+CatalogueResult deleteSong(TDBMaint &db, int code);
+
+// Deletes every song outside all repertoires (never the break song 0), then
+// every artist left without songs.
+CatalogueResult deleteAllOutsideRepertoire(TDBMaint &db);
+
+// Code of the first song (break excluded) whose title contains `text`, letter
+// case ignored; empty when none. `text` is matched literally.
+QString findTitle(TDBMaint &db, const QString &text);
+
+// Seconds of a mm:ss duration: the number after the colon; -1 when unreadable.
+int durationSeconds(const QString &duration);
+
+// Upper-cases the first character and every character after a blank when its
+// code is at least 65 ('A'); everything else stays as typed.
+QString capitalizeTitle(const QString &title, const QLocale &locale = QLocale());
+
+} // namespace SongOps

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TForm1;
+
+// The single-name dialog: artists, song groups, configuration and playlist
+// titles, band renames. The caller sets the caption, the name, its maximum
+// length and the tag; the tag chooses the duplicate check made on OK
+// (NameLookup in ArtistOps.h).
+class TfrmName : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmName(TForm1 &form);
+
+    // Sets caption, text, maximum length and tag, then shows the dialog modally.
+    int execFor(const QString &caption, const QString &name, int maxLength, int tag);
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    void btnOkClick();
+
+    QLabel *Label6 = nullptr;
+    QLineEdit *edName = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TForm1 &m_form;
+    int m_tag = 0;
+};

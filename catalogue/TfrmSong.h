@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "catalogue/SongOps.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class TForm1;
+
+// The song dialog: code, title, artist (with artist management), link and
+// duration. It collects and checks the input; the Songs page stores it.
+class TfrmSong : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Mode { AddMode = 0, EditMode = 1 };
+
+    explicit TfrmSong(TForm1 &form);
+
+    // Clears the boxes for a new song (duration 04:20), no artist selected.
+    void prepareAdd();
+    // Fills the boxes from a song of the catalogue; its own code counts as free.
+    void prepareEdit(int code, const QString &title, const QString &link, const QString &duration,
+                     const QString &artistName);
+    int tag() const { return m_tag; }
+    // What the user entered (title as typed, duration mm:ss).
+    SongInput input() const;
+
+    // Handlers.
+    void btnIDClick();
+    void btnOkClick();
+    void edtitleExit();
+    void btnAddClick();
+    void btnModClick();
+    void btnDelClick();
+
+    // Reloads the artist list; selects `artistId` (none when -1).
+    void loadArtists(int artistId = -1);
+
+    QLabel *Label4 = nullptr;
+    QLineEdit *edSongId = nullptr;
+    QToolButton *btnID = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLineEdit *edtitle = nullptr;
+    QLabel *Label1 = nullptr;
+    QComboBox *cbArtist = nullptr;
+    QToolButton *btnAdd = nullptr;
+    QToolButton *btnMod = nullptr;
+    QToolButton *btnDel = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *edLink = nullptr;
+    QLabel *Label7 = nullptr;
+    QLineEdit *meDuration = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void setCodeColor(const QColor &color);
+    int selectedArtistId() const;
+
+    TForm1 &m_form;
+    int m_tag = AddMode;
+    int m_excludeCode = -1; // the edited song's code: it does not collide with itself
+};
