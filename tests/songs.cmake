@@ -1,0 +1,3 @@
+# SPDX-License-Identifier: MIT
+# Songs and artists: catalogue operations, the Songs page and its dialogs.
+quorvel_test(tst_songops SOURCES tst_songops.cpp)
