@@ -3,10 +3,14 @@
 
 #include "app/texts/Texts.h"
 #include "exchange/FullDbDocument.h"
+#include "exchange/RowInserter.h"
 #include "exchange/Tjsonutils.h"
 #include "store/TDBMaint.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
 
 using JsonReader::Json;
 
@@ -18,8 +22,8 @@ ServiceState &serviceState()
 
 namespace {
 
-// How a member's text becomes a bound value. The ftXxx kinds follow ExecParams;
-// the two below are for the link tables, which bind their values directly.
+// How a member's text becomes a bound value, as ExecParams converts its kinds;
+// link values bind a little differently (see bindValue).
 enum Kind : int {
     Int = ftInteger,
     Text = ftString,
@@ -102,24 +106,40 @@ QString convertProgrammeDate(QString text)
     return text;
 }
 
-bool bindLinkValue(const QString &value, Kind kind, QVariantList &binds, QString *error)
+// Binds a member's text as ExecParams would convert it; a link table's text
+// binds an empty text where ExecParams would bind NULL, as a quoted '' did.
+bool bindValue(RowInserter &insert, int i, std::string_view text, Kind kind, QString *error)
 {
     if (kind == LinkText) {
-        binds << QVariant(value.isEmpty() ? QStringLiteral("") : value); // like a quoted ''
+        insert.bindText(i, text);
         return true;
     }
-    if (value.isEmpty()) {
-        binds << QVariant();
+    if (text.empty()) {
+        insert.bindNull(i);
         return true;
     }
-    bool ok = false;
-    const int n = value.trimmed().toInt(&ok);
-    if (!ok) {
-        *error = QStringLiteral("'%1' is not a valid integer value").arg(value);
-        return false;
+    switch (kind) {
+    case Int:
+    case LinkInt: {
+        int n = 0;
+        if (!parseInt(text, n)) {
+            *error = QStringLiteral("'%1' is not a valid integer value")
+                         .arg(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            return false;
+        }
+        insert.bindInt(i, n);
+        return true;
     }
-    binds << n;
-    return true;
+    case YesNo: {
+        const bool yes = text == "1"
+                         || (text.size() == 4 && QByteArrayView(text.data(), 4).compare("true", Qt::CaseInsensitive) == 0);
+        insert.bindInt(i, yes ? 1 : 0);
+        return true;
+    }
+    default:
+        insert.bindText(i, text);
+        return true;
+    }
 }
 
 QString failed(const QString &error)
@@ -175,21 +195,36 @@ bool importTable(TDBMaint &db, const QString &table, const Json *rows, QString *
         return false;
     }
     const QString sql = QStringLiteral("insert into ") + table + QLatin1String(rule->columns);
-    const bool linkTable = rule->values.first().kind >= LinkInt;
+    // Dates go through ExecParams, the one reader of date parameters; every
+    // other table runs one statement prepared once for all its rows.
+    const bool viaExecParams = std::any_of(rule->values.cbegin(), rule->values.cend(),
+                                           [](const Column &c) { return c.kind == Date; });
+    std::optional<RowInserter> insert;
     QStringList values, names;
     QList<int> types;
-    QVariantList binds;
+    if (viaExecParams) {
+        for (const Column &c : rule->values) {
+            names << QStringLiteral("p%1").arg(names.size());
+            types << (c.kind == Zero ? int(ftInteger) : int(c.kind));
+        }
+    } else {
+        insert.emplace(db, sql);
+        if (!insert->isValid()) {
+            *error = insert->error();
+            return false;
+        }
+    }
+    std::string scratch;
     int index = 0;
     for (const Json &row : *rows) {
         values.clear();
-        names.clear();
-        types.clear();
-        binds.clear();
-        for (const Column &c : rule->values) {
+        for (int i = 0; i < rule->values.size(); ++i) {
+            const Column &c = rule->values.at(i);
             if (c.kind == Zero) {
-                values << QStringLiteral("0");
-                types << ftInteger;
-                names << QStringLiteral("p%1").arg(names.size());
+                if (viaExecParams)
+                    values << QStringLiteral("0");
+                else
+                    insert->bindInt(i, 0);
                 continue;
             }
             const Json *v = row.is_object() ? member(row, c.member) : nullptr;
@@ -197,21 +232,23 @@ bool importTable(TDBMaint &db, const QString &table, const Json *rows, QString *
                 *error = QStringLiteral("row %1 of %2 has no member %3").arg(index).arg(table, QLatin1String(c.member));
                 return false;
             }
-            QString text = JsonReader::text(*v);
-            if (linkTable) {
-                if (!bindLinkValue(text, c.kind, binds, error))
-                    return false;
+            if (viaExecParams) {
+                const QString text = JsonReader::text(*v);
+                values << (c.kind == Date && !text.isEmpty() ? convertProgrammeDate(text) : text);
                 continue;
             }
-            if (c.kind == Date && !text.isEmpty())
-                text = convertProgrammeDate(text);
-            values << text;
-            types << c.kind;
-            names << QStringLiteral("p%1").arg(names.size());
+            if (!v->is_string())
+                scratch = JsonReader::textUtf8(*v);
+            const std::string_view text = v->is_string() ? std::string_view(v->get_ref<const std::string &>())
+                                                         : std::string_view(scratch);
+            if (!bindValue(*insert, i, text, c.kind, error))
+                return false;
         }
-        const bool done = linkTable ? db.ExecSql(sql, binds) : db.ExecParams(sql, values, names, types);
+        const bool done = viaExecParams ? db.ExecParams(sql, values, names, types) : insert->exec();
         if (!done) {
-            *error = db.LastError;
+            *error = viaExecParams ? db.LastError : insert->error();
+            db.LastError = *error;
+            db.LastStatement = sql;
             return false;
         }
         ++index;

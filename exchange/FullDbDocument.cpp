@@ -71,6 +71,10 @@ QString locdateText(const QString &stored)
 
 void appendEscaped(QString &out, const QString &value)
 {
+    if (!value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\\'))) {
+        out += value;
+        return;
+    }
     for (const QChar c : value) {
         if (c == QLatin1Char('"'))
             out += QLatin1String("\\\"");
@@ -83,9 +87,14 @@ void appendEscaped(QString &out, const QString &value)
 
 } // namespace
 
-QString tableToJson(TDBMaint &db, const QString &tableName, QString *error)
+namespace {
+
+// Appends the table text of one table to `text`. On a database error `text`
+// keeps what it held before and the engine's message is returned.
+QString appendTable(TDBMaint &db, const QString &tableName, QString &text)
 {
-    QString text = QLatin1Char('"') + tableName + QLatin1String("\": [ ");
+    const qsizetype start = text.size();
+    text += QLatin1Char('"') + tableName + QLatin1String("\": [ ");
     QSqlQuery q(db.database());
     q.setForwardOnly(true);
     bool ok = q.exec(QStringLiteral("select * from ") + tableName);
@@ -96,7 +105,7 @@ QString tableToJson(TDBMaint &db, const QString &tableName, QString *error)
         QList<bool> yesNo, locdate;
         for (int c = 0; c < columns; ++c) {
             const QString name = rec.fieldName(c);
-            names << name.toLower();
+            names << QLatin1String("\n\"") + name.toLower() + QLatin1String("\": \"");
             yesNo << isYesNoColumn(tableName, name.toLower());
             locdate << (name == QLatin1String("Locdate"));
         }
@@ -113,7 +122,7 @@ QString tableToJson(TDBMaint &db, const QString &tableName, QString *error)
                 } else if (locdate[c] && !value.isEmpty()) {
                     value = locdateText(value);
                 }
-                text += QLatin1String("\n\"") + names[c] + QLatin1String("\": \"");
+                text += names[c];
                 appendEscaped(text, value);
                 text += QLatin1String("\",");
             }
@@ -122,10 +131,23 @@ QString tableToJson(TDBMaint &db, const QString &tableName, QString *error)
         }
         ok = !q.lastError().isValid();
     }
-    if (!ok && error)
-        *error = engineError(q.lastError());
+    if (!ok) {
+        text.truncate(start);
+        return engineError(q.lastError());
+    }
     text.chop(1);
     text += QLatin1Char(']');
+    return {};
+}
+
+} // namespace
+
+QString tableToJson(TDBMaint &db, const QString &tableName, QString *error)
+{
+    QString text;
+    const QString failure = appendTable(db, tableName, text);
+    if (error)
+        *error = failure;
     return text;
 }
 
@@ -133,21 +155,21 @@ FullDbDocumentResult buildFullDbDocument(TDBMaint &db)
 {
     FullDbDocumentResult result;
     result.complete = true;
-    QString body;
+    // One buffer for the whole document: "{", the body, then the checksum member.
+    QString &text = result.text;
+    text += QLatin1Char('{');
     const QStringList &order = FullDbDocument::exportOrder();
     for (int i = 0; i < order.size(); ++i) {
-        QString error;
-        const QString table = tableToJson(db, order[i], &error);
+        const QString error = appendTable(db, order[i], text);
         if (!error.isEmpty()) {
             result.complete = false;
             result.error = error;
             break;
         }
-        body += table;
         if (i + 1 < order.size())
-            body += QLatin1Char(',');
+            text += QLatin1Char(',');
     }
-    result.text = QLatin1Char('{') + body + QLatin1String(",\"checksum\" : \"")
-                  + Tjsonutils::lineChecksum(body) + QLatin1String("\"}");
+    const QString checksum = Tjsonutils::lineChecksum(QStringView(text).mid(1));
+    text += QLatin1String(",\"checksum\" : \"") + checksum + QLatin1String("\"}");
     return result;
 }

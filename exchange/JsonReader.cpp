@@ -90,22 +90,26 @@ bool parse(const QString &text, Json &out, QString *error)
     }
 }
 
-QString text(const Json &value)
+std::string textUtf8(const Json &value)
 {
     switch (value.type()) {
-    case Json::value_t::string: {
-        const std::string &s = value.get_ref<const std::string &>();
-        return QString::fromUtf8(s.data(), qsizetype(s.size()));
-    }
+    case Json::value_t::string:
+        return value.get_ref<const std::string &>();
     case Json::value_t::boolean:
-        return value.get<bool>() ? QStringLiteral("True") : QStringLiteral("False");
+        return value.get<bool>() ? "True" : "False";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-        return QString::fromStdString(value.dump());
+        return value.dump();
     default:
         return {};
     }
+}
+
+QString text(const Json &value)
+{
+    const std::string utf8 = textUtf8(value);
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 } // namespace JsonReader

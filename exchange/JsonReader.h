@@ -20,5 +20,7 @@ bool parse(const QString &text, Json &out, QString *error);
 // The text of a value: a string unchanged, a number in decimal, true and false
 // as True and False, anything else empty.
 QString text(const Json &value);
+// The same text in UTF-8.
+std::string textUtf8(const Json &value);
 
 } // namespace JsonReader
