@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// The Songs page with 10,000 songs against an empty catalogue: page refresh,
+// artist filter and title search, each as the user triggers it.
+#include "app/Messages.h"
+#include "app/TForm1.h"
+#include "catalogue/SongsPage.h"
+#include "store/Database.h"
+#include "store/TDBMaint.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+void generate(const QString &folder, int songs)
+{
+    TDBMaint db;
+    Database::openOrCreate(db, folder + QStringLiteral("/quorvel.db"));
+    TDBTransaction tx(db);
+    for (int a = 1; a <= 500; ++a)
+        db.ExecSql(QStringLiteral("insert into artists(id,name) values(?,?)"), {a, QStringLiteral("Artist %1").arg(a)});
+    for (int s = 1; s <= songs; ++s)
+        db.ExecSql(QStringLiteral("insert into songs values(?,?,?,?,'',?)"),
+                   {s, QStringLiteral("Song title %1").arg(s), 1 + s % 500, QStringLiteral("https://example.org/%1").arg(s),
+                    QStringLiteral("00:03:%1").arg(s % 60, 2, 10, QLatin1Char('0'))});
+    db.ExecSql(QStringLiteral("insert into bands values(0,'Band')"));
+    tx.commit();
+}
+
+// Median of 15 runs after one warm-up, in milliseconds.
+double median(const std::function<void()> &step)
+{
+    step();
+    std::vector<double> runs;
+    for (int i = 0; i < 15; ++i) {
+        QElapsedTimer t;
+        t.start();
+        step();
+        QApplication::processEvents();
+        runs.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+struct Figures
+{
+    double refresh, filter, search, searchMiss;
+};
+
+Figures measure(const QString &folder)
+{
+    TForm1 form(folder);
+    if (!form.FormCreate())
+        qFatal("cannot open %s", qPrintable(folder));
+    form.show();
+    form.FormShow();
+    form.sbSongClick();
+    SongsPage *page = form.songsPage();
+    Figures f{};
+    f.refresh = median([&] { form.RefreshPage(TForm1::PageSongs); });
+    f.filter = median([&] {
+        page->cbSfilter->setCurrentIndex(page->cbSfilter->count() > 1 ? 250 % page->cbSfilter->count() : 0);
+        page->cbSfilterChange();
+        page->cbSfilter->setCurrentIndex(0);
+        page->cbSfilterChange();
+    });
+    page->cbSearch->setCurrentIndex(1);
+    f.search = median([&] {
+        page->edSS->setText(QStringLiteral("title 9876"));
+        page->edSSKeyUp(Qt::Key_Return);
+    });
+    f.searchMiss = median([&] {
+        page->edSS->setText(QStringLiteral("no such title"));
+        page->edSSKeyUp(Qt::Key_Return);
+    });
+    form.close();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        if (type != QtDebugMsg && type != QtWarningMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(msg));
+    });
+    QApplication app(argc, argv);
+    Messages::setScripted(true);
+    QTemporaryDir empty;
+    QTemporaryDir large;
+    generate(empty.path(), 0);
+    generate(large.path(), 10000);
+    const Figures e = measure(empty.path());
+    const Figures l = measure(large.path());
+    std::printf("Songs page (median of 15), ms\n");
+    std::printf("%-36s %10s %10s\n", "step", "empty", "10000");
+    std::printf("%-36s %10.2f %10.2f\n", "page refresh (RefreshPage 0)", e.refresh, l.refresh);
+    std::printf("%-36s %10.2f %10.2f\n", "artist filter on and off", e.filter, l.filter);
+    std::printf("%-36s %10.2f %10.2f\n", "title search, match near the end", e.search, l.search);
+    std::printf("%-36s %10.2f %10.2f\n", "title search, no match", e.searchMiss, l.searchMiss);
+    return 0;
+}
