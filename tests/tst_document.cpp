@@ -242,6 +242,22 @@ private slots:
         QCOMPARE(db->RecordCount(QStringLiteral("select * from songs")), 0);
     }
 
+    void deviceFlags_readAsYesOrNo()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        const QString doc = QStringLiteral(
+            "{\"devices\": [ {\"id\": \"3\", \"member_id\": \"1\", \"name\": \"ABC\", \"song_id\": \"True\","
+            " \"song_title\": \"FALSE\", \"singer_name\": \"1\", \"tempo\": \"0\", \"measure\": \"yes\","
+            " \"keyof\": true, \"info\": \"\", \"descr\": \"\", \"synch\": \"\"}],\"checksum\" : \"X\"}");
+        bool ok = false;
+        importFullDbDocument(doc, *db, &ok);
+        QVERIFY(ok);
+        QCOMPARE(db->FirstRowText(QStringLiteral(
+                     "select song_id||song_title||singer_name||tempo||measure||keyof||ifnull(info,'N') from devices")),
+                 QStringLiteral("101001N"));
+    }
+
     void olderDocuments_rawCharactersAndLoneBackslashesRead()
     {
         TestHome home;

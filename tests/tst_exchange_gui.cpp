@@ -1,0 +1,406 @@
+// SPDX-License-Identifier: MIT
+// The exchange dialogs and the export and restore handlers, driven offscreen.
+#include "ExchangeFixture.h"
+#include "testsupport/TestHome.h"
+
+#include "app/Messages.h"
+#include "app/Pickers.h"
+#include "app/Settings.h"
+#include "app/TNaplo.h"
+#include "app/texts/Texts.h"
+#include "exchange/BackupFiles.h"
+#include "exchange/ExchangeController.h"
+#include "exchange/ExchangeHost.h"
+#include "exchange/TRadioGroup.h"
+#include "exchange/TfrmSavings.h"
+#include "exchange/TfrmWaiting.h"
+#include "exchange/TfrmXchange.h"
+#include "store/TDBMaint.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMovie>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+
+// Stands in for the main window: a real window, database, settings and log.
+class Host : public ExchangeHost
+{
+public:
+    explicit Host(const TestHome &home)
+        : database(home.openDb()), ini(home.file(QStringLiteral("quorvel.ini")))
+    {
+        window.resize(800, 600);
+    }
+    QWidget *exchangeWindow() override { return &window; }
+    TDBMaint &db() override { return *database; }
+    Settings &settings() override { return ini; }
+    TNaplo &log() override { return naplo; }
+    bool hasSelectedBand() override { return bandSelected; }
+    void bandChange() override { ++bandChanges; }
+    void reloadBandsSelectFirst() override { ++reloads; }
+
+    QWidget window;
+    std::unique_ptr<TDBMaint> database;
+    Settings ini;
+    TNaplo naplo;
+    bool bandSelected = true;
+    int bandChanges = 0;
+    int reloads = 0;
+};
+
+// Owns the answers of one test; a test's unused answers die with it.
+QObject *g_answers = nullptr;
+
+// Answers the next modal dialog of type T when it appears.
+template<typename T>
+void onNextModal(const std::function<void(T *)> &answer)
+{
+    auto *timer = new QTimer(g_answers);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto *modal = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}
+
+// Chooses a place in the exchange dialog and confirms it.
+void choosePlace(int index)
+{
+    onNextModal<TfrmXchange>([index](TfrmXchange *dlg) {
+        dlg->rg1->setItemIndex(index);
+        dlg->btnOk->click();
+    });
+}
+
+// Picks the first backup file.
+void pickFirstBackup()
+{
+    onNextModal<TfrmSavings>([](TfrmSavings *dlg) {
+        dlg->lbSavings->setCurrentRow(0);
+        dlg->btnOk->click();
+    });
+}
+
+} // namespace
+
+class TestExchangeGui : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Texts::SetLanguage(Texts::English); }
+    void init()
+    {
+        Messages::setScripted(true);
+        g_answers = new QObject;
+    }
+    void cleanup()
+    {
+        delete g_answers;
+        g_answers = nullptr;
+    }
+
+    void dialog_showsTheServerSetting_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("stored") << "10.0.0.7.20000" << QList<int>{10, 0, 0, 7, 20000};
+        QTest::newRow("empty") << "" << QList<int>{192, 168, 0, 75, 16639};
+    }
+    void dialog_showsTheServerSetting()
+    {
+        QFETCH(QString, server);
+        QFETCH(QList<int>, shown);
+        TestHome home;
+        Settings settings(home.file(QStringLiteral("quorvel.ini")));
+        settings.writeString(QStringLiteral("server"), server);
+        TfrmXchange dlg(settings);
+        dlg.show();
+        const QList<int> values{dlg.seIp01->value(), dlg.seIp02->value(), dlg.seIp03->value(), dlg.seIp04->value(),
+                                dlg.sePort->value()};
+        QCOMPARE(values, shown);
+        QCOMPARE(dlg.findChild<QSpinBox *>(QStringLiteral("seIp04")), dlg.seIp04);
+        QCOMPARE(dlg.edWsdl->text(), QStringLiteral("http://localhost:9999/HarbiloWs/HbWebService?wsdl"));
+        QCOMPARE(dlg.edPath->text(), home.path() + QStringLiteral("/Savings"));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Data exchange"));
+        QCOMPARE(dlg.rg1->title(), QStringLiteral("Database:"));
+    }
+
+    void dialogOk_storesServerNamespaceAndWsdl()
+    {
+        TestHome home;
+        Settings settings(home.file(QStringLiteral("quorvel.ini")));
+        TfrmXchange dlg(settings);
+        QSignalSpy wsdl(&dlg, &TfrmXchange::wsdlChanged);
+        dlg.show();
+        dlg.seIp01->setValue(10);
+        dlg.seIp02->setValue(1);
+        dlg.seIp03->setValue(2);
+        dlg.seIp04->setValue(3);
+        dlg.sePort->setValue(6000);
+        dlg.edNameSpace->setText(QStringLiteral("urn:test"));
+        dlg.edWsdl->setText(QStringLiteral("http://127.0.0.1:1/x?wsdl"));
+        dlg.edPath->setText(QStringLiteral("/not/stored"));
+        dlg.btnOk->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(settings.readString(QStringLiteral("server"), QString()), QStringLiteral("10.1.2.3.6000"));
+        QCOMPARE(settings.readString(QStringLiteral("wsNameSpace"), QString()), QStringLiteral("urn:test"));
+        QCOMPARE(settings.readString(QStringLiteral("wsdl"), QString()), QStringLiteral("http://127.0.0.1:1/x?wsdl"));
+        QCOMPARE(settings.readString(QStringLiteral("exportdir"), QStringLiteral("unset")), QStringLiteral("unset"));
+        QCOMPARE(wsdl.count(), 1);
+    }
+
+    void rg1_showsOnlyTheChosenPlace_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("visible");
+        QTest::newRow("file") << 0 << "gbFile";
+        QTest::newRow("cloud") << 1 << "gbCloud";
+        QTest::newRow("server") << 2 << "gbServer";
+    }
+    void rg1_showsOnlyTheChosenPlace()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, visible);
+        TestHome home;
+        Settings settings(home.file(QStringLiteral("quorvel.ini")));
+        TfrmXchange dlg(settings);
+        dlg.rg1->setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        dlg.show();
+        dlg.rg1->setItemIndex(index);
+        for (QGroupBox *g : {dlg.gbFile, dlg.gbCloud, dlg.gbServer})
+            QCOMPARE(g->isVisible(), g->objectName() == visible);
+        dlg.rg1Click(7);
+        for (QGroupBox *g : {dlg.gbFile, dlg.gbCloud, dlg.gbServer})
+            QCOMPARE(g->isVisible(), g->objectName() == visible);
+    }
+
+    void addressBox_thirdCharacterMovesOn()
+    {
+        TestHome home;
+        Settings settings(home.file(QStringLiteral("quorvel.ini")));
+        TfrmXchange dlg(settings);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QSpinBox *boxes[] = {dlg.seIp01, dlg.seIp02, dlg.seIp03, dlg.seIp04, dlg.sePort};
+        for (int i = 0; i < 4; ++i) {
+            QSpinBox *box = boxes[i];
+            box->setFocus();
+            box->findChild<QLineEdit *>()->setText(QStringLiteral("12"));
+            box->findChild<QLineEdit *>()->deselect();
+            QTest::keyClick(box, Qt::Key_3);
+            QCOMPARE(box->value(), 123);
+            QCOMPARE(QApplication::focusWidget(), boxes[i + 1]);
+        }
+        // With the text selected the typed character replaces it and the focus stays.
+        dlg.seIp01->setFocus();
+        dlg.seIp01->findChild<QLineEdit *>()->setText(QStringLiteral("12"));
+        dlg.seIp01->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClick(dlg.seIp01, Qt::Key_7);
+        QCOMPARE(dlg.seIp01->value(), 7);
+        QCOMPARE(QApplication::focusWidget(), dlg.seIp01);
+    }
+
+    void browse_storesThePickedFolder()
+    {
+        TestHome home;
+        Settings settings(home.file(QStringLiteral("quorvel.ini")));
+        TfrmXchange dlg(settings);
+        dlg.show();
+        Pickers::setNextPath(home.path());
+        dlg.btnBrowse->click();
+        QCOMPARE(dlg.edPath->text(), home.path());
+        QCOMPARE(settings.readString(QStringLiteral("exportdir"), QString()), home.path());
+    }
+
+    void savings_okClosesOnlyWithASelection()
+    {
+        TfrmSavings dlg;
+        dlg.setNames({QStringLiteral("export_1.exp"), QStringLiteral("export_2.exp")});
+        dlg.open();
+        dlg.btnOk->click();
+        QVERIFY(dlg.isVisible());
+        dlg.lbSavings->setCurrentRow(1);
+        dlg.btnOk->click();
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.selectedName(), QStringLiteral("export_2.exp"));
+        QCOMPARE(dlg.Label1->text(), QStringLiteral("Previous exports:"));
+    }
+
+    void export_withoutBandOpensNothing()
+    {
+        TestHome home;
+        Host host(home);
+        host.bandSelected = false;
+        ExchangeController controller(host);
+        bool opened = false;
+        onNextModal<QDialog>([&opened](QDialog *w) {
+            opened = true;
+            w->reject();
+        });
+        controller.btnExpClick();
+        QTest::qWait(50);
+        QVERIFY(!opened);
+        QVERIFY(Messages::takeShown().isEmpty());
+    }
+
+    void exportToFile_writesABackupAndSaysWhere()
+    {
+        TestHome home;
+        Host host(home);
+        ExchangeFixture::populate(host.db());
+        ExchangeController controller(host);
+        choosePlace(0);
+        controller.btnExpClick();
+        const QStringList files = BackupFiles::listBackupFiles();
+        QCOMPARE(files.size(), 1);
+        const QString path = home.path() + QStringLiteral("/Savings/") + files.first();
+        const QList<Messages::Shown> shown = Messages::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, Messages::Information);
+        QCOMPARE(shown[0].text, QStringLiteral("Export was succesful.\r\nThe file can be found here: \"") + path
+                                    + QLatin1Char('"'));
+        QCOMPARE(host.ini.readInt(QStringLiteral("exportIndex"), -1), 0);
+    }
+
+    void exportToServer_onlyStoresTheChoice()
+    {
+        TestHome home;
+        Host host(home);
+        ExchangeController controller(host);
+        QSignalSpy server(&controller, &ExchangeController::serverTransferRequested);
+        choosePlace(2);
+        controller.btnExpClick();
+        QCOMPARE(server.count(), 1);
+        QCOMPARE(host.ini.readInt(QStringLiteral("exportIndex"), -1), 2);
+        QCOMPARE(host.ini.readString(QStringLiteral("server"), QString()), QStringLiteral("192.168.0.75.16639"));
+        QVERIFY(BackupFiles::listBackupFiles().isEmpty());
+    }
+
+    void exportFailure_saysExportFailedAndWritesNothing()
+    {
+        TestHome home;
+        Host host(home);
+        QVERIFY(host.db().ExecSql(QStringLiteral("drop table songcfg")));
+        ExchangeController controller(host);
+        controller.exportToFile();
+        const QList<Messages::Shown> shown = Messages::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, Messages::Error);
+        QCOMPARE(shown[0].text, QStringLiteral("Export failed!"));
+        QVERIFY(BackupFiles::listBackupFiles().isEmpty());
+    }
+
+    void restore_runsOnTheWorkerBehindTheWaitingWindow()
+    {
+        TestHome home;
+        Host host(home);
+        ExchangeFixture::populate(host.db());
+        const auto original = ExchangeFixture::snapshot(host.db());
+        QVERIFY(BackupFiles::writeBackupFile(host.db()).ok);
+        ExchangeFixture::emptyAll(host.db());
+
+        ExchangeController controller(host);
+        QSignalSpy done(&controller, &ExchangeController::restoreCompleted);
+        Messages::setNextAnswer(true);
+        choosePlace(0);
+        pickFirstBackup();
+        host.window.show();
+        controller.btnImpClick();
+        QVERIFY(controller.isBusy());
+        QVERIFY(controller.waiting()->isVisible());
+        QCOMPARE(controller.waiting()->windowTitle(), QStringLiteral("Downloading"));
+        QVERIFY(controller.waiting()->movie()->isValid());
+        QVERIFY(controller.waiting()->movie()->frameCount() > 1);
+
+        QVERIFY(done.wait(20000));
+        QVERIFY(!controller.waiting()->isVisible());
+        QCOMPARE(host.bandChanges, 1);
+        QCOMPARE(host.reloads, 1);
+        const QList<Messages::Shown> shown = Messages::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].kind, Messages::Confirmation);
+        QCOMPARE(shown[1].kind, Messages::Information);
+        QCOMPARE(shown[1].text, QStringLiteral("Restoring is over! Result:\r\nImport was succesful! :-) \r\n"));
+        QCOMPARE(ExchangeFixture::snapshot(host.db()), original);
+        QCOMPARE(host.ini.readInt(QStringLiteral("importIndex"), -1), 0);
+    }
+
+    void restore_tamperedFileIsRefusedWithTheDatabaseUntouched()
+    {
+        TestHome home;
+        Host host(home);
+        ExchangeFixture::populate(host.db());
+        const QString path = BackupFiles::writeBackupFile(host.db()).path;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("\r\n");
+        f.close();
+        QVERIFY(host.db().ExecSql(QStringLiteral("delete from lists")));
+        const auto before = ExchangeFixture::snapshot(host.db());
+
+        ExchangeController controller(host);
+        Messages::setNextAnswer(true);
+        pickFirstBackup();
+        controller.restoreFromFile();
+        QVERIFY(!controller.isBusy());
+        const QList<Messages::Shown> shown = Messages::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].kind, Messages::Error);
+        QCOMPARE(shown[1].text, QStringLiteral("Invalid checksum!"));
+        QCOMPARE(ExchangeFixture::snapshot(host.db()), before);
+    }
+
+    void restore_withoutFilesOrConfirmationStops()
+    {
+        TestHome home;
+        Host host(home);
+        ExchangeController controller(host);
+        Messages::setNextAnswer(false);
+        controller.restoreFromFile();
+        QCOMPARE(Messages::takeShown().size(), 1);
+        Messages::setNextAnswer(true);
+        controller.restoreFromFile();
+        const QList<Messages::Shown> shown = Messages::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].kind, Messages::Error);
+        QCOMPARE(shown[1].text, QStringLiteral("No files restoring!"));
+    }
+
+    void waitingWindow_uploadAnimationAndMissingPicture()
+    {
+        TestHome home;
+        Host host(home);
+        ExchangeController controller(host);
+        controller.showDownLoadprogress(true);
+        QVERIFY(controller.waiting()->isVisible());
+        QCOMPARE(controller.waiting()->windowTitle(), QStringLiteral("Uploading"));
+        QCOMPARE(controller.waiting()->movie()->fileName(), QStringLiteral(":/anim/UPLOAD.gif"));
+        QCOMPARE(controller.waiting()->movie()->state(), QMovie::Running);
+        controller.waiting()->playAnimation(QStringLiteral(":/anim/NONE.gif"));
+        QVERIFY(controller.waiting()->isVisible());
+        controller.hideWaiting();
+        QVERIFY(!controller.waiting()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestExchangeGui)
+#include "tst_exchange_gui.moc"
