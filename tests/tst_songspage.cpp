@@ -232,8 +232,11 @@ void TstSongsPage::codeBox_showsFreeOrBusyOnEveryKey()
         QTest::keyClick(d->edSongId, Qt::Key_Backspace);
         QTest::keyClick(d->edSongId, Qt::Key_Backspace);
         QVERIFY(d->Label5->isHidden());
+        QTest::keyClick(d->edSongId, Qt::Key_Escape); // Esc cancels
+        QVERIFY(!d->isVisible());
     });
     w.page->btnDAdd->click();
+    QCOMPARE(w.form.frmSong()->result(), int(QDialog::Rejected));
 }
 
 void TstSongsPage::songOk_checks_data()
@@ -654,8 +657,11 @@ void TstSongsPage::dialogs_captionsInBothLanguages()
         artistHint = d->btnAdd->toolTip();
     });
     w.page->btnDAdd->click();
-    whenShown<TfrmName>([&](TfrmName *n) { nameLabel = n->Label6->text(); });
-    w.form.frmName()->execFor("x", "y", 10, -1);
+    whenShown<TfrmName>([&](TfrmName *n) {
+        nameLabel = n->Label6->text();
+        QTest::keyClick(n->edName, Qt::Key_Escape);
+    });
+    QCOMPARE(w.form.frmName()->execFor("x", "y", 10, -1), int(QDialog::Rejected));
     QCOMPARE(songCode, code);
     QCOMPARE(songOk, text("ok"));
     QCOMPARE(artistHint, text("hntArtitstAdd"));
