@@ -1,125 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The Songs page with its song and single-name dialogs, driven as a user would.
-#include "app/DataGrid.h"
-#include "app/Messages.h"
-#include "app/Shell.h"
-#include "app/TForm1.h"
-#include "app/texts/Texts.h"
-#include "catalogue/SongsPage.h"
-#include "catalogue/TfrmName.h"
-#include "catalogue/TfrmSong.h"
-#include "store/TDataset.h"
-#include "testsupport/TestHome.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-#include <QToolButton>
-#include <functional>
-
-namespace {
-
-// Two bands; artists Alpha (songs 7, 8), Beta (song 9) and Gamma (none).
-// Song 7 is in band 0's repertoire, configuration, a playlist and a profile.
-const QStringList Catalogue = {
-    "insert into bands values (0, 'Band'), (1, 'Other')",
-    "insert into artists (id, name) values (1, 'Alpha'), (2, 'Beta'), (3, 'Gamma')",
-    "insert into songs values (7, 'Seven', 1, 'http://seven.example', '', '00:03:10')",
-    "insert into songs values (8, 'Eight', 1, '', '', '00:02:00')",
-    "insert into songs values (9, 'Nine', 2, '', '', '00:04:00')",
-    "insert into repertoire values (0, 7, 0, 1)",
-    "insert into repcfg values (0, 0, 'base', 0)",
-    "insert into songcfg values (0, 7, -1, 120, 0, 1, 'info')",
-    "insert into lists values (7, 1, 1, '1')",
-    "insert into songprofile values (7, 1)",
-};
-
-// The main window on a fresh home with the catalogue above, Songs page shown.
-struct Window
-{
-    TestHome home;
-    TForm1 form{home.path()};
-    SongsPage *page = nullptr;
-    TDBMaint &db() { return form.db(); }
-
-    bool start(const QStringList &extra = {})
-    {
-        if (!form.FormCreate())
-            return false;
-        for (const QString &sql : Catalogue + extra) {
-            if (!form.db().ExecSql(sql)) {
-                qWarning("%s: %s", qPrintable(sql), qPrintable(form.db().LastError));
-                return false;
-            }
-        }
-        form.LoadBandList();
-        form.FormShow();
-        form.show();
-        form.sbSongClick();
-        page = form.songsPage();
-        return QTest::qWaitForWindowActive(&form);
-    }
-
-    QStringList column(const QString &field) const
-    {
-        QStringList out;
-        for (int row = 0; row < page->Dset0->recordCount(); ++row)
-            out << page->Dset0->value(row, field).toString();
-        return out;
-    }
-    QString currentCode() const { return page->DBGrid0->currentValue(QStringLiteral("id")).toString(); }
-};
-
-// Runs `action` on the dialog of type T as soon as it is the active modal
-// window, then closes it with Cancel if the action left it open.
-template <typename T>
-void whenShown(std::function<void(T *)> action, int tries = 400)
-{
-    QTimer::singleShot(5, qApp, [action, tries] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
-            if (tries > 0)
-                whenShown<T>(action, tries - 1);
-            else
-                qWarning("the expected dialog was never shown");
-            return;
-        }
-        action(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
-
-QString text(const char *key)
-{
-    return Texts::Text(QString::fromLatin1(key));
-}
-
-QList<Messages::Shown> shown()
-{
-    return Messages::takeShown();
-}
-
-void selectArtist(TfrmSong *d, const QString &name)
-{
-    d->cbArtist->setCurrentIndex(d->cbArtist->findText(name));
-}
-
-void typeInto(QLineEdit *edit, const QString &typed)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, typed);
-}
-
-} // namespace
+// The Songs page: add, edit, delete, delete-all, filter, search and the grid.
+#include "SongsFixture.h"
 
 class TstSongsPage : public QObject
 {
@@ -133,11 +14,6 @@ private slots:
     }
 
     void addSong_typedInDialog_storedCapitalizedAndListed();
-    void codeBox_typing_data();
-    void codeBox_typing();
-    void codeBox_showsFreeOrBusyOnEveryKey();
-    void songOk_checks_data();
-    void songOk_checks();
     void addSong_sameTitleSameArtist_insertsNothingAndSaysNothing();
     void hostileTitles_storedLiterallyAndFound_data();
     void hostileTitles_storedLiterallyAndFound();
@@ -149,13 +25,7 @@ private slots:
     void deleteAll_keepsBreakAndRepertoire_removesLonelyArtists();
     void artistFilter_showsOnlyThatArtist_starShowsAll();
     void search_byCodeAndByTitle_onEnter();
-    void artists_addRenameDelete_inSongDialog();
-    void nameDialog_tags_data();
-    void nameDialog_tags();
     void grid_titleClicksSort_ctrlEnterOpensLink();
-    void dialogs_captionsInBothLanguages_data();
-    void dialogs_captionsInBothLanguages();
-    void linkBox_copyAndPasteWholeText_optional();
 };
 
 void TstSongsPage::addSong_typedInDialog_storedCapitalizedAndListed()
@@ -189,107 +59,6 @@ void TstSongsPage::addSong_typedInDialog_storedCapitalizedAndListed()
              QStringLiteral("The Long Road|2|NULL|00:04:20"));
     QVERIFY(w.column("id").contains("105"));
     QCOMPARE(w.currentCode(), QStringLiteral("9")); // back on the remembered row
-}
-
-void TstSongsPage::codeBox_typing_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("0 into the empty box is ignored") << "0" << "";
-    QTest::newRow("first 0 ignored, then 5") << "05" << "5";
-    QTest::newRow("105 accepted") << "105" << "105";
-    QTest::newRow("fourth digit refused") << "1234" << "123";
-    QTest::newRow("letters refused") << "7x" << "7";
-}
-
-void TstSongsPage::codeBox_typing()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, shown);
-    Window w;
-    QVERIFY(w.start());
-    QString result;
-    whenShown<TfrmSong>([&](TfrmSong *d) {
-        QTest::keyClicks(d->edSongId, typed);
-        result = d->edSongId->text();
-    });
-    w.page->btnDAdd->click();
-    QCOMPARE(result, shown);
-}
-
-void TstSongsPage::codeBox_showsFreeOrBusyOnEveryKey()
-{
-    Window w;
-    QVERIFY(w.start());
-    whenShown<TfrmSong>([&](TfrmSong *d) {
-        QTest::keyClicks(d->edSongId, "7");
-        QVERIFY(d->Label5->isVisible());
-        QCOMPARE(d->Label5->text(), text("engaged"));
-        QCOMPARE(d->edSongId->palette().color(QPalette::Text), QColor(Qt::red));
-        QTest::keyClicks(d->edSongId, "0");
-        QCOMPARE(d->Label5->text(), text("free"));
-        QCOMPARE(d->edSongId->palette().color(QPalette::Text), QColor(Qt::black));
-        QTest::keyClick(d->edSongId, Qt::Key_Backspace);
-        QTest::keyClick(d->edSongId, Qt::Key_Backspace);
-        QVERIFY(d->Label5->isHidden());
-        QTest::keyClick(d->edSongId, Qt::Key_Escape); // Esc cancels
-        QVERIFY(!d->isVisible());
-    });
-    w.page->btnDAdd->click();
-    QCOMPARE(w.form.frmSong()->result(), int(QDialog::Rejected));
-}
-
-void TstSongsPage::songOk_checks_data()
-{
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("artist");
-    QTest::addColumn<QString>("duration");
-    QTest::addColumn<QString>("message"); // catalogue key; empty when accepted
-    QTest::addColumn<QString>("stored");  // duration stored for code 50
-    QTest::newRow("missing title") << "50" << "" << "Beta" << "04:00" << "missFields" << "";
-    QTest::newRow("missing artist") << "50" << "X" << "" << "04:00" << "missFields" << "";
-    QTest::newRow("missing code") << "" << "X" << "Beta" << "04:00" << "missFields" << "";
-    QTest::newRow("incomplete duration") << "50" << "X" << "Beta" << "" << "missFields" << "";
-    QTest::newRow("used code") << "8" << "X" << "Beta" << "04:00" << "usedId" << "";
-    QTest::newRow("60 seconds") << "50" << "X" << "Beta" << "03:60" << "invalidTime" << "";
-    QTest::newRow("99:59 accepted") << "50" << "X" << "Beta" << "99:59" << "" << "00:99:59";
-}
-
-void TstSongsPage::songOk_checks()
-{
-    QFETCH(QString, code);
-    QFETCH(QString, title);
-    QFETCH(QString, artist);
-    QFETCH(QString, duration);
-    QFETCH(QString, message);
-    QFETCH(QString, stored);
-    Window w;
-    QVERIFY(w.start());
-    bool stayedOpen = false;
-    QString codeAfter;
-    whenShown<TfrmSong>([&](TfrmSong *d) {
-        QTest::keyClicks(d->edSongId, code);
-        d->edtitle->setText(title);
-        selectArtist(d, artist);
-        d->meDuration->setText(duration);
-        QTest::mouseClick(d->btnOk, Qt::LeftButton);
-        stayedOpen = d->isVisible();
-        codeAfter = d->edSongId->text();
-    });
-    w.page->btnDAdd->click();
-    const QList<Messages::Shown> boxes = shown();
-    QCOMPARE(stayedOpen, !message.isEmpty());
-    if (message.isEmpty()) {
-        QVERIFY(boxes.isEmpty());
-    } else {
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().text, text(message.toLatin1().constData()));
-        QCOMPARE(boxes.first().kind, message == "missFields" ? Messages::Warning : Messages::Error);
-        if (message == "usedId")
-            QVERIFY(codeAfter.isEmpty());
-    }
-    QCOMPARE(w.db().FirstRowText("select duration from songs where id=50"), stored);
 }
 
 void TstSongsPage::addSong_sameTitleSameArtist_insertsNothingAndSaysNothing()
@@ -507,103 +276,6 @@ void TstSongsPage::search_byCodeAndByTitle_onEnter()
     QVERIFY(w.currentCode() != "9");
 }
 
-void TstSongsPage::artists_addRenameDelete_inSongDialog()
-{
-    Window w;
-    QVERIFY(w.start());
-    QStringList steps;
-    whenShown<TfrmSong>([&](TfrmSong *song) {
-        // Add: an empty name box, 35 characters at most.
-        whenShown<TfrmName>([&](TfrmName *n) {
-            QCOMPARE(n->windowTitle(), text("hntArtitstAdd"));
-            QVERIFY(n->edName->text().isEmpty());
-            QCOMPARE(n->edName->maxLength(), 35);
-            QTest::keyClicks(n->edName, R"("name")");
-            QTest::mouseClick(n->btnOk, Qt::LeftButton);
-            steps << "added";
-        });
-        song->btnAdd->click();
-        QCOMPARE(song->cbArtist->currentText(), QStringLiteral(R"("name")"));
-
-        // Rename to its own name: a duplicate; then to a new one.
-        whenShown<TfrmName>([&](TfrmName *n) {
-            QCOMPARE(n->windowTitle(), text("hntArtitstMod"));
-            QCOMPARE(n->edName->text(), QStringLiteral(R"("name")"));
-            QTest::mouseClick(n->btnOk, Qt::LeftButton);
-            QVERIFY(n->isVisible());
-            QCOMPARE(shown().last().text, text("mwArtistExist"));
-            n->edName->setText("Delta");
-            QTest::keyClick(n->edName, Qt::Key_Return); // Enter released in the box is OK
-            QVERIFY(!n->isVisible());
-            steps << "renamed";
-        });
-        song->btnMod->click();
-        QCOMPARE(song->cbArtist->currentText(), QStringLiteral("Delta"));
-
-        // Delete: refused while songs use it, done otherwise.
-        selectArtist(song, "Alpha");
-        Messages::setNextAnswer(true);
-        song->btnDel->click();
-        QList<Messages::Shown> boxes = shown();
-        QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes.at(0).text, text("delArtistConfirm").replace('$', "Alpha"));
-        QCOMPARE(boxes.at(1).kind, Messages::Warning);
-        QCOMPARE(boxes.at(1).text, text("delProhibit"));
-        QCOMPARE(song->cbArtist->currentText(), QStringLiteral("Alpha"));
-
-        selectArtist(song, "Delta");
-        Messages::setNextAnswer(true);
-        song->btnDel->click();
-        QCOMPARE(shown().size(), 1);
-        QCOMPARE(song->cbArtist->currentIndex(), -1);
-        QCOMPARE(song->cbArtist->findText("Delta"), -1);
-        steps << "deleted";
-    });
-    w.page->btnDAdd->click();
-    QCOMPARE(steps, (QStringList{"added", "renamed", "deleted"}));
-    QCOMPARE(w.db().FirstRowText("select group_concat(name) from artists"), QStringLiteral("Alpha,Beta,Gamma"));
-}
-
-void TstSongsPage::nameDialog_tags_data()
-{
-    QTest::addColumn<int>("tag");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("message"); // empty: closes with OK
-    QTest::newRow("configuration title: no check") << -1 << "Alpha" << "";
-    QTest::newRow("artist taken") << 0 << "alpha" << "mwArtistExist";
-    QTest::newRow("artist free") << 0 << "Zeta" << "";
-    QTest::newRow("song group taken") << 1 << "Slow" << "mwSongGroupExist";
-    QTest::newRow("playlist title taken") << 2 << "Gig" << "mwProgNameExist";
-    QTest::newRow("band: another band's name") << 3 << "Other" << "mwBandNameExist";
-    QTest::newRow("band: its own name") << 3 << "Band" << "";
-    QTest::newRow("empty name stays open silently") << -1 << "" << "-";
-}
-
-void TstSongsPage::nameDialog_tags()
-{
-    QFETCH(int, tag);
-    QFETCH(QString, name);
-    QFETCH(QString, message);
-    Window w;
-    QVERIFY(w.start({"insert into songgroups values (1, 'Slow')", "insert into programname values (1, 'Gig')"}));
-    QCOMPARE(w.form.cb1()->currentText(), QStringLiteral("Band"));
-    whenShown<TfrmName>([&](TfrmName *n) {
-        QCOMPARE(n->edName->maxLength(), 15);
-        QTest::mouseClick(n->btnOk, Qt::LeftButton);
-    });
-    const int result = w.form.frmName()->execFor("caption", name, 15, tag);
-    QCOMPARE(w.form.frmName()->windowTitle(), QStringLiteral("caption"));
-    QCOMPARE(result, int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
-    const QList<Messages::Shown> boxes = shown();
-    if (message.isEmpty() || message == "-") {
-        QVERIFY(boxes.isEmpty());
-    } else {
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().kind, Messages::Warning);
-        QCOMPARE(boxes.first().text, text(message.toLatin1().constData()));
-    }
-}
-
 void TstSongsPage::grid_titleClicksSort_ctrlEnterOpensLink()
 {
     Window w;
@@ -632,61 +304,6 @@ void TstSongsPage::grid_titleClicksSort_ctrlEnterOpensLink()
     QTest::keyRelease(w.page->DBGrid0, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(Shell::takeOpened(), QStringList{"http://seven.example"});
     QVERIFY(!w.page->sbtnWeb->isChecked());
-}
-
-void TstSongsPage::dialogs_captionsInBothLanguages_data()
-{
-    QTest::addColumn<int>("language");
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("ok");
-    QTest::newRow("English") << int(Texts::English) << "Code:" << "Ok";
-    QTest::newRow("Hungarian") << int(Texts::Hungarian) << "Kód:" << Texts::Text("ok");
-}
-
-void TstSongsPage::dialogs_captionsInBothLanguages()
-{
-    QFETCH(int, language);
-    QFETCH(QString, code);
-    Window w;
-    QVERIFY(w.start());
-    Texts::SetLanguage(language);
-    QString songCode, songOk, artistHint, nameLabel;
-    whenShown<TfrmSong>([&](TfrmSong *d) {
-        songCode = d->Label4->text();
-        songOk = d->btnOk->text();
-        artistHint = d->btnAdd->toolTip();
-    });
-    w.page->btnDAdd->click();
-    whenShown<TfrmName>([&](TfrmName *n) {
-        nameLabel = n->Label6->text();
-        QTest::keyClick(n->edName, Qt::Key_Escape);
-    });
-    QCOMPARE(w.form.frmName()->execFor("x", "y", 10, -1), int(QDialog::Rejected));
-    QCOMPARE(songCode, code);
-    QCOMPARE(songOk, text("ok"));
-    QCOMPARE(artistHint, text("hntArtitstAdd"));
-    QCOMPARE(nameLabel, text("name") + ":");
-    QCOMPARE(w.form.frmSong()->windowTitle(), text("hntAddSong"));
-}
-
-void TstSongsPage::linkBox_copyAndPasteWholeText_optional()
-{
-    Window w;
-    QVERIFY(w.start());
-    TfrmSong *d = w.form.frmSong();
-    QLineEdit *link = d->edLink;
-    QVERIFY(!link->hasFrame());
-    QCOMPARE(link->maxLength(), 350);
-    auto *copy = link->findChild<QAction *>("Msols1");
-    auto *paste = link->findChild<QAction *>("Beilleszts1");
-    QVERIFY(copy && paste);
-    link->setText("https://a.example/song");
-    link->setSelection(0, 5);
-    copy->trigger();
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("https://a.example/song"));
-    QApplication::clipboard()->setText("https://b.example");
-    paste->trigger();
-    QCOMPARE(link->text(), QStringLiteral("https://b.example"));
 }
 
 QTEST_MAIN(TstSongsPage)

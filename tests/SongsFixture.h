@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+// The main window on a fresh home with a small catalogue, and a way to act on a
+// modal dialog while it is shown. Included by one test source per executable.
+#pragma once
+
+#include "app/DataGrid.h"
+#include "app/Messages.h"
+#include "app/Shell.h"
+#include "app/TForm1.h"
+#include "app/texts/Texts.h"
+#include "catalogue/SongsPage.h"
+#include "catalogue/TfrmName.h"
+#include "catalogue/TfrmSong.h"
+#include "store/TDataset.h"
+#include "testsupport/TestHome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+
+// Two bands; artists Alpha (songs 7, 8), Beta (song 9) and Gamma (none).
+// Song 7 is in band 0's repertoire, configuration, a playlist and a profile.
+const QStringList Catalogue = {
+    "insert into bands values (0, 'Band'), (1, 'Other')",
+    "insert into artists (id, name) values (1, 'Alpha'), (2, 'Beta'), (3, 'Gamma')",
+    "insert into songs values (7, 'Seven', 1, 'http://seven.example', '', '00:03:10')",
+    "insert into songs values (8, 'Eight', 1, '', '', '00:02:00')",
+    "insert into songs values (9, 'Nine', 2, '', '', '00:04:00')",
+    "insert into repertoire values (0, 7, 0, 1)",
+    "insert into repcfg values (0, 0, 'base', 0)",
+    "insert into songcfg values (0, 7, -1, 120, 0, 1, 'info')",
+    "insert into lists values (7, 1, 1, '1')",
+    "insert into songprofile values (7, 1)",
+};
+
+// The main window on a fresh home with the catalogue above, Songs page shown.
+struct Window
+{
+    TestHome home;
+    TForm1 form{home.path()};
+    SongsPage *page = nullptr;
+    TDBMaint &db() { return form.db(); }
+
+    bool start(const QStringList &extra = {})
+    {
+        if (!form.FormCreate())
+            return false;
+        for (const QString &sql : Catalogue + extra) {
+            if (!form.db().ExecSql(sql)) {
+                qWarning("%s: %s", qPrintable(sql), qPrintable(form.db().LastError));
+                return false;
+            }
+        }
+        form.LoadBandList();
+        form.FormShow();
+        form.show();
+        form.sbSongClick();
+        page = form.songsPage();
+        return QTest::qWaitForWindowActive(&form);
+    }
+
+    QStringList column(const QString &field) const
+    {
+        QStringList out;
+        for (int row = 0; row < page->Dset0->recordCount(); ++row)
+            out << page->Dset0->value(row, field).toString();
+        return out;
+    }
+    QString currentCode() const { return page->DBGrid0->currentValue(QStringLiteral("id")).toString(); }
+};
+
+// Runs `action` on the dialog of type T as soon as it is the active modal
+// window, then closes it with Cancel if the action left it open.
+template <typename T>
+void whenShown(std::function<void(T *)> action, int tries = 400)
+{
+    QTimer::singleShot(5, qApp, [action, tries] {
+        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (tries > 0)
+                whenShown<T>(action, tries - 1);
+            else
+                qWarning("the expected dialog was never shown");
+            return;
+        }
+        action(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+inline QString text(const char *key)
+{
+    return Texts::Text(QString::fromLatin1(key));
+}
+
+inline QList<Messages::Shown> shown()
+{
+    return Messages::takeShown();
+}
+
+inline void selectArtist(TfrmSong *d, const QString &name)
+{
+    d->cbArtist->setCurrentIndex(d->cbArtist->findText(name));
+}
+
+inline void typeInto(QLineEdit *edit, const QString &typed)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+}
+
+} // namespace
