@@ -100,7 +100,8 @@ QString convertProgrammeDate(QString text)
     const qsizetype midnight = text.indexOf(QLatin1String("00:00:00"));
     if (midnight >= 0)
         text.replace(midnight, 8, QStringLiteral("20:00:00"));
-    // Seconds other than zero keep the suffix above; the stored form has whole seconds.
+    // A time with seconds keeps the writer's ".S" suffix up to here; the stored
+    // form has whole seconds, so the suffix goes.
     static const QRegularExpression fraction(QStringLiteral("(\\d:\\d{1,2})\\.\\d+$"));
     text.replace(fraction, QStringLiteral("\\1"));
     return text;
