@@ -12,6 +12,7 @@
 #include "catalogue/RepertoirePage.h"
 #include "catalogue/SettingsPage.h"
 #include "catalogue/SongsPage.h"
+#include "exchange/ExchangeController.h"
 #include "catalogue/TfrmName.h"
 #include "catalogue/TfrmSong.h"
 #include "playlists/ListsPage.h"
@@ -30,7 +31,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-TForm1::TForm1(const QString &dataFolder, QWidget *parent) : QMainWindow(parent), m_dataFolder(dataFolder)
+TForm1::TForm1(const QString &dataFolder, QWidget *parent)
+    : QMainWindow(parent)
+    , m_dataFolder(dataFolder)
+    , m_settings(std::make_unique<Settings>(dataFolder + QStringLiteral("/quorvel.ini")))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel ver.:1.3"));
@@ -57,6 +61,9 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent) : QMainWindow(parent)
     m_about = new TfrmAbout(this);
     m_frmSong = new TfrmSong(*this);
     m_frmName = new TfrmName(*this);
+    m_exchange = new ExchangeController(*this, this);
+    connect(m_settingsPage->btnExp, &QToolButton::clicked, m_exchange, &ExchangeController::btnExpClick);
+    connect(m_settingsPage->btnImp, &QToolButton::clicked, m_exchange, &ExchangeController::btnImpClick);
 }
 
 TForm1::~TForm1() = default;
@@ -127,7 +134,6 @@ void TForm1::buildToolBar()
 
 bool TForm1::FormCreate()
 {
-    m_settings = std::make_unique<Settings>(m_dataFolder + QStringLiteral("/quorvel.ini"));
     if (!Database::openOrCreate(m_db, m_dataFolder + QLatin1Char('/') + QLatin1String(Database::FileName)))
         return false;
     QDir(m_dataFolder).mkdir(QStringLiteral("Savings"));
@@ -140,6 +146,7 @@ bool TForm1::FormCreate()
     m_log->FileName = m_dataFolder + QStringLiteral("/quorvel_log.txt");
     m_log->Enabled = true;
     m_log->AddLine(QStringLiteral("Program start"));
+    // The web-service client takes its description address (wsdl) here once it exists.
     ServerCounter = m_settings->readInt(QStringLiteral("counter"), 0);
     m_lists->Label3->clear();
     m_db.ExecSql(QStringLiteral("delete from programName where id not in (select progName_id from programme)"));
@@ -293,6 +300,33 @@ void TForm1::cb1Change()
     const QString baseCfg = m_db.FirstRowText(
         QStringLiteral("select id from repcfg where band_id=? and type=0"), {CurrentBandId});
     CurrentRepcfgId = m_settings->readString(QStringLiteral("Repcfg_") + CurrentBandId, baseCfg);
+}
+
+bool TForm1::hasSelectedBand()
+{
+    return cb1()->currentIndex() >= 0;
+}
+
+void TForm1::reloadBandsSelectFirst()
+{
+    QComboBox *bands = cb1();
+    {
+        const QSignalBlocker block(bands);
+        ComboList::fill(bands, m_db.SelectList(QString(), QStringLiteral("select id, name from Bands"),
+                                               QStringLiteral("ID"), QStringLiteral("NAME")));
+        bands->setCurrentIndex(bands->count() > 0 ? 0 : -1);
+    }
+    // The imported bands replace the old ones: show the new first band everywhere,
+    // not only in the list.
+    cb1Change();
+    QComboBox *lists = m_lists->cb2;
+    {
+        const QSignalBlocker block(lists);
+        lists->setCurrentIndex(lists->count() > 0 ? 0 : -1);
+    }
+    CurrentProgrammeId = lists->count() > 0 ? ComboList::selectedId(lists).toInt() : -1;
+    if (isPageVisible(PageSongs))
+        RefreshPage(PageSongs);
 }
 
 void TForm1::showEngineError(const QString &message)

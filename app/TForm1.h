@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "exchange/ExchangeHost.h"
 #include "store/TDBMaint.h"
 
 class QAction;
@@ -15,6 +16,7 @@ class Settings;
 class TNaplo;
 class TCheckObj;
 class TfrmAbout;
+class ExchangeController;
 class TfrmSong;
 class TfrmName;
 class SongsPage;
@@ -26,7 +28,7 @@ class SettingsPage;
 // The main window: five pages of which one is shown, a tool bar with a button
 // per page, a menu, and the band selection that scopes every page. It owns the
 // long-lived objects of a run and every dialog (created once, reused).
-class TForm1 : public QMainWindow
+class TForm1 : public QMainWindow, public ExchangeHost
 {
     Q_OBJECT
 public:
@@ -43,9 +45,9 @@ public:
     void FormShow();
 
     // --- shared state of a run --------------------------------------------
-    TDBMaint &db() { return m_db; }
-    Settings &settings() { return *m_settings; }
-    TNaplo &log() { return *m_log; }
+    TDBMaint &db() override { return m_db; }
+    Settings &settings() override { return *m_settings; }
+    TNaplo &log() override { return *m_log; }
     TCheckObj &checkObj() { return *m_checkObj; }
     QString dataFolder() const { return m_dataFolder; }
 
@@ -83,6 +85,14 @@ public:
     TfrmSong *frmSong() const { return m_frmSong; }
     TfrmName *frmName() const { return m_frmName; }
 
+    ExchangeController *exchange() const { return m_exchange; }
+
+    // ExchangeHost
+    QWidget *exchangeWindow() override { return this; }
+    bool hasSelectedBand() override;
+    void bandChange() override { cb1Change(); }
+    void reloadBandsSelectFirst() override;
+
     // Shows a failure of a page query the way unexpected engine errors are shown.
     void showEngineError(const QString &message);
 
@@ -111,6 +121,7 @@ private:
     ProfilesPage *m_profiles = nullptr;
     SettingsPage *m_settingsPage = nullptr;
     TfrmAbout *m_about = nullptr;
+    ExchangeController *m_exchange = nullptr;
     TfrmSong *m_frmSong = nullptr;
     TfrmName *m_frmName = nullptr;
     int m_shownPage = -1;

@@ -5,11 +5,12 @@
 #include <QPointer>
 #include <QString>
 
+#include "exchange/TRestoreDbThread.h"
+#include "exchange/TfrmSavings.h"
+#include "exchange/TfrmWaiting.h"
+#include "exchange/TfrmXchange.h"
+
 class ExchangeHost;
-class TfrmSavings;
-class TfrmWaiting;
-class TfrmXchange;
-class TRestoreDbThread;
 
 // The export and import buttons of the Settings page and what they start:
 // the exchange dialog, backup files, the restore worker and the waiting

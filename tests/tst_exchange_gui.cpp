@@ -11,6 +11,7 @@
 #include "exchange/BackupFiles.h"
 #include "exchange/ExchangeController.h"
 #include "exchange/ExchangeHost.h"
+#include "testsupport/ModalAnswer.h"
 #include "exchange/TRadioGroup.h"
 #include "exchange/TfrmSavings.h"
 #include "exchange/TfrmWaiting.h"
@@ -63,20 +64,10 @@ public:
 // Owns the answers of one test; a test's unused answers die with it.
 QObject *g_answers = nullptr;
 
-// Answers the next modal dialog of type T when it appears.
 template<typename T>
 void onNextModal(const std::function<void(T *)> &answer)
 {
-    auto *timer = new QTimer(g_answers);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (auto *modal = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
+    ::onNextModal<T>(g_answers, answer);
 }
 
 // Chooses a place in the exchange dialog and confirms it.

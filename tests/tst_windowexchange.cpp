@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// Backup and restore driven from the main window's Settings page, as a user would.
+#include "ExchangeFixture.h"
+#include "testsupport/ModalAnswer.h"
+#include "testsupport/TestHome.h"
+
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "app/TForm1.h"
+#include "app/texts/Texts.h"
+#include "catalogue/SettingsPage.h"
+#include "catalogue/SongsPage.h"
+#include "exchange/ExchangeController.h"
+#include "exchange/TRadioGroup.h"
+#include "store/TDataset.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+class TstWindowExchange : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { Messages::setScripted(true); }
+    void exportThenRestore_fromSettingsPage_showsRestoredData();
+    void export_withoutBand_opensNothing();
+};
+
+void TstWindowExchange::exportThenRestore_fromSettingsPage_showsRestoredData()
+{
+    TestHome home;
+    {
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+    }
+    Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 4);
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.show();
+    form.FormShow();
+    const auto original = ExchangeFixture::snapshot(form.db());
+    QObject answers;
+
+    // Export to a file: the first place of the exchange dialog.
+    onNextModal<TfrmXchange>(&answers, [](TfrmXchange *dlg) {
+        dlg->rg1->setItemIndex(0);
+        dlg->btnOk->click();
+    });
+    form.settingsPage()->btnExp->click();
+    QList<Messages::Shown> shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, Messages::Information);
+    QCOMPARE(QDir(home.file(QStringLiteral("Savings"))).entryList({QStringLiteral("*.exp")}).size(), 1);
+
+    // The user then loses data...
+    QVERIFY(form.db().ExecSql(QStringLiteral("delete from bands where id=1")));
+    QVERIFY(form.db().ExecSql(QStringLiteral("delete from songs where id>0")));
+    form.LoadBandList();
+    form.cb1Change();
+
+    // ...and restores the backup from the same page.
+    Messages::setNextAnswer(true);
+    onNextModal<TfrmXchange>(&answers, [](TfrmXchange *dlg) {
+        dlg->rg1->setItemIndex(0);
+        dlg->btnOk->click();
+    });
+    onNextModal<TfrmSavings>(&answers, [](TfrmSavings *dlg) {
+        dlg->lbSavings->setCurrentRow(0);
+        dlg->btnOk->click();
+    });
+    QSignalSpy done(form.exchange(), &ExchangeController::restoreCompleted);
+    form.settingsPage()->btnImp->click();
+    QVERIFY(done.wait(10000));
+    shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].kind, Messages::Information);
+    QVERIFY(shown[1].text.startsWith(Texts::Text(QStringLiteral("restOver"))));
+
+    // Everything is back, and the window shows it: the first band is selected.
+    const auto restored = ExchangeFixture::snapshot(form.db());
+    QCOMPARE(restored.value(QStringLiteral("bands")), original.value(QStringLiteral("bands")));
+    QCOMPARE(restored.value(QStringLiteral("songs")).size(), original.value(QStringLiteral("songs")).size());
+    QCOMPARE(form.cb1()->count(), 2);
+    QCOMPARE(form.cb1()->currentIndex(), 0);
+    QCOMPARE(form.CurrentBandId, QStringLiteral("1"));
+    QVERIFY(form.windowTitle().endsWith(QStringLiteral("Alpha")));
+    form.sbSongClick();
+    QCOMPARE(form.songsPage()->Dset0->recordCount(), 3);
+}
+
+void TstWindowExchange::export_withoutBand_opensNothing()
+{
+    TestHome home;
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.FormShow();
+    form.settingsPage()->btnExp->click(); // a modal dialog here would hang the test
+    QVERIFY(Messages::takeShown().isEmpty());
+    QVERIFY(QDir(home.file(QStringLiteral("Savings"))).entryList({QStringLiteral("*.exp")}).isEmpty());
+}
+
+QTEST_MAIN(TstWindowExchange)
+#include "tst_windowexchange.moc"
