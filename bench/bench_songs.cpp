@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Songs page with 10,000 songs against an empty catalogue: page refresh,
 // artist filter and title search, each as the user triggers it.
+#include "BenchSupport.h"
 #include "app/Messages.h"
 #include "app/TForm1.h"
 #include "catalogue/SongsPage.h"
@@ -9,13 +10,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -34,20 +32,9 @@ void generate(const QString &folder, int songs)
     tx.commit();
 }
 
-// Median of 15 runs after one warm-up, in milliseconds.
 double median(const std::function<void()> &step)
 {
-    step();
-    std::vector<double> runs;
-    for (int i = 0; i < 15; ++i) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        QApplication::processEvents();
-        runs.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return Bench::median(15, step);
 }
 
 struct Figures
@@ -89,11 +76,7 @@ Figures measure(const QString &folder)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-        if (type != QtDebugMsg && type != QtWarningMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(msg));
-    });
+    Bench::quietOffscreen();
     QApplication app(argc, argv);
     Messages::setScripted(true);
     QTemporaryDir empty;

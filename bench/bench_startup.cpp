@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Start-up to the first shown frame, on an empty database and on a large one
 // (5,000 songs, 20 bands with repertoires, configurations and playlists).
+#include "BenchSupport.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
 #include "app/TForm1.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 
 namespace {
@@ -54,19 +56,20 @@ double startOnce(const QString &folder)
     t.start();
     TForm1 form(folder);
     if (!form.FormCreate())
-        return -1;
+        qFatal("cannot open %s", qPrintable(folder));
     form.show();
     form.FormShow();
     QApplication::processEvents();
-    const double ms = t.nsecsElapsed() / 1e6;
+    const double ms = double(t.nsecsElapsed()) / 1e6;
     form.close();
     return ms;
 }
 
-double median(const QString &folder, int page)
+// Start-up with `page` as the last shown page: median of 9 after a warm-up.
+double startUp(const QString &folder, int page)
 {
     Settings(folder + QStringLiteral("/quorvel.ini")).writeInt(QStringLiteral("lastPageIndex"), page);
-    startOnce(folder); // warm the file cache
+    startOnce(folder);
     std::vector<double> runs;
     for (int i = 0; i < 9; ++i)
         runs.push_back(startOnce(folder));
@@ -78,11 +81,7 @@ double median(const QString &folder, int page)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-        if (type != QtDebugMsg && type != QtWarningMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(msg));
-    });
+    Bench::quietOffscreen();
     QApplication app(argc, argv);
     Messages::setScripted(true);
     QTemporaryDir empty;
@@ -93,6 +92,6 @@ int main(int argc, char *argv[])
     std::printf("%-28s %10s %10s\n", "shown page", "empty", "5000/20");
     const char *names[] = {"Songs", "Repertoire", "Playlists", "Profiles", "Settings"};
     for (int page = 0; page < 5; ++page)
-        std::printf("%-28s %10.1f %10.1f\n", names[page], median(empty.path(), page), median(large.path(), page));
+        std::printf("%-28s %10.1f %10.1f\n", names[page], startUp(empty.path(), page), startUp(large.path(), page));
     return 0;
 }

@@ -74,6 +74,9 @@ bool openOrCreate(TDBMaint &db, const QString &file)
             return false;
         }
     }
+    // Write-ahead logging: a page that is still reading its rows never blocks a
+    // worker's import on its own connection, and the worker never blocks the pages.
+    db.ExecSql(QStringLiteral("PRAGMA journal_mode=WAL"));
     if (!SqlFunctions::registerAll(db.database())) {
         db.LastError = QStringLiteral("cannot register the SQL helper functions");
         db.Disconnect();

@@ -38,15 +38,16 @@ bool TDataset::open()
         close();
         return false;
     }
+    // Rows arrive as the grid needs them; counting, sorting and look-ups fetch the rest.
     m_model.setQuery(std::move(q));
-    while (m_model.canFetchMore())
-        m_model.fetchMore();
     if (m_model.lastError().isValid()) {
         m_lastError = m_model.lastError().text();
         close();
         return false;
     }
     m_open = true;
+    if (m_filtered)
+        fetchAll();
     m_proxy.filterColumn = fieldIndex(m_filterField);
     m_proxy.invalidate();
     applySort();
@@ -60,9 +61,19 @@ void TDataset::close()
     m_model.clear();
 }
 
+void TDataset::fetchAll() const
+{
+    auto &model = const_cast<QSqlQueryModel &>(m_model);
+    while (model.canFetchMore())
+        model.fetchMore();
+}
+
 int TDataset::recordCount() const
 {
-    return m_open ? m_proxy.rowCount() : 0;
+    if (!m_open)
+        return 0;
+    fetchAll();
+    return m_proxy.rowCount();
 }
 
 int TDataset::fieldIndex(const QString &field) const
@@ -79,6 +90,8 @@ QString TDataset::fieldName(int column) const
 
 QVariant TDataset::value(int row, int column) const
 {
+    if (row >= m_proxy.rowCount())
+        fetchAll();
     if (row < 0 || column < 0 || row >= m_proxy.rowCount())
         return {};
     return m_proxy.data(m_proxy.index(row, column));
@@ -101,6 +114,8 @@ void TDataset::setFilter(const QString &field, const QVariant &value)
 
 void TDataset::setFiltered(bool on)
 {
+    if (on)
+        fetchAll();
     m_filtered = on;
     m_proxy.active = on;
     m_proxy.invalidate();
@@ -118,6 +133,7 @@ void TDataset::applySort()
         m_proxy.sort(-1);
         return;
     }
+    fetchAll();
     const QString field = m_sort.section(QLatin1Char(' '), 0, 0);
     const bool desc = m_sort.contains(QLatin1String(" DESC"), Qt::CaseInsensitive);
     const int column = fieldIndex(field);
@@ -129,6 +145,7 @@ int TDataset::locate(const QString &field, const QVariant &value) const
     const int column = fieldIndex(field);
     if (column < 0)
         return -1;
+    fetchAll();
     const QString wanted = value.toString();
     for (int row = 0; row < m_proxy.rowCount(); ++row) {
         if (m_proxy.data(m_proxy.index(row, column)).toString() == wanted)

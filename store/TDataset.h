@@ -10,7 +10,8 @@ class TDBMaint;
 
 // A page's read-only dataset: one SELECT with bound parameters, an optional
 // one-field filter, and a sort by field name ("title ASC", "title DESC").
-// Rows are fetched completely on open so counts, sums and look-ups see them all.
+// Rows are fetched as the grid shows them; counts, sorting, filtering and
+// look-ups fetch the rest first, so they always see every row.
 class TDataset : public QObject
 {
     Q_OBJECT
@@ -64,6 +65,7 @@ private:
     };
 
     void applySort();
+    void fetchAll() const;
 
     TDBMaint &m_db;
     QString m_sql;

@@ -22,6 +22,9 @@ CREATE TABLE Songs (
   lyrics TEXT COLLATE NOCASE,
   duration TEXT COLLATE NOCASE
 );
+-- The Songs page lists the catalogue by title: the index lets it show the
+-- first rows without sorting the whole catalogue first.
+CREATE INDEX Songs_title ON Songs (title);
 
 CREATE TABLE SongGroups (
   id INTEGER PRIMARY KEY,

@@ -10,6 +10,7 @@
 #include "app/texts/Texts.h"
 #include "catalogue/SettingsPage.h"
 #include "catalogue/SongsPage.h"
+#include "exchange/BackupFiles.h"
 #include "exchange/ExchangeController.h"
 #include "exchange/TRadioGroup.h"
 #include "store/TDataset.h"
@@ -28,6 +29,7 @@ class TstWindowExchange : public QObject
 private slots:
     void init() { Messages::setScripted(true); }
     void exportThenRestore_fromSettingsPage_showsRestoredData();
+    void restore_whileSongsPageIsStillReading_succeeds();
     void export_withoutBand_opensNothing();
 };
 
@@ -91,6 +93,45 @@ void TstWindowExchange::exportThenRestore_fromSettingsPage_showsRestoredData()
     QVERIFY(form.windowTitle().endsWith(QStringLiteral("Alpha")));
     form.sbSongClick();
     QCOMPARE(form.songsPage()->Dset0->recordCount(), 3);
+}
+
+void TstWindowExchange::restore_whileSongsPageIsStillReading_succeeds()
+{
+    // More songs than the grid fetches at once: the page's statement stays open.
+    TestHome home;
+    {
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        TDBTransaction tx(*db);
+        for (int id = 100; id < 700; ++id)
+            QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(?,?,1,'','','00:03:00')"),
+                                {id, QStringLiteral("Song %1").arg(id)}));
+        QVERIFY(tx.commit());
+    }
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.show();
+    form.FormShow();
+    QVERIFY(form.songsPage()->Dset0->isOpen());
+    const auto original = ExchangeFixture::snapshot(form.db());
+    BackupFiles::writeBackupFile(form.db());
+    form.db().ExecSql(QStringLiteral("delete from songs where id between 100 and 199"));
+    form.RefreshPage(TForm1::PageSongs);
+
+    QObject answers;
+    Messages::setNextAnswer(true);
+    onNextModal<TfrmSavings>(&answers, [](TfrmSavings *dlg) {
+        dlg->lbSavings->setCurrentRow(0);
+        dlg->btnOk->click();
+    });
+    QSignalSpy done(form.exchange(), &ExchangeController::restoreCompleted);
+    form.exchange()->restoreFromFile();
+    QVERIFY(done.wait(20000));
+    const QList<Messages::Shown> shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, Texts::Text(QStringLiteral("restOver")) + QStringLiteral("\r\nImport was succesful! :-) \r\n"));
+    QCOMPARE(ExchangeFixture::snapshot(form.db()), original);
+    QCOMPARE(form.songsPage()->Dset0->recordCount(), 603);
 }
 
 void TstWindowExchange::export_withoutBand_opensNothing()
