@@ -96,8 +96,10 @@ QString findTitle(TDBMaint &db, const QString &text)
     pattern.replace(QLatin1Char('_'), QLatin1String("\\_"));
     pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
     // The break song never shows on the page, so it must not win the search.
+    // The lowest code wins, whichever index the engine reads.
     return db.FirstRowText(
-        QStringLiteral("select id from songs where id<>0 and ucase(title) like ucase(?) escape '\\'"), {pattern});
+        QStringLiteral("select id from songs where id<>0 and ucase(title) like ucase(?) escape '\\' order by id"),
+        {pattern});
 }
 
 int durationSeconds(const QString &duration)

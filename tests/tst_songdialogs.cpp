@@ -181,7 +181,7 @@ void TstSongDialogs::artists_addRenameDelete_inSongDialog()
     });
     w.page->btnDAdd->click();
     QCOMPARE(steps, (QStringList{"added", "renamed", "deleted"}));
-    QCOMPARE(w.db().FirstRowText("select group_concat(name) from artists"), QStringLiteral("Alpha,Beta,Gamma"));
+    QCOMPARE(w.db().FirstRowText("select group_concat(name) from (select name from artists order by id)"), QStringLiteral("Alpha,Beta,Gamma"));
 }
 
 void TstSongDialogs::nameDialog_tags_data()

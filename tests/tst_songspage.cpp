@@ -102,7 +102,7 @@ void TstSongsPage::hostileTitles_storedLiterallyAndFound()
     w.page->btnDAdd->click();
     QCOMPARE(w.db().FirstRowText("select title from songs where id=60"), stored);
     QCOMPARE(w.db().RecordCount("select id from songs"), 5); // break, three songs and the new one
-    QCOMPARE(w.db().FirstRowText("select group_concat(title) from songs where id in (7,8,9)"),
+    QCOMPARE(w.db().FirstRowText("select group_concat(title) from (select title from songs where id in (7,8,9) order by id)"),
              QStringLiteral("Seven,Eight,Nine"));
     // Found by title search and by the artist filter.
     w.page->cbSearch->setCurrentIndex(1);
@@ -166,7 +166,7 @@ void TstSongsPage::editSong_engineFailure_showsMessage_tablesUnchanged()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().kind, Messages::Error);
     QVERIFY(boxes.first().text.contains("lists locked"));
-    QCOMPARE(w.db().FirstRowText("select group_concat(id) from songs"), QStringLiteral("0,7,8,9"));
+    QCOMPARE(w.db().FirstRowText("select group_concat(id) from (select id from songs order by id)"), QStringLiteral("0,7,8,9"));
     QCOMPARE(w.db().FirstRowText("select song_id from repertoire"), QStringLiteral("7"));
     QCOMPARE(w.db().FirstRowText("select song_id from songcfg"), QStringLiteral("7"));
     QCOMPARE(w.currentCode(), QStringLiteral("7"));
@@ -218,8 +218,8 @@ void TstSongsPage::deleteAll_keepsBreakAndRepertoire_removesLonelyArtists()
     const QList<Messages::Shown> boxes = shown();
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.last().text, text("delAllSongConfirm"));
-    QCOMPARE(w.db().FirstRowText("select group_concat(id) from songs"), QStringLiteral("0,7"));
-    QCOMPARE(w.db().FirstRowText("select group_concat(name) from artists"), QStringLiteral("Alpha"));
+    QCOMPARE(w.db().FirstRowText("select group_concat(id) from (select id from songs order by id)"), QStringLiteral("0,7"));
+    QCOMPARE(w.db().FirstRowText("select group_concat(name) from (select name from artists order by id)"), QStringLiteral("Alpha"));
     QCOMPARE(w.column("id"), QStringList{"7"});
 }
 
