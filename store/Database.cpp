@@ -60,6 +60,11 @@ bool openOrCreate(TDBMaint &db, const QString &file)
     if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
         if (!db.Connect(file))
             return false;
+        // An empty database (a zero-length file, say) holds nothing to keep: give it the schema.
+        if (db.RecordCount(QStringLiteral("select name from sqlite_master")) == 0 && !createSchema(db)) {
+            db.Disconnect();
+            return false;
+        }
     } else {
         if (!db.Create(file))
             return false;

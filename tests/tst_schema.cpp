@@ -152,6 +152,19 @@ private slots:
         QCOMPARE(digest(home.dbFile()), before);
     }
 
+    void zeroLengthFile_getsTheSchema()
+    {
+        TestHome home;
+        {
+            QFile f(home.dbFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        TDBMaint db;
+        QVERIFY2(Database::openOrCreate(db, home.dbFile()), qPrintable(db.LastError));
+        QCOMPARE(db.RecordCount("select * from songs"), 1);
+        QCOMPARE(db.RecordCount("select * from keys"), 24);
+    }
+
     void connect_missingFile_failsWithoutCreatingIt()
     {
         TestHome home;
