@@ -88,6 +88,7 @@ DataGrid::DataGrid(const QString &objectName, QWidget *parent)
     horizontalHeader()->setHighlightSections(false);
     // The hand cursor is shown over the title row only.
     horizontalHeader()->setCursor(Qt::PointingHandCursor);
+    horizontalHeader()->setResizeContentsPrecision(200);
     setModel(m_decorator);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClick);
 }
@@ -97,6 +98,25 @@ void DataGrid::setDataset(TDataset *dataset)
     m_dataset = dataset;
     m_decorator->dataset = dataset;
     m_decorator->setSourceModel(dataset ? dataset->model() : nullptr);
+    if (dataset) {
+        // Columns fit their content the first time; after that the widths the
+        // user sees survive every reload of the dataset.
+        connect(m_decorator, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            if (model()->columnCount() == 0)
+                return;
+            m_widths.clear();
+            for (int i = 0; i < model()->columnCount(); ++i)
+                m_widths << columnWidth(i);
+        });
+        connect(dataset, &TDataset::opened, this, [this] {
+            if (m_widths.size() == model()->columnCount()) {
+                for (int i = 0; i < m_widths.size(); ++i)
+                    setColumnWidth(i, m_widths.at(i));
+            } else if (model()->rowCount() > 0) {
+                resizeColumnsToContents();
+            }
+        });
+    }
 }
 
 void DataGrid::setColumnTitles(const QStringList &titles)
@@ -104,6 +124,9 @@ void DataGrid::setColumnTitles(const QStringList &titles)
     m_titles = titles;
     m_decorator->titles = titles;
     m_decorator->refreshHeader();
+    // A longer title (another language) must not be cut off.
+    for (int i = 0; i < titles.size() && i < model()->columnCount(); ++i)
+        setColumnWidth(i, qMax(columnWidth(i), horizontalHeader()->sectionSizeHint(i)));
 }
 
 void DataGrid::setInactiveField(const QString &field, const QString &yesNoField)

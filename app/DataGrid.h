@@ -54,4 +54,5 @@ private:
     TDataset *m_dataset = nullptr;
     QStringList m_titles;
     int m_lastSorted = -1;
+    QList<int> m_widths; // column widths kept across reloads
 };

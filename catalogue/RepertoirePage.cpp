@@ -49,7 +49,7 @@ RepertoirePage::RepertoirePage(TForm1 &form, QWidget *parent) : PageBase(form, Q
     btnRmod = button(this, "btnRmod", QStringLiteral("\u270E"));
     btnRDel = button(this, "btnRDel", QStringLiteral("\u2212"));
     btnRExcel = button(this, "btnRExcel", QStringLiteral("X"));
-    sbtnWeb1 = button(this, "sbtnWeb1", QStringLiteral("\U0001F310"), true);
+    sbtnWeb1 = button(this, "sbtnWeb1", QStringLiteral("\u2197"), true);
     sbM01 = button(this, "sbM01", QStringLiteral("\u266A"), true);
 
     auto *top = new QHBoxLayout;

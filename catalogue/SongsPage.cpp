@@ -52,7 +52,7 @@ SongsPage::SongsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLite
     btnDmod = button(this, "btnDmod", QStringLiteral("\u270E"));
     btnDDel = button(this, "btnDDel", QStringLiteral("\u2212"));
     btnAllDel = button(this, "btnAllDel", QStringLiteral("\u2715"));
-    sbtnWeb = button(this, "sbtnWeb", QStringLiteral("\U0001F310"), true);
+    sbtnWeb = button(this, "sbtnWeb", QStringLiteral("\u2197"), true);
 
     auto *top = new QHBoxLayout;
     top->addWidget(GroupBox2, 2);

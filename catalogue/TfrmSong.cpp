@@ -83,6 +83,10 @@ void TfrmSong::buildControls()
     QFont bold = Label5->font();
     bold.setBold(true);
     Label5->setFont(bold);
+    // Showing the free/busy answer must not move the boxes under the user's hands.
+    QSizePolicy keepPlace = Label5->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    Label5->setSizePolicy(keepPlace);
 
     Label6 = label(this, "Label6", QStringLiteral("Title:"));
     edtitle = lineEdit(this, "edtitle", 35);
@@ -145,6 +149,7 @@ void TfrmSong::buildControls()
     buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addStretch(1);
     layout->addLayout(buttons);
     resize(460, 220);
 }

@@ -33,7 +33,7 @@ ListsPage::ListsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLite
     btnLdel = button(this, "btnLdel", QStringLiteral("\u2212"));
     btnPrint = button(this, "btnPrint", QStringLiteral("\u2399"));
     btnExcel = button(this, "btnExcel", QStringLiteral("X"));
-    sbtnWeb2 = button(this, "sbtnWeb2", QStringLiteral("\U0001F310"), true);
+    sbtnWeb2 = button(this, "sbtnWeb2", QStringLiteral("\u2197"), true);
     sbM02 = button(this, "sbM02", QStringLiteral("\u266A"), true);
 
     Label3 = new QLabel(this);
