@@ -84,14 +84,13 @@ QStringList listBackupFiles(const QString &folder)
 ReadResult readBackupFile(const QString &path)
 {
     ReadResult result;
-    bool openFailed = false;
-    const bool bom = TDBMaint::HasUtf8Bom(path, &openFailed);
     QFile file(path);
-    if (openFailed || !file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = path + QStringLiteral(": ") + file.errorString();
         return result;
     }
     const QByteArray bytes = file.readAll();
+    const bool bom = TDBMaint::HasUtf8Bom(path);
     result.ok = true;
     if (bom) {
         // A file with a byte-order mark holds the document from its first "{".

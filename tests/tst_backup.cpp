@@ -167,8 +167,12 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        const BackupFiles::RestoreResult result = BackupFiles::restoreBackupFile(*db, home.file(QStringLiteral("nope.exp")));
+        const QString missing = home.file(QStringLiteral("nope.exp"));
+        const BackupFiles::RestoreResult result = BackupFiles::restoreBackupFile(*db, missing);
         QCOMPARE(result.status, BackupFiles::RestoreResult::Unreadable);
+        // The report names the file and why it could not be read.
+        QVERIFY(result.report.startsWith(missing + QStringLiteral(": ")));
+        QVERIFY(!result.report.contains(QStringLiteral("Unknown error")));
     }
 
     void restoreThread_importsOnItsOwnConnection()
