@@ -304,6 +304,21 @@ QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok)
     return importParsed(doc, db, ImportSucceeded, ok);
 }
 
+namespace {
+// "Message" and "Counter" of a web-service reply; other members are not ours.
+void readServiceMember(const std::string &key, const Json &value, ServiceState &state)
+{
+    if (key == "Message") {
+        state.ServiceMessage = JsonReader::text(value);
+    } else if (key == "Counter") {
+        bool isInt = false;
+        const int counter = JsonReader::text(value).toInt(&isInt);
+        if (isInt)
+            state.ServerCounter = counter;
+    }
+}
+} // namespace
+
 QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &expectedChecksum, bool *ok)
 {
     if (ok)
@@ -321,13 +336,8 @@ QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &exp
             if (it.key() == "Result") {
                 document = JsonReader::text(it.value());
                 valid = true;
-            } else if (it.key() == "Message") {
-                state.ServiceMessage = JsonReader::text(it.value());
-            } else if (it.key() == "Counter") {
-                bool isInt = false;
-                const int counter = JsonReader::text(it.value()).toInt(&isInt);
-                if (isInt)
-                    state.ServerCounter = counter;
+            } else {
+                readServiceMember(it.key(), it.value(), state);
             }
         }
     }
@@ -359,16 +369,8 @@ QString parseServiceReply(const QString &reply)
         return reply;
     }
     if (parsed.is_object()) {
-        for (auto it = parsed.begin(); it != parsed.end(); ++it) {
-            if (it.key() == "Message") {
-                state.ServiceMessage = JsonReader::text(it.value());
-            } else if (it.key() == "Counter") {
-                bool isInt = false;
-                const int counter = JsonReader::text(it.value()).toInt(&isInt);
-                if (isInt)
-                    state.ServerCounter = counter;
-            }
-        }
+        for (auto it = parsed.begin(); it != parsed.end(); ++it)
+            readServiceMember(it.key(), it.value(), state);
     }
     return {};
 }
