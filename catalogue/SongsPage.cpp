@@ -94,7 +94,12 @@ bool SongsPage::refresh()
     ComboList::fill(cbSfilter, form().db().SelectList(QStringLiteral("*"),
                                                       QStringLiteral("select id, name from Artists order by name"),
                                                       QStringLiteral("ID"), QStringLiteral("NAME")));
-    cbSfilter->setCurrentIndex(0);
+    // The box always says what the grid shows: a filtered grid keeps its artist
+    // selected, and a filter on an artist that is gone is switched off.
+    const int filtered = Dset0->filtered() ? cbSfilter->findText(Dset0->filterValue().toString()) : -1;
+    if (filtered <= 0)
+        Dset0->setFiltered(false);
+    cbSfilter->setCurrentIndex(filtered > 0 ? filtered : 0);
     return true;
 }
 
@@ -178,7 +183,6 @@ void SongsPage::btnDmodClick()
 {
     if (!Dset0->isOpen() || Dset0->recordCount() == 0)
         return;
-    const int filterIndex = cbSfilter->currentIndex();
     const int row = qMax(0, DBGrid0->currentRecord());
     const int oldCode = Dset0->value(row, QStringLiteral("ID")).toInt();
     QVariant bookmark = oldCode;
@@ -198,7 +202,6 @@ void SongsPage::btnDmodClick()
     form().RefreshPage(TForm1::PageSongs);
     DBGrid0->locate(QStringLiteral("id"), bookmark);
     DBGrid0->setFocus();
-    cbSfilter->setCurrentIndex(filterIndex);
 }
 
 void SongsPage::btnDDelClick()
@@ -216,8 +219,7 @@ void SongsPage::btnDDelClick()
             if (!Dset0->reopen())
                 form().showEngineError(Dset0->lastError());
             cbSfilter->setCurrentIndex(cbSfilter->count() > 0 ? 0 : -1);
-            if (Dset0->recordCount() == 0)
-                Dset0->setFiltered(false);
+            Dset0->setFiltered(false); // the box shows "*", so the grid shows every song
         }
     }
     DBGrid0->setFocus();
@@ -234,6 +236,8 @@ void SongsPage::btnAllDelClick()
         form().showEngineError(r.error);
     if (!Dset0->reopen())
         form().showEngineError(Dset0->lastError());
-    if (Dset0->recordCount() == 0)
+    if (Dset0->recordCount() == 0) {
         cbSfilter->clear();
+        Dset0->setFiltered(false);
+    }
 }

@@ -42,6 +42,7 @@ public:
     void setFilter(const QString &field, const QVariant &value);
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
+    QVariant filterValue() const { return m_filterValue; }
 
     // Sort text: field name followed by " ASC" or " DESC"; empty for the query's own order.
     void setSort(const QString &sortText);

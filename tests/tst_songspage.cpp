@@ -24,6 +24,7 @@ private slots:
     void deleteSong();
     void deleteAll_keepsBreakAndRepertoire_removesLonelyArtists();
     void artistFilter_showsOnlyThatArtist_starShowsAll();
+    void artistFilter_boxAndGridAgree_afterAddAndDelete();
     void search_byCodeAndByTitle_onEnter();
     void grid_titleClicksSort_ctrlEnterOpensLink();
 };
@@ -238,6 +239,31 @@ void TstSongsPage::artistFilter_showsOnlyThatArtist_starShowsAll()
     QVERIFY(w.column("title").isEmpty()); // Gamma has no songs
     QTest::keyClick(w.page->cbSfilter, Qt::Key_Home);
     QCOMPARE(w.column("title").size(), 3);
+}
+
+void TstSongsPage::artistFilter_boxAndGridAgree_afterAddAndDelete()
+{
+    Window w;
+    QVERIFY(w.start());
+    QTest::keyClick(w.page->cbSfilter, Qt::Key_Down);
+    QTest::keyClick(w.page->cbSfilter, Qt::Key_Down);
+    QCOMPARE(w.page->cbSfilter->currentText(), QStringLiteral("Beta"));
+    // A song of another artist added while filtered: the box still names Beta.
+    whenShown<TfrmSong>([&](TfrmSong *d) {
+        QTest::keyClicks(d->edSongId, "51");
+        d->edtitle->setText("Fifty One");
+        selectArtist(d, "Alpha");
+        QTest::mouseClick(d->btnOk, Qt::LeftButton);
+    });
+    w.page->btnDAdd->click();
+    QCOMPARE(w.page->cbSfilter->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(w.column("title"), QStringList{"Nine"});
+    // Deleting puts the box on "*": then the grid shows every song.
+    Messages::setNextAnswer(true);
+    w.page->btnDDel->click();
+    QCOMPARE(w.page->cbSfilter->currentText(), QStringLiteral("*"));
+    QCOMPARE(w.column("title"), (QStringList{"Eight", "Fifty One", "Seven"}));
+    QVERIFY(shown().size() == 1);
 }
 
 void TstSongsPage::search_byCodeAndByTitle_onEnter()
