@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QToolButton>
 
 namespace PageWidgets {
@@ -34,6 +35,20 @@ QComboBox *dropDown(QWidget *parent, const char *name)
     c->setMinimumContentsLength(16);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
+}
+
+EditButtons editButtons(QWidget *parent, const char *add, const char *mod, const char *del)
+{
+    return {button(parent, add, QStringLiteral("+")), button(parent, mod, QStringLiteral("\u270E")),
+            button(parent, del, QStringLiteral("\u2212"))};
+}
+
+QHBoxLayout *row(QWidget *container, const QList<QWidget *> &widgets)
+{
+    auto *layout = new QHBoxLayout(container);
+    for (int i = 0; i < widgets.size(); ++i)
+        layout->addWidget(widgets.at(i), i == 0 ? 1 : 0);
+    return layout;
 }
 
 } // namespace PageWidgets

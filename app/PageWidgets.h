@@ -3,8 +3,11 @@
 
 #include <QString>
 
+#include <QList>
+
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QToolButton;
 class QWidget;
 
@@ -14,5 +17,17 @@ namespace PageWidgets {
 QToolButton *button(QWidget *parent, const char *name, const QString &glyph, bool checkable = false);
 QGroupBox *group(QWidget *parent, const char *name, const QString &title);
 QComboBox *dropDown(QWidget *parent, const char *name);
+
+// The add, edit and delete buttons of a list, with the glyphs every page uses.
+struct EditButtons
+{
+    QToolButton *add;
+    QToolButton *mod;
+    QToolButton *del;
+};
+EditButtons editButtons(QWidget *parent, const char *add, const char *mod, const char *del);
+
+// Lays `widgets` out in one row of `container`; the first one takes the spare width.
+QHBoxLayout *row(QWidget *container, const QList<QWidget *> &widgets);
 
 } // namespace PageWidgets

@@ -22,9 +22,10 @@ ProfilesPage::ProfilesPage(TForm1 &form, QWidget *parent) : PageBase(form, QStri
     GroupBox12 = group(this, "GroupBox12", QStringLiteral("Name:"));
     cbProfil = dropDown(GroupBox12, "cbProfil");
     (new QHBoxLayout(GroupBox12))->addWidget(cbProfil, 1);
-    btnPadd = button(this, "btnPadd", QStringLiteral("+"));
-    btnPmod = button(this, "btnPmod", QStringLiteral("\u270E"));
-    btnPdel = button(this, "btnPdel", QStringLiteral("\u2212"));
+    const EditButtons edit = editButtons(this, "btnPadd", "btnPmod", "btnPdel");
+    btnPadd = edit.add;
+    btnPmod = edit.mod;
+    btnPdel = edit.del;
     btnPExcel = button(this, "btnPExcel", QStringLiteral("X"));
 
     auto *top = new QHBoxLayout;

@@ -36,18 +36,16 @@ RepertoirePage::RepertoirePage(TForm1 &form, QWidget *parent) : PageBase(form, Q
 
     GroupBox9 = group(this, "GroupBox9", QStringLiteral("Configuration:"));
     cbconfig = dropDown(GroupBox9, "cbconfig");
-    btncadd = button(GroupBox9, "btncadd", QStringLiteral("+"));
-    btncmod = button(GroupBox9, "btncmod", QStringLiteral("\u270E"));
-    btncdel = button(GroupBox9, "btncdel", QStringLiteral("\u2212"));
-    auto *cfgRow = new QHBoxLayout(GroupBox9);
-    cfgRow->addWidget(cbconfig, 1);
-    cfgRow->addWidget(btncadd);
-    cfgRow->addWidget(btncmod);
-    cfgRow->addWidget(btncdel);
+    const EditButtons cfg = editButtons(GroupBox9, "btncadd", "btncmod", "btncdel");
+    btncadd = cfg.add;
+    btncmod = cfg.mod;
+    btncdel = cfg.del;
+    row(GroupBox9, {cbconfig, btncadd, btncmod, btncdel});
 
-    btnRadd = button(this, "btnRadd", QStringLiteral("+"));
-    btnRmod = button(this, "btnRmod", QStringLiteral("\u270E"));
-    btnRDel = button(this, "btnRDel", QStringLiteral("\u2212"));
+    const EditButtons songs = editButtons(this, "btnRadd", "btnRmod", "btnRDel");
+    btnRadd = songs.add;
+    btnRmod = songs.mod;
+    btnRDel = songs.del;
     btnRExcel = button(this, "btnRExcel", QStringLiteral("X"));
     sbtnWeb1 = button(this, "sbtnWeb1", QStringLiteral("\u2197"), true);
     sbM01 = button(this, "sbM01", QStringLiteral("\u266A"), true);

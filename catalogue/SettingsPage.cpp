@@ -25,31 +25,26 @@ SettingsPage::SettingsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStri
 
     GroupBox5 = group(this, "GroupBox5", QStringLiteral("Selected band:"));
     cb1 = dropDown(GroupBox5, "cb1");
-    btnBandAdd = button(GroupBox5, "btnBandAdd", QStringLiteral("+"));
-    btnBandMod = button(GroupBox5, "btnBandMod", QStringLiteral("\u270E"));
-    btnBandDel = button(GroupBox5, "btnBandDel", QStringLiteral("\u2212"));
-    auto *bandRow = new QHBoxLayout(GroupBox5);
-    bandRow->addWidget(cb1, 1);
-    bandRow->addWidget(btnBandAdd);
-    bandRow->addWidget(btnBandMod);
-    bandRow->addWidget(btnBandDel);
+    const EditButtons band = editButtons(GroupBox5, "btnBandAdd", "btnBandMod", "btnBandDel");
+    btnBandAdd = band.add;
+    btnBandMod = band.mod;
+    btnBandDel = band.del;
+    row(GroupBox5, {cb1, btnBandAdd, btnBandMod, btnBandDel});
 
     GroupBox1 = group(this, "GroupBox1", QStringLiteral("Members and devices"));
     GroupBox11 = group(GroupBox1, "GroupBox11", QStringLiteral("Selected member:"));
     cbMembers = dropDown(GroupBox11, "cbMembers");
-    btnTagAdd = button(GroupBox11, "btnTagAdd", QStringLiteral("+"));
-    btnTagMod = button(GroupBox11, "btnTagMod", QStringLiteral("\u270E"));
-    btnTagDelete = button(GroupBox11, "btnTagDelete", QStringLiteral("\u2212"));
-    auto *memberRow = new QHBoxLayout(GroupBox11);
-    memberRow->addWidget(cbMembers, 1);
-    memberRow->addWidget(btnTagAdd);
-    memberRow->addWidget(btnTagMod);
-    memberRow->addWidget(btnTagDelete);
+    const EditButtons member = editButtons(GroupBox11, "btnTagAdd", "btnTagMod", "btnTagDelete");
+    btnTagAdd = member.add;
+    btnTagMod = member.mod;
+    btnTagDelete = member.del;
+    row(GroupBox11, {cbMembers, btnTagAdd, btnTagMod, btnTagDelete});
 
     GroupBox8 = group(GroupBox1, "GroupBox8", QStringLiteral("Devices:"));
-    btnDeviceAdd = button(GroupBox8, "btnDeviceAdd", QStringLiteral("+"));
-    btnDeviceMod = button(GroupBox8, "btnDeviceMod", QStringLiteral("\u270E"));
-    btnDeviceDel = button(GroupBox8, "btnDeviceDel", QStringLiteral("\u2212"));
+    const EditButtons device = editButtons(GroupBox8, "btnDeviceAdd", "btnDeviceMod", "btnDeviceDel");
+    btnDeviceAdd = device.add;
+    btnDeviceMod = device.mod;
+    btnDeviceDel = device.del;
     auto *deviceRow = new QHBoxLayout(GroupBox8);
     deviceRow->addWidget(btnDeviceAdd);
     deviceRow->addWidget(btnDeviceMod);

@@ -48,9 +48,10 @@ SongsPage::SongsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLite
     auto *filterRow = new QHBoxLayout(GroupBox6);
     filterRow->addWidget(cbSfilter, 1);
 
-    btnDAdd = button(this, "btnDAdd", QStringLiteral("+"));
-    btnDmod = button(this, "btnDmod", QStringLiteral("\u270E"));
-    btnDDel = button(this, "btnDDel", QStringLiteral("\u2212"));
+    const EditButtons edit = editButtons(this, "btnDAdd", "btnDmod", "btnDDel");
+    btnDAdd = edit.add;
+    btnDmod = edit.mod;
+    btnDDel = edit.del;
     btnAllDel = button(this, "btnAllDel", QStringLiteral("\u2715"));
     sbtnWeb = button(this, "sbtnWeb", QStringLiteral("\u2197"), true);
 

@@ -28,9 +28,10 @@ ListsPage::ListsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLite
     cb2->setMinimumContentsLength(40);
     (new QHBoxLayout(GBx2))->addWidget(cb2, 1);
 
-    btnLadd = button(this, "btnLadd", QStringLiteral("+"));
-    btnLmod = button(this, "btnLmod", QStringLiteral("\u270E"));
-    btnLdel = button(this, "btnLdel", QStringLiteral("\u2212"));
+    const EditButtons edit = editButtons(this, "btnLadd", "btnLmod", "btnLdel");
+    btnLadd = edit.add;
+    btnLmod = edit.mod;
+    btnLdel = edit.del;
     btnPrint = button(this, "btnPrint", QStringLiteral("\u2399"));
     btnExcel = button(this, "btnExcel", QStringLiteral("X"));
     sbtnWeb2 = button(this, "sbtnWeb2", QStringLiteral("\u2197"), true);

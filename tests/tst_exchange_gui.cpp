@@ -11,6 +11,7 @@
 #include "exchange/BackupFiles.h"
 #include "exchange/ExchangeController.h"
 #include "exchange/ExchangeHost.h"
+#include "exchange/ExchangeSettings.h"
 #include "testsupport/ModalAnswer.h"
 #include "exchange/TRadioGroup.h"
 #include "exchange/TfrmSavings.h"
@@ -282,7 +283,7 @@ private slots:
         controller.btnExpClick();
         QCOMPARE(server.count(), 1);
         QCOMPARE(host.ini.readInt(QStringLiteral("exportIndex"), -1), 2);
-        QCOMPARE(host.ini.readString(QStringLiteral("server"), QString()), QStringLiteral("192.168.0.75.16639"));
+        QCOMPARE(host.ini.readString(QStringLiteral("server"), QString()), QLatin1String(ExchangeSettings::DefaultServer));
         QVERIFY(BackupFiles::listBackupFiles().isEmpty());
     }
 
