@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/TDBMaint.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -34,6 +36,18 @@ inline double median(int runs, const std::function<void()> &step)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// `artists` artists and `songs` songs spread over them, inside the caller's transaction.
+inline void addCatalogue(TDBMaint &db, int artists, int songs)
+{
+    for (int a = 1; a <= artists; ++a)
+        db.ExecSql(QStringLiteral("insert into artists(id,name) values(?,?)"), {a, QStringLiteral("Artist %1").arg(a)});
+    for (int s = 1; s <= songs; ++s)
+        db.ExecSql(QStringLiteral("insert into songs values(?,?,?,?,'',?)"),
+                   {s, QStringLiteral("Song title %1").arg(s), 1 + s % artists,
+                    QStringLiteral("https://example.org/%1").arg(s),
+                    QStringLiteral("00:03:%1").arg(s % 60, 2, 10, QLatin1Char('0'))});
 }
 
 } // namespace Bench

@@ -22,12 +22,7 @@ void generate(const QString &folder, int songs)
     TDBMaint db;
     Database::openOrCreate(db, folder + QStringLiteral("/quorvel.db"));
     TDBTransaction tx(db);
-    for (int a = 1; a <= 500; ++a)
-        db.ExecSql(QStringLiteral("insert into artists(id,name) values(?,?)"), {a, QStringLiteral("Artist %1").arg(a)});
-    for (int s = 1; s <= songs; ++s)
-        db.ExecSql(QStringLiteral("insert into songs values(?,?,?,?,'',?)"),
-                   {s, QStringLiteral("Song title %1").arg(s), 1 + s % 500, QStringLiteral("https://example.org/%1").arg(s),
-                    QStringLiteral("00:03:%1").arg(s % 60, 2, 10, QLatin1Char('0'))});
+    Bench::addCatalogue(db, 500, songs);
     db.ExecSql(QStringLiteral("insert into bands values(0,'Band')"));
     tx.commit();
 }

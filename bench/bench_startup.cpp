@@ -22,12 +22,7 @@ void generate(const QString &folder, int songs, int bands)
     TDBMaint db;
     Database::openOrCreate(db, folder + QStringLiteral("/quorvel.db"));
     TDBTransaction tx(db);
-    for (int a = 1; a <= 200; ++a)
-        db.ExecSql(QStringLiteral("insert into artists(id,name) values(?,?)"), {a, QStringLiteral("Artist %1").arg(a)});
-    for (int s = 1; s <= songs; ++s)
-        db.ExecSql(QStringLiteral("insert into songs values(?,?,?,?,'',?)"),
-                   {s, QStringLiteral("Song title %1").arg(s), 1 + s % 200, QStringLiteral("https://example.org/%1").arg(s),
-                    QStringLiteral("00:03:%1").arg(s % 60, 2, 10, QLatin1Char('0'))});
+    Bench::addCatalogue(db, 200, songs);
     db.ExecSql(QStringLiteral("insert into programname values(0,'Gala')"));
     for (int b = 0; b < bands; ++b) {
         db.ExecSql(QStringLiteral("insert into bands values(?,?)"), {b, QStringLiteral("Band %1").arg(b)});
