@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Start-up to the first shown frame, on an empty database and on a large one
-// (5,000 songs, 20 bands with repertoires, configurations and playlists).
+// Start-up to the first shown frame, on an empty database and on large ones
+// (5,000 and 20,000 songs, 20 bands with repertoires, configurations and playlists).
 #include "BenchSupport.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
@@ -81,12 +81,15 @@ int main(int argc, char *argv[])
     Messages::setScripted(true);
     QTemporaryDir empty;
     QTemporaryDir large;
+    QTemporaryDir larger;
     generate(empty.path(), 0, 0);
     generate(large.path(), 5000, 20);
+    generate(larger.path(), 20000, 20); // shows whether start-up grows with the catalogue
     std::printf("start-up to first frame (median of 9), ms\n");
-    std::printf("%-28s %10s %10s\n", "shown page", "empty", "5000/20");
+    std::printf("%-28s %10s %10s %10s\n", "shown page", "empty", "5000/20", "20000/20");
     const char *names[] = {"Songs", "Repertoire", "Playlists", "Profiles", "Settings"};
     for (int page = 0; page < 5; ++page)
-        std::printf("%-28s %10.1f %10.1f\n", names[page], startUp(empty.path(), page), startUp(large.path(), page));
+        std::printf("%-28s %10.1f %10.1f %10.1f\n", names[page], startUp(empty.path(), page),
+                    startUp(large.path(), page), startUp(larger.path(), page));
     return 0;
 }
