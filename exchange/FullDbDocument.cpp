@@ -4,6 +4,7 @@
 #include "exchange/Tjsonutils.h"
 #include "store/DateFormat.h"
 #include "store/TDBMaint.h"
+#include "store/TDBMaintDetail.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,12 +41,6 @@ const QStringList &importOrder()
 } // namespace FullDbDocument
 
 namespace {
-
-QString engineError(const QSqlError &e)
-{
-    const QString text = e.databaseText().trimmed();
-    return text.isEmpty() ? e.text().trimmed() : text;
-}
 
 // The device flags are the only yes/no columns of the exchanged tables.
 bool isYesNoColumn(const QString &table, const QString &lowerName)
@@ -133,7 +128,7 @@ QString appendTable(TDBMaint &db, const QString &tableName, QString &text)
     }
     if (!ok) {
         text.truncate(start);
-        return engineError(q.lastError());
+        return TDBMaintDetail::errorText(q.lastError());
     }
     text.chop(1);
     text += QLatin1Char(']');
