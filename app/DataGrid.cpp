@@ -115,6 +115,9 @@ void DataGrid::setDataset(TDataset *dataset)
             } else if (model()->rowCount() > 0) {
                 resizeColumnsToContents();
             }
+            // Like any dataset just opened, the grid stands on its first row.
+            if (!currentIndex().isValid())
+                setCurrentRecord(0);
         });
     }
 }
