@@ -2,6 +2,8 @@
 #include "app/PageWidgets.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -41,6 +43,26 @@ EditButtons editButtons(QWidget *parent, const char *add, const char *mod, const
 {
     return {button(parent, add, QStringLiteral("+")), button(parent, mod, QStringLiteral("\u270E")),
             button(parent, del, QStringLiteral("\u2212"))};
+}
+
+DialogButtons dialogButtons(QDialog *dialog, bool enterPressesOk)
+{
+    auto *ok = new QPushButton(QStringLiteral("Ok"), dialog);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    if (enterPressesOk) {
+        ok->setDefault(true);
+    } else {
+        for (QPushButton *b : {ok, cancel})
+            b->setAutoDefault(false);
+    }
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return {ok, cancel, row};
 }
 
 QHBoxLayout *row(QWidget *container, const QList<QWidget *> &widgets)

@@ -6,6 +6,8 @@
 #include <QList>
 
 class QComboBox;
+class QDialog;
+class QPushButton;
 class QGroupBox;
 class QHBoxLayout;
 class QToolButton;
@@ -26,6 +28,16 @@ struct EditButtons
     QToolButton *del;
 };
 EditButtons editButtons(QWidget *parent, const char *add, const char *mod, const char *del);
+
+// A dialog's Ok and Cancel at the right end of a row; Cancel rejects the dialog.
+// With enterPressesOk the Enter key presses Ok; otherwise no button takes Enter.
+struct DialogButtons
+{
+    QPushButton *ok;
+    QPushButton *cancel;
+    QHBoxLayout *row;
+};
+DialogButtons dialogButtons(QDialog *dialog, bool enterPressesOk);
 
 // Lays `widgets` out in one row of `container`; the first one takes the spare width.
 QHBoxLayout *row(QWidget *container, const QList<QWidget *> &widgets);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/TfrmName.h"
 
+
 #include "app/ComboList.h"
 #include "app/Messages.h"
+#include "app/PageWidgets.h"
 #include "app/TForm1.h"
 #include "app/texts/Captions.h"
 #include "app/texts/Texts.h"
@@ -24,26 +26,15 @@ TfrmName::TfrmName(TForm1 &form) : QDialog(&form), m_form(form)
     edName = new QLineEdit(this);
     edName->setObjectName(QStringLiteral("edName"));
     edName->installEventFilter(this);
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     // Enter is handled on its release in the name box; no button is a default one.
-    for (QPushButton *b : {btnOk, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, false);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnOk, &QPushButton::clicked, this, &TfrmName::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label6);
     layout->addWidget(edName);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(340, 120);
 }
 

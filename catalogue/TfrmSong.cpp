@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/TfrmSong.h"
 
+
 #include "app/ComboList.h"
 #include "app/Messages.h"
+#include "app/PageWidgets.h"
 #include "app/TForm1.h"
 #include "app/texts/Captions.h"
 #include "app/texts/Texts.h"
@@ -65,7 +67,6 @@ TfrmSong::TfrmSong(TForm1 &form) : QDialog(&form), m_form(form)
     connect(btnMod, &QToolButton::clicked, this, &TfrmSong::btnModClick);
     connect(btnDel, &QToolButton::clicked, this, &TfrmSong::btnDelClick);
     connect(btnOk, &QPushButton::clicked, this, &TfrmSong::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmSong::buildControls()
@@ -113,14 +114,9 @@ void TfrmSong::buildControls()
     meDuration->setProperty("tag", 5);
     meDuration->setText(QStringLiteral("04:30"));
 
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton *b : {btnOk, btnCancel}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, false);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
 
     auto *grid = new QGridLayout;
     auto *codeRow = new QHBoxLayout;
@@ -143,14 +139,10 @@ void TfrmSong::buildControls()
     grid->addWidget(edLink, 3, 1);
     grid->addWidget(Label7, 4, 0);
     grid->addWidget(meDuration, 4, 1, Qt::AlignLeft);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(460, 220);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/TfrmSavings.h"
 
+#include "app/PageWidgets.h"
 #include "app/texts/Captions.h"
 
 #include <QHBoxLayout>
@@ -18,24 +19,16 @@ TfrmSavings::TfrmSavings(QWidget *parent) : QDialog(parent)
     lbSavings = new QListWidget(this);
     lbSavings->setObjectName(QStringLiteral("lbSavings"));
     lbSavings->setSelectionMode(QAbstractItemView::SingleSelection);
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
+    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(lbSavings);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(360, 300);
 
     connect(btnOk, &QPushButton::clicked, this, &TfrmSavings::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lbSavings, &QListWidget::itemDoubleClicked, this, &TfrmSavings::btnOkClick);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/TfrmXchange.h"
 
+#include "app/PageWidgets.h"
 #include "app/Pickers.h"
 #include "app/Settings.h"
 #include "app/texts/Captions.h"
@@ -124,11 +125,9 @@ TfrmXchange::TfrmXchange(Settings &settings, QWidget *parent) : QDialog(parent),
     serverLayout->addWidget(Label2, 2, 0, 1, 4);
     serverLayout->addWidget(sePort, 3, 0, 1, 2);
 
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
 
     // The three places share one spot; only the chosen one is visible.
     auto *places = new QGridLayout;
@@ -138,21 +137,16 @@ TfrmXchange::TfrmXchange(Settings &settings, QWidget *parent) : QDialog(parent),
     gbCloud->hide();
     gbServer->hide();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
     auto *main = new QGridLayout(this);
     main->addWidget(rg1, 0, 0);
     main->addLayout(places, 0, 1);
-    main->addLayout(buttons, 1, 0, 1, 2);
+    main->addLayout(buttons.row, 1, 0, 1, 2);
     main->setColumnStretch(1, 1);
     setMinimumWidth(520);
 
     connect(rg1, &TRadioGroup::itemIndexChanged, this, &TfrmXchange::rg1Click);
     connect(btnBrowse, &QToolButton::clicked, this, &TfrmXchange::btnBrowseClick);
     connect(btnOk, &QPushButton::clicked, this, &TfrmXchange::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmXchange::showEvent(QShowEvent *event)
