@@ -23,6 +23,22 @@ public:
     QString breakField;
     QStringList breakBlank;
 
+    // Column numbers of the fields above, looked up once per opened dataset:
+    // data() runs for every painted cell and role.
+    void resolveColumns()
+    {
+        inactiveCol = dataset ? dataset->fieldIndex(inactiveField) : -1;
+        yesNoCol = dataset ? dataset->fieldIndex(yesNoField) : -1;
+        breakCol = dataset ? dataset->fieldIndex(breakField) : -1;
+        blankCols.clear();
+        for (const QString &f : std::as_const(breakBlank)) {
+            if (const int c = dataset ? dataset->fieldIndex(f) : -1; c >= 0)
+                blankCols << c;
+        }
+        yesText = Texts::Text(QStringLiteral("yes"));
+        noText = Texts::Text(QStringLiteral("no"));
+    }
+
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal) {
@@ -39,28 +55,26 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!dataset || !index.isValid())
+        if (!index.isValid())
             return QIdentityProxyModel::data(index, role);
         const int row = index.row();
-        const QString field = dataset->fieldName(index.column());
-        const bool isBreak = !breakField.isEmpty() && dataset->value(row, breakField).toInt() == 0;
+        const int column = index.column();
         if (role == Qt::DisplayRole) {
-            if (isBreak && breakBlank.contains(field, Qt::CaseInsensitive))
+            if (breakCol >= 0 && blankCols.contains(column) && cell(row, breakCol).toInt() == 0)
                 return QString();
-            if (!yesNoField.isEmpty() && field.compare(yesNoField, Qt::CaseInsensitive) == 0) {
-                const QVariant v = QIdentityProxyModel::data(index, role);
-                return Texts::Text(v.toInt() != 0 ? QStringLiteral("yes") : QStringLiteral("no"));
-            }
+            if (column == yesNoCol)
+                return cell(row, column).toInt() != 0 ? yesText : noText;
         }
-        const bool inactive = !inactiveField.isEmpty() && !dataset->value(row, inactiveField).isNull()
-                              && dataset->value(row, inactiveField).toInt() == 0;
-        if (inactive && role == Qt::ForegroundRole)
-            return QBrush(Qt::red);
-        if (inactive && role == Qt::FontRole) {
-            QFont f;
-            f.setBold(true);
-            f.setPointSize(10);
-            return f;
+        if (inactiveCol >= 0 && (role == Qt::ForegroundRole || role == Qt::FontRole)) {
+            const QVariant active = cell(row, inactiveCol);
+            if (!active.isNull() && active.toInt() == 0) {
+                if (role == Qt::ForegroundRole)
+                    return QBrush(Qt::red);
+                QFont f;
+                f.setBold(true);
+                f.setPointSize(10);
+                return f;
+            }
         }
         if (role == Qt::TextAlignmentRole) {
             const QVariant v = QIdentityProxyModel::data(index, Qt::DisplayRole);
@@ -71,6 +85,16 @@ public:
     }
 
     void refreshHeader() { emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1)); }
+
+private:
+    QVariant cell(int row, int column) const { return QIdentityProxyModel::data(this->index(row, column), Qt::DisplayRole); }
+
+    int inactiveCol = -1;
+    int yesNoCol = -1;
+    int breakCol = -1;
+    QList<int> blankCols;
+    QString yesText;
+    QString noText;
 };
 
 DataGrid::DataGrid(const QString &objectName, QWidget *parent)
@@ -109,6 +133,7 @@ void DataGrid::setDataset(TDataset *dataset)
                 m_widths << columnWidth(i);
         });
         connect(dataset, &TDataset::opened, this, [this] {
+            m_decorator->resolveColumns();
             if (m_widths.size() == model()->columnCount()) {
                 for (int i = 0; i < m_widths.size(); ++i)
                     setColumnWidth(i, m_widths.at(i));
@@ -126,6 +151,7 @@ void DataGrid::setColumnTitles(const QStringList &titles)
 {
     m_titles = titles;
     m_decorator->titles = titles;
+    m_decorator->resolveColumns(); // the titles come with a language: so do yes and no
     m_decorator->refreshHeader();
     // A longer title (another language) must not be cut off.
     for (int i = 0; i < titles.size() && i < model()->columnCount(); ++i)
@@ -136,12 +162,14 @@ void DataGrid::setInactiveField(const QString &field, const QString &yesNoField)
 {
     m_decorator->inactiveField = field;
     m_decorator->yesNoField = yesNoField;
+    m_decorator->resolveColumns();
 }
 
 void DataGrid::setBreakBlankFields(const QString &breakField, const QStringList &fields)
 {
     m_decorator->breakField = breakField;
     m_decorator->breakBlank = fields;
+    m_decorator->resolveColumns();
 }
 
 void DataGrid::titleClick(int column)

@@ -343,6 +343,10 @@ void TstMainWindow::inactiveRows_redBold_activeColumnYesNo()
         QVERIFY(!m->data(m->index(row, 1), Qt::FontRole).isValid());
         QCOMPARE(m->data(m->index(row, 2)).toString(), QStringLiteral("Yes"));
     }
+    // Captions applied in another language bring its yes and no along.
+    Texts::SetLanguage(Texts::Hungarian);
+    grid.setColumnTitles({QStringLiteral("Kód"), QStringLiteral("Cím"), QStringLiteral("Státusz")});
+    QCOMPARE(m->data(m->index(0, 2)).toString(), QStringLiteral("Nem"));
 }
 
 void TstMainWindow::linkButtons_openCurrentLink_emptyPagePopsUp()
