@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/DataFolder.h"
-#include "app/Messages.h"
-#include "app/TForm1.h"
+#include "app/ui/Messages.h"
+#include "app/ui/TForm1.h"
 
 #include <QApplication>
 

@@ -3,14 +3,14 @@
 // modal dialog while it is shown. Included by one test source per executable.
 #pragma once
 
-#include "app/DataGrid.h"
-#include "app/Messages.h"
-#include "app/Shell.h"
-#include "app/TForm1.h"
+#include "app/ui/DataGrid.h"
+#include "app/ui/Messages.h"
+#include "app/ui/Shell.h"
+#include "app/ui/TForm1.h"
 #include "app/texts/Texts.h"
-#include "catalogue/SongsPage.h"
-#include "catalogue/TfrmName.h"
-#include "catalogue/TfrmSong.h"
+#include "catalogue/ui/SongsPage.h"
+#include "catalogue/ui/TfrmName.h"
+#include "catalogue/ui/TfrmSong.h"
 #include "store/TDataset.h"
 #include "testsupport/TestHome.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "app/Messages.h"
-#include "store/TCheckObj.h"
+#include "app/ui/Messages.h"
+#include "store/ui/TCheckObj.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "app/TfrmAbout.h"
-#include "app/texts/Captions.h"
+#include "app/ui/TfrmAbout.h"
+#include "app/ui/Captions.h"
 #include "app/texts/Texts.h"
 
 #include <QLabel>

@@ -4,15 +4,15 @@
 #include "testsupport/ModalAnswer.h"
 #include "testsupport/TestHome.h"
 
-#include "app/Messages.h"
+#include "app/ui/Messages.h"
 #include "app/Settings.h"
-#include "app/TForm1.h"
+#include "app/ui/TForm1.h"
 #include "app/texts/Texts.h"
-#include "catalogue/SettingsPage.h"
-#include "catalogue/SongsPage.h"
+#include "catalogue/ui/SettingsPage.h"
+#include "catalogue/ui/SongsPage.h"
 #include "exchange/BackupFiles.h"
-#include "exchange/ExchangeController.h"
-#include "exchange/TRadioGroup.h"
+#include "exchange/ui/ExchangeController.h"
+#include "exchange/ui/TRadioGroup.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+#include "app/ui/DataGrid.h"
+
+#include "app/texts/Texts.h"
+#include "store/TDataset.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+// Titles, the bold sorted title and the inactive-row look, on top of a dataset.
+class DataGrid::Decorator : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QStringList titles;
+    int boldColumn = -1;
+    TDataset *dataset = nullptr;
+    QString inactiveField;
+    QString yesNoField;
+    QString breakField;
+    QStringList breakBlank;
+
+    // Column numbers of the fields above, looked up once per opened dataset:
+    // data() runs for every painted cell and role.
+    void resolveColumns()
+    {
+        inactiveCol = dataset ? dataset->fieldIndex(inactiveField) : -1;
+        yesNoCol = dataset ? dataset->fieldIndex(yesNoField) : -1;
+        breakCol = dataset ? dataset->fieldIndex(breakField) : -1;
+        blankCols.clear();
+        for (const QString &f : std::as_const(breakBlank)) {
+            if (const int c = dataset ? dataset->fieldIndex(f) : -1; c >= 0)
+                blankCols << c;
+        }
+        yesText = Texts::Text(QStringLiteral("yes"));
+        noText = Texts::Text(QStringLiteral("no"));
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal) {
+            if (role == Qt::DisplayRole && section < titles.size())
+                return titles.at(section);
+            if (role == Qt::FontRole && section == boldColumn) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const int row = index.row();
+        const int column = index.column();
+        if (role == Qt::DisplayRole) {
+            if (breakCol >= 0 && blankCols.contains(column) && cell(row, breakCol).toInt() == 0)
+                return QString();
+            if (column == yesNoCol)
+                return cell(row, column).toInt() != 0 ? yesText : noText;
+        }
+        if (inactiveCol >= 0 && (role == Qt::ForegroundRole || role == Qt::FontRole)) {
+            const QVariant active = cell(row, inactiveCol);
+            if (!active.isNull() && active.toInt() == 0) {
+                if (role == Qt::ForegroundRole)
+                    return QBrush(Qt::red);
+                QFont f;
+                f.setBold(true);
+                f.setPointSize(10);
+                return f;
+            }
+        }
+        if (role == Qt::TextAlignmentRole) {
+            const QVariant v = QIdentityProxyModel::data(index, Qt::DisplayRole);
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    void refreshHeader() { emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1)); }
+
+private:
+    QVariant cell(int row, int column) const { return QIdentityProxyModel::data(this->index(row, column), Qt::DisplayRole); }
+
+    int inactiveCol = -1;
+    int yesNoCol = -1;
+    int breakCol = -1;
+    QList<int> blankCols;
+    QString yesText;
+    QString noText;
+};
+
+DataGrid::DataGrid(const QString &objectName, QWidget *parent)
+    : QTableView(parent), m_decorator(new Decorator(this))
+{
+    setObjectName(objectName);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    // The hand cursor is shown over the title row only.
+    horizontalHeader()->setCursor(Qt::PointingHandCursor);
+    horizontalHeader()->setResizeContentsPrecision(200);
+    setModel(m_decorator);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClick);
+}
+
+void DataGrid::setDataset(TDataset *dataset)
+{
+    m_dataset = dataset;
+    m_decorator->dataset = dataset;
+    m_decorator->setSourceModel(dataset ? dataset->model() : nullptr);
+    if (dataset) {
+        // Columns fit their content the first time; after that the widths the
+        // user sees survive every reload of the dataset.
+        connect(m_decorator, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            if (model()->columnCount() == 0)
+                return;
+            m_widths.clear();
+            for (int i = 0; i < model()->columnCount(); ++i)
+                m_widths << columnWidth(i);
+        });
+        connect(dataset, &TDataset::opened, this, [this] {
+            m_decorator->resolveColumns();
+            if (m_widths.size() == model()->columnCount()) {
+                for (int i = 0; i < m_widths.size(); ++i)
+                    setColumnWidth(i, m_widths.at(i));
+            } else if (model()->rowCount() > 0) {
+                resizeColumnsToContents();
+            }
+            // Like any dataset just opened, the grid stands on its first row.
+            if (!currentIndex().isValid())
+                setCurrentRecord(0);
+        });
+    }
+}
+
+void DataGrid::setColumnTitles(const QStringList &titles)
+{
+    m_titles = titles;
+    m_decorator->titles = titles;
+    m_decorator->resolveColumns(); // the titles come with a language: so do yes and no
+    m_decorator->refreshHeader();
+    // A longer title (another language) must not be cut off.
+    for (int i = 0; i < titles.size() && i < model()->columnCount(); ++i)
+        setColumnWidth(i, qMax(columnWidth(i), horizontalHeader()->sectionSizeHint(i)));
+}
+
+void DataGrid::setInactiveField(const QString &field, const QString &yesNoField)
+{
+    m_decorator->inactiveField = field;
+    m_decorator->yesNoField = yesNoField;
+    m_decorator->resolveColumns();
+}
+
+void DataGrid::setBreakBlankFields(const QString &breakField, const QStringList &fields)
+{
+    m_decorator->breakField = breakField;
+    m_decorator->breakBlank = fields;
+    m_decorator->resolveColumns();
+}
+
+void DataGrid::titleClick(int column)
+{
+    if (!m_dataset || column < 0)
+        return;
+    m_decorator->boldColumn = column;
+    m_lastSorted = column;
+    m_decorator->refreshHeader();
+    const QString field = m_dataset->fieldName(column);
+    if (field.isEmpty())
+        return;
+    const QString current = m_dataset->sort();
+    const QVariant keep = currentValue(m_dataset->fieldName(0));
+    if (current.startsWith(field, Qt::CaseInsensitive) && !current.contains(QLatin1String(" DESC")))
+        m_dataset->setSort(field + QLatin1String(" DESC"));
+    else
+        m_dataset->setSort(field + QLatin1String(" ASC"));
+    if (keep.isValid())
+        locate(m_dataset->fieldName(0), keep);
+}
+
+int DataGrid::currentRecord() const
+{
+    const QModelIndex idx = currentIndex();
+    return idx.isValid() ? idx.row() : -1;
+}
+
+void DataGrid::setCurrentRecord(int row)
+{
+    if (row < 0 || row >= model()->rowCount())
+        return;
+    const QModelIndex idx = model()->index(row, qMax(0, currentIndex().column()));
+    setCurrentIndex(idx);
+    selectRow(row);
+    scrollTo(idx);
+}
+
+QVariant DataGrid::currentValue(const QString &field) const
+{
+    if (!m_dataset)
+        return {};
+    const int row = currentRecord();
+    return row < 0 ? QVariant() : m_dataset->value(row, field);
+}
+
+bool DataGrid::locate(const QString &field, const QVariant &value)
+{
+    if (!m_dataset)
+        return false;
+    const int row = m_dataset->locate(field, value);
+    if (row < 0)
+        return false;
+    setCurrentRecord(row);
+    return true;
+}
+
+void DataGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & Qt::ControlModifier))
+        emit ctrlEnterReleased();
+    QTableView::keyReleaseEvent(event);
+}

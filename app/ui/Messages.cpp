@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "app/ui/Messages.h"
+
+#include "app/texts/Texts.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQueue>
+
+namespace Messages {
+
+namespace {
+bool g_scripted = false;
+QQueue<bool> g_answers;
+QList<Shown> g_shown;
+
+bool show(QWidget *parent, Kind kind, const QString &text)
+{
+    if (g_scripted) {
+        g_shown.append(Shown{kind, text});
+        return kind == Confirmation && !g_answers.isEmpty() && g_answers.dequeue();
+    }
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowTitle(QStringLiteral("Quorvel"));
+    box.setText(text);
+    switch (kind) {
+    case Confirmation: box.setIcon(QMessageBox::Question); break;
+    case Warning: box.setIcon(QMessageBox::Warning); break;
+    case Information: box.setIcon(QMessageBox::Information); break;
+    case Error: box.setIcon(QMessageBox::Critical); break;
+    }
+    if (kind == Confirmation) {
+        QPushButton *yes = box.addButton(Texts::Text(QStringLiteral("yes")), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(Texts::Text(QStringLiteral("no")), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+    QPushButton *ok = box.addButton(Texts::Text(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box.setEscapeButton(ok);
+    box.exec();
+    return true;
+}
+} // namespace
+
+bool confirm(QWidget *parent, const QString &text) { return show(parent, Confirmation, text); }
+void warning(QWidget *parent, const QString &text) { show(parent, Warning, text); }
+void information(QWidget *parent, const QString &text) { show(parent, Information, text); }
+void error(QWidget *parent, const QString &text) { show(parent, Error, text); }
+
+void setScripted(bool on)
+{
+    g_scripted = on;
+    g_answers.clear();
+    g_shown.clear();
+}
+
+void setNextAnswer(bool yes) { g_answers.enqueue(yes); }
+
+QList<Shown> takeShown()
+{
+    QList<Shown> r;
+    r.swap(g_shown);
+    return r;
+}
+
+} // namespace Messages

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "app/ui/Pickers.h"
+
+#include <QFileDialog>
+#include <optional>
+
+namespace Pickers {
+
+namespace {
+std::optional<QString> g_next;
+}
+
+QString existingDirectory(QWidget *parent, const QString &title, const QString &startDir)
+{
+    if (g_next) {
+        const QString p = *g_next;
+        g_next.reset();
+        return p;
+    }
+    QFileDialog dlg(parent, title, startDir);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    dlg.setLabelText(QFileDialog::Accept, QStringLiteral("Select"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+void setNextPath(const QString &path) { g_next = path; }
+
+} // namespace Pickers

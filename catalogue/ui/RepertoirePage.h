@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/ui/PageBase.h"
+
+#include <QVariant>
+
+class DataGrid;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QToolButton;
+class TDataset;
+
+// The Repertoire page: the selected band's songs in the selected configuration.
+class RepertoirePage : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit RepertoirePage(TForm1 &form, QWidget *parent = nullptr);
+
+    bool refresh() override;
+    void entered() override;
+    void left() override;
+
+    void sbtnWeb1Click();
+
+    TDataset *Dset1 = nullptr;
+    DataGrid *dbGrid1 = nullptr;
+    QGroupBox *GroupBox3 = nullptr;
+    QGroupBox *GroupBox4 = nullptr;
+    QGroupBox *GroupBox9 = nullptr;
+    QComboBox *cbSearch2 = nullptr;
+    QLineEdit *edRS = nullptr;
+    QComboBox *cbRFilter = nullptr;
+    QComboBox *cbconfig = nullptr;
+    QToolButton *btnRadd = nullptr;
+    QToolButton *btnRmod = nullptr;
+    QToolButton *btnRDel = nullptr;
+    QToolButton *btnRExcel = nullptr;
+    QToolButton *sbtnWeb1 = nullptr;
+    QToolButton *sbM01 = nullptr;
+    QToolButton *btncadd = nullptr;
+    QToolButton *btncmod = nullptr;
+    QToolButton *btncdel = nullptr;
+
+private:
+    QVariant m_bookmark;
+};

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/ui/SettingsPage.h"
+
+#include "app/ui/ComboList.h"
+#include "app/ui/DataGrid.h"
+#include "app/ui/PageWidgets.h"
+#include "app/Settings.h"
+#include "app/ui/TForm1.h"
+#include "catalogue/KeyNotation.h"
+#include "store/TDataset.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+SettingsPage::SettingsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLiteral("tsSetting"), parent)
+{
+    using namespace PageWidgets;
+    Dset4_A = new TDataset(form.db(), this);
+    Dset4_A->setObjectName(QStringLiteral("Dset4_A"));
+
+    GroupBox5 = group(this, "GroupBox5", QStringLiteral("Selected band:"));
+    cb1 = dropDown(GroupBox5, "cb1");
+    const EditButtons band = editButtons(GroupBox5, "btnBandAdd", "btnBandMod", "btnBandDel");
+    btnBandAdd = band.add;
+    btnBandMod = band.mod;
+    btnBandDel = band.del;
+    row(GroupBox5, {cb1, btnBandAdd, btnBandMod, btnBandDel});
+
+    GroupBox1 = group(this, "GroupBox1", QStringLiteral("Members and devices"));
+    GroupBox11 = group(GroupBox1, "GroupBox11", QStringLiteral("Selected member:"));
+    cbMembers = dropDown(GroupBox11, "cbMembers");
+    const EditButtons member = editButtons(GroupBox11, "btnTagAdd", "btnTagMod", "btnTagDelete");
+    btnTagAdd = member.add;
+    btnTagMod = member.mod;
+    btnTagDelete = member.del;
+    row(GroupBox11, {cbMembers, btnTagAdd, btnTagMod, btnTagDelete});
+
+    GroupBox8 = group(GroupBox1, "GroupBox8", QStringLiteral("Devices:"));
+    const EditButtons device = editButtons(GroupBox8, "btnDeviceAdd", "btnDeviceMod", "btnDeviceDel");
+    btnDeviceAdd = device.add;
+    btnDeviceMod = device.mod;
+    btnDeviceDel = device.del;
+    auto *deviceRow = new QHBoxLayout(GroupBox8);
+    deviceRow->addWidget(btnDeviceAdd);
+    deviceRow->addWidget(btnDeviceMod);
+    deviceRow->addWidget(btnDeviceDel);
+    deviceRow->addStretch(1);
+
+    DBGrid4_A = new DataGrid(QStringLiteral("DBGrid4_A"), GroupBox1);
+    DBGrid4_A->setDataset(Dset4_A);
+    auto *membersBox = new QVBoxLayout(GroupBox1);
+    membersBox->addWidget(GroupBox11);
+    membersBox->addWidget(GroupBox8);
+    membersBox->addWidget(DBGrid4_A, 1);
+
+    GroupBox7 = group(this, "GroupBox7", QStringLiteral("Settings:"));
+    btnSmetronome = button(GroupBox7, "btnSmetronome", QStringLiteral("\u266A"));
+    btnImp = button(GroupBox7, "btnImp", QStringLiteral("\u2B07"));
+    btnExp = button(GroupBox7, "btnExp", QStringLiteral("\u2B06"));
+    GroupBox10 = group(GroupBox7, "GroupBox10", QStringLiteral("Key translations:"));
+    rbKeynoteEn = new QRadioButton(QStringLiteral("English key notation"), GroupBox10);
+    rbKeynoteEn->setObjectName(QStringLiteral("rbKeynoteEn"));
+    rbKeyNoteGer = new QRadioButton(QStringLiteral("German key notation"), GroupBox10);
+    rbKeyNoteGer->setObjectName(QStringLiteral("rbKeyNoteGer"));
+    auto *keyBox = new QVBoxLayout(GroupBox10);
+    keyBox->addWidget(rbKeynoteEn);
+    keyBox->addWidget(rbKeyNoteGer);
+    auto *settingsBox = new QGridLayout(GroupBox7);
+    settingsBox->addWidget(btnSmetronome, 0, 0);
+    settingsBox->addWidget(btnImp, 0, 1);
+    settingsBox->addWidget(btnExp, 0, 2);
+    settingsBox->addWidget(GroupBox10, 1, 0, 1, 4);
+    settingsBox->setColumnStretch(3, 1);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(GroupBox5, 0, 0);
+    layout->addWidget(GroupBox7, 1, 0);
+    layout->addWidget(GroupBox1, 0, 1, 3, 1);
+    layout->setRowStretch(2, 1);
+    layout->setColumnStretch(1, 2);
+
+    connect(cb1, &QComboBox::currentIndexChanged, this, [this] { this->form().cb1Change(); });
+    connect(rbKeynoteEn, &QRadioButton::clicked, this, &SettingsPage::rbKeynoteEnClick);
+    connect(rbKeyNoteGer, &QRadioButton::clicked, this, &SettingsPage::rbKeyNoteGerClick);
+}
+
+bool SettingsPage::refresh()
+{
+    ComboList::fill(cbMembers,
+                    form().db().SelectList(QStringLiteral("*"),
+                                           QStringLiteral("SELECT Members.id as ID ,  Members.sname || ' ' || "
+                                                          "Members.fname  as NAME  FROM Members INNER JOIN Memberof ON "
+                                                          "Members.id = Memberof.member_id where memberof.band_id=? "
+                                                          "order by Members.sname || ' ' || Members.fname"),
+                                           QStringLiteral("ID"), QStringLiteral("NAME"), {form().CurrentBandId}));
+    cbMembers->setCurrentIndex(0);
+    // The members-and-devices grid arrives with the member and device editors.
+    return true;
+}
+
+void SettingsPage::rbKeynoteEnClick()
+{
+    form().settings().writeInt(QStringLiteral("ixRbKeynote"), 0);
+    KeyNotation::apply(form().db(), KeyNotation::English);
+}
+
+void SettingsPage::rbKeyNoteGerClick()
+{
+    form().settings().writeInt(QStringLiteral("ixRbKeynote"), 1);
+    KeyNotation::apply(form().db(), KeyNotation::German);
+}

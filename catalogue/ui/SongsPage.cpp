@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/ui/SongsPage.h"
+
+#include "app/ui/ComboList.h"
+#include "app/ui/DataGrid.h"
+#include "app/ui/Messages.h"
+#include "app/ui/PageWidgets.h"
+#include "app/ui/Shell.h"
+#include "app/ui/TForm1.h"
+#include "app/texts/Texts.h"
+#include "catalogue/SongOps.h"
+#include "catalogue/ui/TfrmSong.h"
+#include "store/TDataset.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char *const SongsSql =
+    "SELECT Songs.id as id, Songs.title as title , Artists.name as name , Songs.Link as link,  "
+    "substr(Songs.duration,-5)  as duration \r\nFROM Artists INNER JOIN Songs ON Artists.id = "
+    "Songs.artist_id order by Songs.title;\r\n";
+} // namespace
+
+SongsPage::SongsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLiteral("tsSong"), parent)
+{
+    using namespace PageWidgets;
+    Dset0 = new TDataset(form.db(), this);
+    Dset0->setObjectName(QStringLiteral("Dset0"));
+    Dset0->setSql(QString::fromLatin1(SongsSql));
+
+    GroupBox2 = group(this, "GroupBox2", QStringLiteral("Search for song:"));
+    cbSearch = dropDown(GroupBox2, "cbSearch");
+    cbSearch->addItems({QStringLiteral("Code"), QStringLiteral("Title")});
+    edSS = new QLineEdit(GroupBox2);
+    edSS->setObjectName(QStringLiteral("edSS"));
+    auto *searchRow = new QHBoxLayout(GroupBox2);
+    searchRow->addWidget(cbSearch);
+    searchRow->addWidget(edSS, 1);
+
+    GroupBox6 = group(this, "GroupBox6", QStringLiteral("Filter  (artist):"));
+    cbSfilter = dropDown(GroupBox6, "cbSfilter");
+    auto *filterRow = new QHBoxLayout(GroupBox6);
+    filterRow->addWidget(cbSfilter, 1);
+
+    const EditButtons edit = editButtons(this, "btnDAdd", "btnDmod", "btnDDel");
+    btnDAdd = edit.add;
+    btnDmod = edit.mod;
+    btnDDel = edit.del;
+    btnAllDel = button(this, "btnAllDel", QStringLiteral("\u2715"));
+    sbtnWeb = button(this, "sbtnWeb", QStringLiteral("\u2197"), true);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(GroupBox2, 2);
+    top->addWidget(GroupBox6, 2);
+    for (QToolButton *b : {btnDAdd, btnDmod, btnDDel, btnAllDel, sbtnWeb})
+        top->addWidget(b);
+
+    DBGrid0 = new DataGrid(QStringLiteral("DBGrid0"), this);
+    DBGrid0->setDataset(Dset0);
+    DBGrid0->setColumnTitles({QStringLiteral("Code"), QStringLiteral("Title"), QStringLiteral("Artist"),
+                              QStringLiteral("Link"), QStringLiteral("Duration (mm:ss)")});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid0, 1);
+
+    connect(sbtnWeb, &QToolButton::clicked, this, &SongsPage::sbtnWebClick);
+    // Only a choice made by the user runs the handlers, not a refill.
+    connect(cbSfilter, &QComboBox::activated, this, &SongsPage::cbSfilterChange);
+    connect(cbSearch, &QComboBox::activated, this, &SongsPage::cbSearchChange);
+    edSS->installEventFilter(this);
+    connect(btnDAdd, &QToolButton::clicked, this, &SongsPage::btnDAddClick);
+    connect(btnDmod, &QToolButton::clicked, this, &SongsPage::btnDmodClick);
+    connect(btnDDel, &QToolButton::clicked, this, &SongsPage::btnDDelClick);
+    connect(btnAllDel, &QToolButton::clicked, this, &SongsPage::btnAllDelClick);
+    connect(DBGrid0, &DataGrid::ctrlEnterReleased, this, [this] {
+        sbtnWeb->setChecked(true);
+        sbtnWebClick();
+    });
+}
+
+bool SongsPage::refresh()
+{
+    Dset0->close();
+    if (!Dset0->open()) {
+        form().showEngineError(Dset0->lastError());
+        return false;
+    }
+    ComboList::fill(cbSfilter, form().db().SelectList(QStringLiteral("*"),
+                                                      QStringLiteral("select id, name from Artists order by name"),
+                                                      QStringLiteral("ID"), QStringLiteral("NAME")));
+    // The box always says what the grid shows: a filtered grid keeps its artist
+    // selected, and a filter on an artist that is gone is switched off.
+    const int filtered = Dset0->filtered() ? cbSfilter->findText(Dset0->filterValue().toString()) : -1;
+    if (filtered <= 0)
+        Dset0->setFiltered(false);
+    cbSfilter->setCurrentIndex(filtered > 0 ? filtered : 0);
+    return true;
+}
+
+void SongsPage::entered()
+{
+    DBGrid0->setFocus();
+    if (m_bookmark.isValid())
+        DBGrid0->locate(QStringLiteral("id"), m_bookmark);
+}
+
+void SongsPage::left()
+{
+    m_bookmark = DBGrid0->currentValue(QStringLiteral("id"));
+}
+
+void SongsPage::sbtnWebClick()
+{
+    if (!Dset0->isOpen())
+        return;
+    if (Dset0->recordCount() == 0) {
+        sbtnWeb->setChecked(false);
+        return;
+    }
+    const int row = qMax(0, DBGrid0->currentRecord());
+    Shell::open(Dset0->value(row, QStringLiteral("Link")).toString());
+    sbtnWeb->setChecked(false);
+}
+
+void SongsPage::cbSfilterChange()
+{
+    Dset0->setFiltered(false);
+    if (cbSfilter->currentIndex() > 0) {
+        Dset0->setFilter(QStringLiteral("name"), cbSfilter->currentText());
+        Dset0->setFiltered(true);
+    }
+    DBGrid0->setFocus();
+}
+
+void SongsPage::edSSKeyUp(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    const QString text = edSS->text();
+    QString code = text;
+    if (cbSearch->currentIndex() == 1)
+        code = SongOps::findTitle(form().db(), text);
+    // A song hidden by the artist filter is not found.
+    if (!code.isEmpty() && DBGrid0->locate(QStringLiteral("id"), code))
+        DBGrid0->setFocus();
+    edSS->selectAll();
+}
+
+void SongsPage::cbSearchChange()
+{
+    edSS->setFocus();
+}
+
+bool SongsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edSS && event->type() == QEvent::KeyRelease)
+        edSSKeyUp(static_cast<QKeyEvent *>(event)->key());
+    return PageBase::eventFilter(watched, event);
+}
+
+void SongsPage::btnDAddClick()
+{
+    const QVariant bookmark = DBGrid0->currentValue(QStringLiteral("id"));
+    TfrmSong *dialog = form().frmSong();
+    dialog->prepareAdd();
+    if (dialog->exec() == QDialog::Accepted) {
+        // A title the artist already has is refused without a word.
+        SongOps::addSong(form().db(), dialog->input());
+    }
+    form().RefreshPage(TForm1::PageSongs);
+    if (bookmark.isValid())
+        DBGrid0->locate(QStringLiteral("id"), bookmark);
+    DBGrid0->setFocus();
+}
+
+void SongsPage::btnDmodClick()
+{
+    if (!Dset0->isOpen() || Dset0->recordCount() == 0)
+        return;
+    const int row = qMax(0, DBGrid0->currentRecord());
+    const int oldCode = Dset0->value(row, QStringLiteral("ID")).toInt();
+    QVariant bookmark = oldCode;
+    TfrmSong *dialog = form().frmSong();
+    dialog->prepareEdit(oldCode, Dset0->value(row, QStringLiteral("title")).toString(),
+                        Dset0->value(row, QStringLiteral("LINK")).toString(),
+                        Dset0->value(row, QStringLiteral("DURATION")).toString(),
+                        Dset0->value(row, QStringLiteral("name")).toString());
+    if (dialog->exec() == QDialog::Accepted) {
+        const SongInput song = dialog->input();
+        const CatalogueResult r = SongOps::editSong(form().db(), oldCode, song);
+        if (r.ok())
+            bookmark = song.code;
+        else
+            form().showEngineError(r.error);
+    }
+    form().RefreshPage(TForm1::PageSongs);
+    DBGrid0->locate(QStringLiteral("id"), bookmark);
+    DBGrid0->setFocus();
+}
+
+void SongsPage::btnDDelClick()
+{
+    if (!Dset0->isOpen() || Dset0->recordCount() == 0)
+        return;
+    if (Messages::confirm(this, Texts::Text(QStringLiteral("delSongConfirm_")))) {
+        const int row = qMax(0, DBGrid0->currentRecord());
+        const CatalogueResult r = SongOps::deleteSong(form().db(), Dset0->value(row, QStringLiteral("id")).toInt());
+        if (r.outcome == CatalogueResult::Refused) {
+            Messages::error(this, Texts::Text(QStringLiteral("delSongDenied")));
+        } else {
+            if (!r.ok())
+                form().showEngineError(r.error);
+            if (!Dset0->reopen())
+                form().showEngineError(Dset0->lastError());
+            cbSfilter->setCurrentIndex(cbSfilter->count() > 0 ? 0 : -1);
+            Dset0->setFiltered(false); // the box shows "*", so the grid shows every song
+        }
+    }
+    DBGrid0->setFocus();
+}
+
+void SongsPage::btnAllDelClick()
+{
+    if (!Dset0->isOpen() || Dset0->recordCount() == 0)
+        return;
+    if (!Messages::confirm(this, Texts::Text(QStringLiteral("delAllSongConfirm"))))
+        return;
+    const CatalogueResult r = SongOps::deleteAllOutsideRepertoire(form().db());
+    if (!r.ok())
+        form().showEngineError(r.error);
+    if (!Dset0->reopen())
+        form().showEngineError(Dset0->lastError());
+    if (Dset0->recordCount() == 0) {
+        cbSfilter->clear();
+        Dset0->setFiltered(false);
+    }
+}

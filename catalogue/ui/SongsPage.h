@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/ui/PageBase.h"
+
+#include <QVariant>
+
+class DataGrid;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QToolButton;
+class TDataset;
+
+// The Songs page: the catalogue of every song with its artist, link and length.
+class SongsPage : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit SongsPage(TForm1 &form, QWidget *parent = nullptr);
+
+    bool refresh() override;
+    void entered() override;
+    void left() override;
+
+    void sbtnWebClick();
+    void cbSfilterChange();
+    // Search on Enter: by code, or by a part of the title.
+    void edSSKeyUp(int key);
+    void cbSearchChange();
+    void btnDAddClick();
+    void btnDmodClick();
+    void btnDDelClick();
+    void btnAllDelClick();
+
+    TDataset *Dset0 = nullptr;
+    DataGrid *DBGrid0 = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QGroupBox *GroupBox6 = nullptr;
+    QComboBox *cbSearch = nullptr;
+    QLineEdit *edSS = nullptr;
+    QComboBox *cbSfilter = nullptr;
+    QToolButton *btnDAdd = nullptr;
+    QToolButton *btnDmod = nullptr;
+    QToolButton *btnDDel = nullptr;
+    QToolButton *btnAllDel = nullptr;
+    QToolButton *sbtnWeb = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QVariant m_bookmark; // song code of the current row when the page was left
+};

@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/ui/TfrmSong.h"
+
+
+#include "app/ui/ComboList.h"
+#include "app/ui/Messages.h"
+#include "app/ui/PageWidgets.h"
+#include "app/ui/TForm1.h"
+#include "app/ui/Captions.h"
+#include "app/texts/Texts.h"
+#include "catalogue/ArtistOps.h"
+#include "catalogue/ui/CopyPasteMenu.h"
+#include "catalogue/ui/TfrmName.h"
+#include "store/ui/TCheckObj.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(glyph);
+    b->setToolTip(hint);
+    return b;
+}
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+} // namespace
+
+TfrmSong::TfrmSong(TForm1 &form) : QDialog(&form), m_form(form)
+{
+    setObjectName(QStringLiteral("frmSong"));
+    setWindowTitle(QStringLiteral("Edit song"));
+    buildControls();
+
+    connect(edSongId, &QLineEdit::textChanged, this, [this] {
+        setCodeColor(Qt::black);
+        Label5->hide();
+    });
+    connect(btnID, &QToolButton::clicked, this, &TfrmSong::btnIDClick);
+    connect(btnAdd, &QToolButton::clicked, this, &TfrmSong::btnAddClick);
+    connect(btnMod, &QToolButton::clicked, this, &TfrmSong::btnModClick);
+    connect(btnDel, &QToolButton::clicked, this, &TfrmSong::btnDelClick);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmSong::btnOkClick);
+}
+
+void TfrmSong::buildControls()
+{
+    // Creation order is the order the required-field check walks.
+    Label4 = label(this, "Label4", QStringLiteral("Code:"));
+    edSongId = lineEdit(this, "edSongId", 3);
+    // Codes never start with 0: a 0 typed into the empty box is refused.
+    edSongId->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9][0-9]{0,2}")),
+                                                           edSongId));
+    edSongId->setProperty("tag", 1);
+    edSongId->installEventFilter(this);
+    btnID = toolButton(this, "btnID", QStringLiteral("?"), QStringLiteral("Check ID"));
+    Label5 = label(this, "Label5", QStringLiteral("OK!"));
+    QFont bold = Label5->font();
+    bold.setBold(true);
+    Label5->setFont(bold);
+    // Showing the free/busy answer must not move the boxes under the user's hands.
+    QSizePolicy keepPlace = Label5->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    Label5->setSizePolicy(keepPlace);
+
+    Label6 = label(this, "Label6", QStringLiteral("Title:"));
+    edtitle = lineEdit(this, "edtitle", 35);
+    edtitle->installEventFilter(this);
+
+    Label1 = label(this, "Label1", QStringLiteral("Artist:"));
+    cbArtist = new QComboBox(this);
+    cbArtist->setObjectName(QStringLiteral("cbArtist"));
+    cbArtist->setEditable(false);
+    btnAdd = toolButton(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Add artist"));
+    btnMod = toolButton(this, "btnMod", QStringLiteral("\u270E"), QStringLiteral("Edit artist"));
+    btnDel = toolButton(this, "btnDel", QStringLiteral("\u2212"), QStringLiteral("Delete artist"));
+
+    Label2 = label(this, "Label2", QStringLiteral("Link:"));
+    edLink = lineEdit(this, "edLink", 350);
+    edLink->setFrame(false); // borderless: optional for the required-field check
+    CopyPasteMenu::attach(edLink);
+
+    Label7 = label(this, "Label7", QStringLiteral("Duration (mm:ss):"));
+    meDuration = new QLineEdit(this);
+    meDuration->setObjectName(QStringLiteral("meDuration"));
+    meDuration->setInputMask(QStringLiteral("09:99;_"));
+    meDuration->setMaxLength(5);
+    meDuration->setProperty("tag", 5);
+    meDuration->setText(QStringLiteral("04:30"));
+
+    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, false);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
+
+    auto *grid = new QGridLayout;
+    auto *codeRow = new QHBoxLayout;
+    codeRow->addWidget(edSongId);
+    codeRow->addWidget(btnID);
+    codeRow->addWidget(Label5);
+    codeRow->addStretch(1);
+    grid->addWidget(Label4, 0, 0);
+    grid->addLayout(codeRow, 0, 1);
+    grid->addWidget(Label6, 1, 0);
+    grid->addWidget(edtitle, 1, 1);
+    auto *artistRow = new QHBoxLayout;
+    artistRow->addWidget(cbArtist, 1);
+    artistRow->addWidget(btnAdd);
+    artistRow->addWidget(btnMod);
+    artistRow->addWidget(btnDel);
+    grid->addWidget(Label1, 2, 0);
+    grid->addLayout(artistRow, 2, 1);
+    grid->addWidget(Label2, 3, 0);
+    grid->addWidget(edLink, 3, 1);
+    grid->addWidget(Label7, 4, 0);
+    grid->addWidget(meDuration, 4, 1, Qt::AlignLeft);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addLayout(buttons.row);
+    resize(460, 220);
+}
+
+void TfrmSong::prepareAdd()
+{
+    edSongId->clear();
+    edtitle->clear();
+    edLink->clear();
+    edSongId->setEnabled(true);
+    btnID->setEnabled(true);
+    setWindowTitle(Texts::Text(QStringLiteral("hntAddSong")));
+    meDuration->setText(QStringLiteral("04:20"));
+    loadArtists(-1);
+    m_tag = AddMode;
+    m_excludeCode = -1;
+}
+
+void TfrmSong::prepareEdit(int code, const QString &title, const QString &link, const QString &duration,
+                           const QString &artistName)
+{
+    edSongId->setText(QString::number(code));
+    edtitle->setText(title);
+    edLink->setText(link);
+    meDuration->setText(duration);
+    setWindowTitle(Texts::Text(QStringLiteral("hntModSong")));
+    loadArtists(-1);
+    cbArtist->setCurrentIndex(cbArtist->findText(artistName, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_tag = EditMode;
+    m_excludeCode = code;
+}
+
+SongInput TfrmSong::input() const
+{
+    SongInput s;
+    s.code = edSongId->text().trimmed().toInt();
+    s.title = edtitle->text();
+    s.artistId = selectedArtistId();
+    s.link = edLink->text();
+    s.duration = meDuration->text();
+    return s;
+}
+
+int TfrmSong::selectedArtistId() const
+{
+    const QString id = ComboList::selectedId(cbArtist);
+    return id.isEmpty() ? -1 : id.toInt();
+}
+
+void TfrmSong::loadArtists(int artistId)
+{
+    ComboList::fill(cbArtist, ArtistOps::list(m_form.db()));
+    cbArtist->setCurrentIndex(artistId < 0 ? -1 : ComboList::indexOfId(cbArtist, QString::number(artistId)));
+}
+
+void TfrmSong::setCodeColor(const QColor &color)
+{
+    QPalette p = edSongId->palette();
+    p.setColor(QPalette::Text, color);
+    edSongId->setPalette(p);
+}
+
+void TfrmSong::btnIDClick()
+{
+    const QString code = edSongId->text().trimmed();
+    if (code.isEmpty()) {
+        Label5->hide();
+        return;
+    }
+    // A failed look-up shows "free": the OK check still refuses a used code.
+    if (SongOps::codeCount(m_form.db(), code.toInt(), m_excludeCode) <= 0) {
+        Label5->setText(Texts::Text(QStringLiteral("free")));
+    } else {
+        Label5->setText(Texts::Text(QStringLiteral("engaged")));
+        setCodeColor(Qt::red);
+    }
+    Label5->show();
+    edSongId->setFocus();
+}
+
+void TfrmSong::btnOkClick()
+{
+    TCheckObj &check = m_form.checkObj();
+    check.SetMessage(Texts::Text(QStringLiteral("missFields")));
+    const int missing = check.Check(this);
+    if (missing >= 0) {
+        const QList<QWidget *> controls = findChildren<QWidget *>();
+        if (missing < controls.size())
+            controls.at(missing)->setFocus();
+        return;
+    }
+    if (SongOps::codeCount(m_form.db(), edSongId->text().trimmed().toInt(), m_excludeCode) != 0) {
+        Messages::error(this, Texts::Text(QStringLiteral("usedId")));
+        edSongId->clear();
+        edSongId->setFocus();
+        return;
+    }
+    const int seconds = SongOps::durationSeconds(meDuration->text());
+    if (seconds < 0 || seconds >= 60) {
+        Messages::error(this, Texts::Text(QStringLiteral("invalidTime")));
+        meDuration->setFocus();
+        return;
+    }
+    accept();
+}
+
+void TfrmSong::edtitleExit()
+{
+    const QString capitalized = SongOps::capitalizeTitle(edtitle->text());
+    if (capitalized != edtitle->text())
+        edtitle->setText(capitalized);
+}
+
+void TfrmSong::btnAddClick()
+{
+    TfrmName *names = m_form.frmName();
+    if (names->execFor(Texts::Text(QStringLiteral("hntArtitstAdd")), QString(), 35, NameLookup::Artist)
+        != QDialog::Accepted)
+        return;
+    int id = -1;
+    if (ArtistOps::add(m_form.db(), names->edName->text(), &id).ok())
+        loadArtists(id);
+    else
+        loadArtists(-1);
+}
+
+void TfrmSong::btnModClick()
+{
+    const int id = selectedArtistId();
+    if (cbArtist->currentIndex() < 0)
+        return;
+    TfrmName *names = m_form.frmName();
+    if (names->execFor(Texts::Text(QStringLiteral("hntArtitstMod")), cbArtist->currentText(), 35,
+                       NameLookup::Artist)
+        != QDialog::Accepted)
+        return;
+    ArtistOps::rename(m_form.db(), id, names->edName->text());
+    loadArtists(id);
+}
+
+void TfrmSong::btnDelClick()
+{
+    if (cbArtist->currentIndex() < 0)
+        return;
+    QString question = Texts::Text(QStringLiteral("delArtistConfirm"));
+    question.replace(QLatin1Char('$'), cbArtist->currentText());
+    if (!Messages::confirm(this, question))
+        return;
+    const CatalogueResult r = ArtistOps::remove(m_form.db(), selectedArtistId());
+    if (r.outcome == CatalogueResult::Refused) {
+        Messages::warning(this, Texts::Text(QStringLiteral("delProhibit")));
+        return;
+    }
+    loadArtists(-1);
+}
+
+void TfrmSong::showEvent(QShowEvent *event)
+{
+    ApplyCaptions(this);
+    Label2->setText(Texts::Text(QStringLiteral("colLink")) + QLatin1Char(':'));
+    Label5->hide();
+    edSongId->setFocus();
+    QDialog::showEvent(event);
+}
+
+bool TfrmSong::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edSongId) {
+        switch (event->type()) {
+        case QEvent::KeyRelease:
+            btnIDClick();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::Enter:
+        case QEvent::MouseButtonRelease:
+            // Click, entry and hovering select the whole code, ready to be overtyped.
+            edSongId->selectAll();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == edtitle && event->type() == QEvent::FocusOut) {
+        edtitleExit();
+    }
+    return QDialog::eventFilter(watched, event);
+}

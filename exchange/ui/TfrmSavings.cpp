@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "exchange/ui/TfrmSavings.h"
+
+#include "app/ui/PageWidgets.h"
+#include "app/ui/Captions.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmSavings::TfrmSavings(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSavings"));
+    setWindowTitle(QStringLiteral("Import database"));
+    Label1 = new QLabel(QStringLiteral("Previous export:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    lbSavings = new QListWidget(this);
+    lbSavings->setObjectName(QStringLiteral("lbSavings"));
+    lbSavings->setSelectionMode(QAbstractItemView::SingleSelection);
+    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(lbSavings);
+    layout->addLayout(buttons.row);
+    resize(360, 300);
+
+    connect(btnOk, &QPushButton::clicked, this, &TfrmSavings::btnOkClick);
+    connect(lbSavings, &QListWidget::itemDoubleClicked, this, &TfrmSavings::btnOkClick);
+}
+
+void TfrmSavings::setNames(const QStringList &names)
+{
+    lbSavings->clear();
+    lbSavings->addItems(names);
+}
+
+QString TfrmSavings::selectedName() const
+{
+    const QList<QListWidgetItem *> selected = lbSavings->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TfrmSavings::btnOkClick()
+{
+    if (!selectedName().isEmpty())
+        accept();
+}
+
+void TfrmSavings::showEvent(QShowEvent *event)
+{
+    ApplyCaptions(this);
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#include "playlists/ui/ListsPage.h"
+
+#include "app/ui/ComboList.h"
+#include "app/ui/DataGrid.h"
+#include "app/ui/PageWidgets.h"
+#include "app/Settings.h"
+#include "app/ui/Shell.h"
+#include "app/ui/TForm1.h"
+#include "app/texts/Texts.h"
+#include "store/TDataset.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ListsPage::ListsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLiteral("tsList"), parent)
+{
+    using namespace PageWidgets;
+    Dset2 = new TDataset(form.db(), this);
+    Dset2->setObjectName(QStringLiteral("Dset2"));
+
+    GBx2 = group(this, "GBx2", QStringLiteral("Title:"));
+    cb2 = dropDown(GBx2, "cb2");
+    cb2->setMinimumContentsLength(40);
+    (new QHBoxLayout(GBx2))->addWidget(cb2, 1);
+
+    const EditButtons edit = editButtons(this, "btnLadd", "btnLmod", "btnLdel");
+    btnLadd = edit.add;
+    btnLmod = edit.mod;
+    btnLdel = edit.del;
+    btnPrint = button(this, "btnPrint", QStringLiteral("\u2399"));
+    btnExcel = button(this, "btnExcel", QStringLiteral("X"));
+    sbtnWeb2 = button(this, "sbtnWeb2", QStringLiteral("\u2197"), true);
+    sbM02 = button(this, "sbM02", QStringLiteral("\u266A"), true);
+
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(GBx2, 3);
+    for (QToolButton *b : {btnLadd, btnLmod, btnLdel, btnPrint, btnExcel, sbtnWeb2, sbM02})
+        top->addWidget(b);
+
+    DBGrid2 = new DataGrid(QStringLiteral("DBGrid2"), this);
+    DBGrid2->setDataset(Dset2);
+    DBGrid2->setInactiveField(QStringLiteral("Active"), QStringLiteral("Active"));
+    DBGrid2->setBreakBlankFields(QStringLiteral("id"),
+                                 {QStringLiteral("Active"), QStringLiteral("id"), QStringLiteral("singer_name"),
+                                  QStringLiteral("duration")});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid2, 1);
+    layout->addWidget(Label3);
+
+    connect(sbtnWeb2, &QToolButton::clicked, this, &ListsPage::sbtnWeb2Click);
+    connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
+}
+
+void ListsPage::loadPlaylistList()
+{
+    const QString sql = QStringLiteral(
+        "SELECT  Lists.prog_id as id , ProgramName.name || ' (' ||  formatdate(Programme.Locdate, ?) || ') ' || "
+        "ifnull(Programme.Location, '') as name FROM (ProgramName INNER JOIN Programme ON ProgramName.id = "
+        "Programme.progname_id) INNER JOIN Lists ON Programme.id = Lists.prog_id where Programme.band_id=? "
+        "group by  Lists.prog_id,  ProgramName.name, Programme.Locdate , Programme.Location order by "
+        "Programme.Locdate desc");
+    ComboList::fill(cb2, form().db().SelectList(QString(), sql, QStringLiteral("ID"), QStringLiteral("NAME"),
+                                                {Texts::Text(QStringLiteral("dateFormat")), form().CurrentBandId}));
+}
+
+bool ListsPage::refresh()
+{
+    if (cb2->count() > 0)
+        cb2Change();
+    return true;
+}
+
+void ListsPage::cb2Change()
+{
+    if (cb2->count() > 0)
+        form().CurrentProgrammeId = ComboList::selectedId(cb2).toInt();
+    // The playlist grid and its summary line arrive with the playlist editor.
+    form().settings().writeInt(QStringLiteral("ixList"), cb2->currentIndex());
+}
+
+void ListsPage::entered()
+{
+    DBGrid2->setFocus();
+}
+
+void ListsPage::left()
+{
+    if (sbM02->isChecked())
+        sbM02->click();
+}
+
+void ListsPage::sbtnWeb2Click()
+{
+    if (!Dset2->isOpen() || Dset2->recordCount() == 0) {
+        sbtnWeb2->setChecked(false);
+        return;
+    }
+    Shell::open(Dset2->value(qMax(0, DBGrid2->currentRecord()), QStringLiteral("Link")).toString());
+    sbtnWeb2->setChecked(false);
+}

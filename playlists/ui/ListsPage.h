@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/ui/PageBase.h"
+
+class DataGrid;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QToolButton;
+class TDataset;
+
+// The Playlists page: one dated playlist of the selected band.
+class ListsPage : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit ListsPage(TForm1 &form, QWidget *parent = nullptr);
+
+    bool refresh() override;
+    void entered() override;
+    void left() override;
+
+    // Fills cb2 with the band's playlists (newest first).
+    void loadPlaylistList();
+    void cb2Change();
+    void sbtnWeb2Click();
+
+    TDataset *Dset2 = nullptr;
+    DataGrid *DBGrid2 = nullptr;
+    QGroupBox *GBx2 = nullptr;
+    QComboBox *cb2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QToolButton *btnLadd = nullptr;
+    QToolButton *btnLmod = nullptr;
+    QToolButton *btnLdel = nullptr;
+    QToolButton *btnPrint = nullptr;
+    QToolButton *btnExcel = nullptr;
+    QToolButton *sbtnWeb2 = nullptr;
+    QToolButton *sbM02 = nullptr;
+};
