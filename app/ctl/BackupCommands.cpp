@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// document, backup and restore: the full-database document and backup files.
+#include "app/ctl/Commands.h"
+#include "app/ctl/Ctl.h"
+#include "app/texts/Texts.h"
+#include "exchange/BackupFiles.h"
+#include "exchange/FullDbDocument.h"
+#include "store/TDBMaint.h"
+
+namespace Commands {
+
+int document(QStringList args)
+{
+    if (!args.isEmpty())
+        return Ctl::Usage;
+    TDBMaint db;
+    if (!Ctl::openDatabase(db))
+        return Ctl::Failed;
+    const FullDbDocumentResult doc = buildFullDbDocument(db);
+    if (!doc.complete)
+        return Ctl::fail(QStringLiteral("expFailed"), doc.error);
+    Ctl::out(doc.text);
+    return Ctl::Success;
+}
+
+int backup(QStringList args)
+{
+    if (!args.isEmpty())
+        return Ctl::Usage;
+    TDBMaint db;
+    if (!Ctl::openDatabase(db))
+        return Ctl::Failed;
+    const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(db);
+    if (!written.ok)
+        return Ctl::fail(QStringLiteral("expFailed"), written.error);
+    Ctl::out(written.path + QLatin1Char('\n'));
+    return Ctl::Success;
+}
+
+int restore(QStringList args)
+{
+    if (args.size() != 1)
+        return Ctl::Usage;
+    TDBMaint db;
+    if (!Ctl::openDatabase(db))
+        return Ctl::Failed;
+    const BackupFiles::RestoreResult result = BackupFiles::restoreBackupFile(db, args.at(0));
+    switch (result.status) {
+    case BackupFiles::RestoreResult::Restored:
+        Ctl::out(Texts::Text(QStringLiteral("restOver")) + QLatin1Char('\n') + result.report.trimmed()
+                 + QLatin1Char('\n'));
+        return Ctl::Success;
+    case BackupFiles::RestoreResult::ChecksumError:
+        return Ctl::fail(QStringLiteral("checksumerror"));
+    case BackupFiles::RestoreResult::Unreadable:
+    case BackupFiles::RestoreResult::ImportFailed:
+        break;
+    }
+    return Ctl::fail(QStringLiteral("restFailed"), result.report);
+}
+
+} // namespace Commands

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QStringList>
+
+// The commands of quorvelctl, one function each; main.cpp lists them with
+// their usage lines. Each returns an exit status (Ctl::Exit).
+namespace Commands {
+
+int document(QStringList args);
+int backup(QStringList args);
+int restore(QStringList args);
+
+} // namespace Commands

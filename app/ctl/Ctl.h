@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TDBMaint;
+
+// What every quorvelctl command shares: exit statuses, output in UTF-8,
+// messages in the catalogue's words, the database of the data folder and
+// option parsing.
+namespace Ctl {
+
+enum Exit { Success = 0, Failed = 1, Usage = 2 };
+
+void out(const QString &text);
+void err(const QString &text);
+
+// Writes the catalogue text of `key` (and `detail` on a line of its own) to
+// standard error; returns Failed.
+int fail(const QString &key, const QString &detail = QString());
+
+// The data folder (--home, $QUORVEL_HOME or the platform's), made on first
+// use: a command that fails its usage check touches nothing.
+QString dataFolder();
+
+// Opens (creating when missing) the data folder's database; on failure the
+// engine's message goes to standard error.
+bool openDatabase(TDBMaint &db);
+
+// Takes "--name VALUE" out of `args`. Absent: true with `value` untouched.
+// Present without a value (or twice): false, a usage error.
+bool takeOption(QStringList &args, const QString &name, QString &value);
+// Takes the switch "--name" out of `args`; true when it was there.
+bool takeSwitch(QStringList &args, const QString &name);
+// Whole number option within [min, max]; false on a usage error.
+bool takeIntOption(QStringList &args, const QString &name, int &value, int min, int max);
+
+// A command: its name, its usage lines (for --help) and what runs it. `args`
+// holds what follows the command's name; anything a command does not take is
+// a usage error.
+struct Command
+{
+    const char *name;
+    const char *usage;
+    int (*run)(QStringList args);
+};
+
+} // namespace Ctl
