@@ -3,6 +3,7 @@
 // document build, the restore import, and sqlite3's own .dump as a yardstick.
 #include "app/texts/Texts.h"
 #include "exchange/BackupFiles.h"
+#include "exchange/ImportPipeline.h"
 #include "exchange/DocumentImport.h"
 #include "exchange/FullDbDocument.h"
 #include "store/Database.h"
@@ -117,9 +118,9 @@ int main(int argc, char *argv[])
     std::printf("importFullDbDocument:      %8.1f ms (%s)\n", ms(t), ok ? "ok" : qPrintable(report));
 
     t.restart();
-    const BackupFiles::RestoreResult restored = BackupFiles::restoreBackupFile(db, written.path);
+    const ImportResult restored = ImportPipeline::restoreFile(db, written.path);
     std::printf("restore from backup file:  %8.1f ms (%s)\n", ms(t),
-                restored.status == BackupFiles::RestoreResult::Restored ? "ok" : "failed");
+                restored.status == ImportResult::Imported ? "ok" : "failed");
 
     t.restart();
     QProcess dump;

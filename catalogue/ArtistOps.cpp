@@ -3,9 +3,9 @@
 
 namespace ArtistOps {
 
-TDBList list(TDBMaint &db)
+TDBList list(TDBMaint &db, const QString &first)
 {
-    return db.SelectList(QString(), QStringLiteral("select id, name from artists order by name"), QStringLiteral("ID"),
+    return db.SelectList(first, QStringLiteral("select id, name from artists order by name"), QStringLiteral("ID"),
                          QStringLiteral("NAME"));
 }
 

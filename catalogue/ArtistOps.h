@@ -7,8 +7,9 @@
 // Artists of the shared catalogue. Ids are assigned by the database.
 namespace ArtistOps {
 
-// "select id, name from artists order by name": captions are names, ids the artist ids.
-TDBList list(TDBMaint &db);
+// Every artist by name: captions are names, ids the artist ids; `first` (for
+// example "*") leads the list with id -1 when given.
+TDBList list(TDBMaint &db, const QString &first = QString());
 
 // Inserts the artist; `newId` receives its id when given.
 CatalogueResult add(TDBMaint &db, const QString &name, int *newId = nullptr);

@@ -33,6 +33,9 @@ struct CatalogueResult
 // parameter; operations of several statements run in one transaction.
 namespace SongOps {
 
+// The Songs page's dataset: code, title, artist, link and mm:ss duration, by title.
+QString datasetSql();
+
 // Rows holding `code` (other than `excludeCode`, -1 for none); -1 on an engine error.
 int codeCount(TDBMaint &db, int code, int excludeCode = -1);
 

@@ -109,22 +109,4 @@ bool checksumMatches(const QString &fileText)
     return storedChecksum(fileText) == Tjsonutils::lineChecksum(fileText);
 }
 
-RestoreResult restoreBackupFile(TDBMaint &db, const QString &path)
-{
-    RestoreResult result;
-    const ReadResult read = readBackupFile(path);
-    if (!read.ok) {
-        result.report = read.error;
-        return result;
-    }
-    if (!checksumMatches(read.fileText)) {
-        result.status = RestoreResult::ChecksumError;
-        return result;
-    }
-    bool ok = false;
-    result.report = importFullDbDocument(read.document, db, &ok);
-    result.status = ok ? RestoreResult::Restored : RestoreResult::ImportFailed;
-    return result;
-}
-
 } // namespace BackupFiles

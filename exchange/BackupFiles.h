@@ -46,14 +46,4 @@ ReadResult readBackupFile(const QString &path);
 // The stored checksum equals the one computed from the file's line count.
 bool checksumMatches(const QString &fileText);
 
-struct RestoreResult
-{
-    enum Status { Restored, Unreadable, ChecksumError, ImportFailed };
-    Status status = Unreadable;
-    QString report; // the import's report, or the read error
-};
-
-// Reads, checks and imports a backup file on `db` (used where no worker is needed).
-RestoreResult restoreBackupFile(TDBMaint &db, const QString &path);
-
 } // namespace BackupFiles

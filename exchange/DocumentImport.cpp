@@ -14,12 +14,6 @@
 
 using JsonReader::Json;
 
-ServiceState &serviceState()
-{
-    static ServiceState state;
-    return state;
-}
-
 namespace {
 
 // How a member's text becomes a bound value, as ExecParams converts its kinds;
@@ -275,7 +269,7 @@ QString storedChecksum(const QString &text)
     return text.mid(open + 1, close - open - 1);
 }
 
-QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok)
+QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok, ServiceState *service)
 {
     if (ok)
         *ok = false;
@@ -288,7 +282,8 @@ QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok)
     Json doc;
     QString error;
     if (!JsonReader::parse(cut, doc, &error)) {
-        serviceState().ServiceMessage = text;
+        if (service)
+            service->ServiceMessage = text;
         return failed(error);
     }
     // A document may come wrapped as the text of the object's last member.
@@ -319,13 +314,13 @@ void readServiceMember(const std::string &key, const Json &value, ServiceState &
 }
 } // namespace
 
-QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &expectedChecksum, bool *ok)
+QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &expectedChecksum, ServiceState &state,
+                          bool *ok)
 {
     if (ok)
         *ok = false;
     if (reply.isEmpty())
         return {};
-    ServiceState &state = serviceState();
     Json parsed;
     QString document;
     bool valid = false;
@@ -360,9 +355,8 @@ QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &exp
     return report;
 }
 
-QString parseServiceReply(const QString &reply)
+QString parseServiceReply(const QString &reply, ServiceState &state)
 {
-    ServiceState &state = serviceState();
     Json parsed;
     if (!JsonReader::parse(reply, parsed, nullptr)) {
         state.ServiceMessage = reply;

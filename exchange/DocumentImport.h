@@ -2,19 +2,12 @@
 #pragma once
 
 #include "exchange/JsonReader.h"
+#include "exchange/ServiceState.h"
 
 #include <QString>
 
 class TDBMaint;
 
-// What the last web-service reply said. Written by a worker, read by the main
-// window only after the worker has reported.
-struct ServiceState
-{
-    QString ServiceMessage;
-    int ServerCounter = 0;
-};
-ServiceState &serviceState();
 
 // Reports of the imports.
 inline constexpr const char *ImportSucceeded = "Import was succesful! :-) \r\n";
@@ -30,16 +23,17 @@ bool importTable(TDBMaint &db, const QString &table, const JsonReader::Json *row
 // The whole import is one transaction: on a failure nothing changes and the
 // report is "Import was failed! (...)". Empty text or a text without a
 // checksum member changes nothing and gives an empty report. *ok tells success.
-QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok = nullptr);
+// A text that is not JSON is kept as the service message when `service` is given.
+QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok = nullptr, ServiceState *service = nullptr);
 
 // Imports the document carried in the "Result" member of a web-service reply,
-// checked against `expectedChecksum`.
+// checked against `expectedChecksum`; the reply's Message and Counter go to `service`.
 QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &expectedChecksum,
-                          bool *ok = nullptr);
+                          ServiceState &service, bool *ok = nullptr);
 
-// Reads "Message" and "Counter" of a reply into serviceState(). Returns empty,
-// or the reply itself when it is not JSON.
-QString parseServiceReply(const QString &reply);
+// Reads "Message" and "Counter" of a reply into `service`. Returns empty, or
+// the reply itself when it is not JSON.
+QString parseServiceReply(const QString &reply, ServiceState &service);
 
 // Position of the document's checksum member: its last `,"checksum"`; -1 when none.
 qsizetype checksumMemberPos(const QString &text);

@@ -55,6 +55,22 @@ bool createSchema(TDBMaint &db)
     return tx.commit();
 }
 
+namespace {
+bool registerFunctions(TDBMaint &db)
+{
+    if (SqlFunctions::registerAll(db.database()))
+        return true;
+    db.LastError = QStringLiteral("cannot register the SQL helper functions");
+    db.Disconnect();
+    return false;
+}
+} // namespace
+
+bool connect(TDBMaint &db, const QString &file)
+{
+    return db.Connect(file) && registerFunctions(db);
+}
+
 bool openOrCreate(TDBMaint &db, const QString &file)
 {
     if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
@@ -82,12 +98,7 @@ bool openOrCreate(TDBMaint &db, const QString &file)
     // Write-ahead logging: a page that is still reading its rows never blocks a
     // worker's import on its own connection, and the worker never blocks the pages.
     db.ExecSql(QStringLiteral("PRAGMA journal_mode=WAL"));
-    if (!SqlFunctions::registerAll(db.database())) {
-        db.LastError = QStringLiteral("cannot register the SQL helper functions");
-        db.Disconnect();
-        return false;
-    }
-    return true;
+    return registerFunctions(db);
 }
 
 } // namespace Database

@@ -17,6 +17,11 @@ inline constexpr const char *FileName = "quorvel.db";
 // functions on the connection in every case.
 bool openOrCreate(TDBMaint &db, const QString &file);
 
+// Opens an existing database file on `db` with the SQL helper functions
+// registered, as every connection of the program needs them (a worker thread
+// opens its own connection this way). False with db.LastError when it cannot.
+bool connect(TDBMaint &db, const QString &file);
+
 // Runs the schema script (tables and special rows) on an empty, open database.
 bool createSchema(TDBMaint &db);
 

@@ -5,9 +5,10 @@
 
 #include "app/texts/Texts.h"
 #include "exchange/BackupFiles.h"
+#include "exchange/ImportPipeline.h"
 #include "exchange/DocumentImport.h"
 #include "exchange/FullDbDocument.h"
-#include "exchange/TRestoreDbThread.h"
+#include "exchange/ImportWorker.h"
 #include "store/TDBMaint.h"
 
 #include <QDir>
@@ -109,8 +110,8 @@ private slots:
         const QString path = BackupFiles::writeBackupFile(*db).path;
         ExchangeFixture::emptyAll(*db);
         QVERIFY(ExchangeFixture::snapshot(*db) != original);
-        const BackupFiles::RestoreResult result = BackupFiles::restoreBackupFile(*db, path);
-        QCOMPARE(result.status, BackupFiles::RestoreResult::Restored);
+        const ImportResult result = ImportPipeline::restoreFile(*db, path);
+        QCOMPARE(result.status, ImportResult::Imported);
         QCOMPARE(result.report, QString::fromLatin1(ImportSucceeded));
         QCOMPARE(ExchangeFixture::snapshot(*db), original);
     }
@@ -137,12 +138,12 @@ private slots:
         QVERIFY(bytes.contains(from));
         writeAll(path, bytes.replace(from, to));
         const auto before = ExchangeFixture::snapshot(*db);
-        const BackupFiles::RestoreResult result = BackupFiles::restoreBackupFile(*db, path);
+        const ImportResult result = ImportPipeline::restoreFile(*db, path);
         if (passes) {
-            QCOMPARE(result.status, BackupFiles::RestoreResult::Restored);
+            QCOMPARE(result.status, ImportResult::Imported);
             QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=1")), QStringLiteral("Omega"));
         } else {
-            QCOMPARE(result.status, BackupFiles::RestoreResult::ChecksumError);
+            QCOMPARE(result.status, ImportResult::ChecksumError);
             QCOMPARE(ExchangeFixture::snapshot(*db), before);
         }
     }
@@ -157,8 +158,8 @@ private slots:
         const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
         QVERIFY(read.ok);
         QVERIFY(read.document.startsWith(QLatin1Char('{')));
-        const BackupFiles::RestoreResult result = BackupFiles::restoreBackupFile(*db, path);
-        QCOMPARE(result.status, BackupFiles::RestoreResult::Restored);
+        const ImportResult result = ImportPipeline::restoreFile(*db, path);
+        QCOMPARE(result.status, ImportResult::Imported);
         QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=2")), QStringLiteral("Béta \"B\""));
         QCOMPARE(db->FirstRowText(QStringLiteral("select location from programme where id=2")), QStringLiteral("Pécs"));
     }
@@ -168,8 +169,8 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         const QString missing = home.file(QStringLiteral("nope.exp"));
-        const BackupFiles::RestoreResult result = BackupFiles::restoreBackupFile(*db, missing);
-        QCOMPARE(result.status, BackupFiles::RestoreResult::Unreadable);
+        const ImportResult result = ImportPipeline::restoreFile(*db, missing);
+        QCOMPARE(result.status, ImportResult::Unreadable);
         // The report names the file and why it could not be read.
         QVERIFY(result.report.startsWith(missing + QStringLiteral(": ")));
         QVERIFY(!result.report.contains(QStringLiteral("Unknown error")));
@@ -183,12 +184,11 @@ private slots:
         const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
         QVERIFY(db->OpenQuery(QStringLiteral("select * from songs")) > 0); // the main connection stays open
         TRestoreDbThread thread(db->ConnectionString(), read.document);
-        QSignalSpy reported(&thread, &TRestoreDbThread::reportReady);
         QSignalSpy finished(&thread, &QThread::finished);
         thread.start();
         QVERIFY(finished.wait(20000));
-        QCOMPARE(reported.count(), 1);
-        QCOMPARE(reported.first().first().toString(), QString::fromLatin1(ImportSucceeded));
+        QVERIFY(thread.result().ok());
+        QCOMPARE(thread.result().report, QString::fromLatin1(ImportSucceeded));
         QCOMPARE(db->FirstRowText(QStringLiteral("select title from songs where id=1")), QStringLiteral("Song one"));
         QCOMPARE(db->RecordCount(QStringLiteral("select * from bands where id=7")), 0);
     }

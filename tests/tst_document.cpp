@@ -328,12 +328,13 @@ private slots:
                               + QStringLiteral(",\"Message\": \"fine\",\"Counter\": \"42\"}");
         ExchangeFixture::emptyAll(*db);
         bool ok = false;
-        QCOMPARE(importFullDbReply(reply, *db, Tjsonutils::lineChecksum(doc), &ok),
+        ServiceState service;
+        QCOMPARE(importFullDbReply(reply, *db, Tjsonutils::lineChecksum(doc), service, &ok),
                  QString::fromLatin1(ReplyImportSucceeded));
         QVERIFY(ok);
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
-        QCOMPARE(serviceState().ServiceMessage, QStringLiteral("fine"));
-        QCOMPARE(serviceState().ServerCounter, 42);
+        QCOMPARE(service.ServiceMessage, QStringLiteral("fine"));
+        QCOMPARE(service.ServerCounter, 42);
     }
 
     void reply_refusedAndReported_data()
@@ -353,22 +354,23 @@ private slots:
         ExchangeFixture::populate(*db);
         const auto before = ExchangeFixture::snapshot(*db);
         bool ok = true;
-        QCOMPARE(importFullDbReply(reply, *db, QStringLiteral("0000"), &ok), report);
+        ServiceState service;
+        QCOMPARE(importFullDbReply(reply, *db, QStringLiteral("0000"), service, &ok), report);
         QVERIFY(!ok);
-        QCOMPARE(serviceState().ServiceMessage, report);
+        QCOMPARE(service.ServiceMessage, report);
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
     }
 
     void serviceReply_readsMessageAndCounter()
     {
-        serviceState() = ServiceState{QStringLiteral("old"), 5};
-        QCOMPARE(parseServiceReply(QStringLiteral("{\"Counter\": 17, \"Other\": 1}")), QString());
-        QCOMPARE(serviceState().ServiceMessage, QStringLiteral("old"));
-        QCOMPARE(serviceState().ServerCounter, 17);
-        QCOMPARE(parseServiceReply(QStringLiteral("{\"Message\": \"hello\"}")), QString());
-        QCOMPARE(serviceState().ServiceMessage, QStringLiteral("hello"));
-        QCOMPARE(parseServiceReply(QStringLiteral("Service unavailable")), QStringLiteral("Service unavailable"));
-        QCOMPARE(serviceState().ServiceMessage, QStringLiteral("Service unavailable"));
+        ServiceState service{QStringLiteral("old"), 5};
+        QCOMPARE(parseServiceReply(QStringLiteral("{\"Counter\": 17, \"Other\": 1}"), service), QString());
+        QCOMPARE(service.ServiceMessage, QStringLiteral("old"));
+        QCOMPARE(service.ServerCounter, 17);
+        QCOMPARE(parseServiceReply(QStringLiteral("{\"Message\": \"hello\"}"), service), QString());
+        QCOMPARE(service.ServiceMessage, QStringLiteral("hello"));
+        QCOMPARE(parseServiceReply(QStringLiteral("Service unavailable"), service), QStringLiteral("Service unavailable"));
+        QCOMPARE(service.ServiceMessage, QStringLiteral("Service unavailable"));
     }
 };
 

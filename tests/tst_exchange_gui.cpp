@@ -10,7 +10,7 @@
 #include "app/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/ui/ExchangeController.h"
-#include "exchange/ui/ExchangeHost.h"
+#include "app/AppContext.h"
 #include "exchange/ExchangeSettings.h"
 #include "testsupport/ModalAnswer.h"
 #include "exchange/ui/TRadioGroup.h"
@@ -36,29 +36,25 @@
 
 namespace {
 
-// Stands in for the main window: a real window, database, settings and log.
-class Host : public ExchangeHost
+// Stands in for the main window: a real window and the context of a run on a
+// fresh home, with a band selected.
+class Host
 {
 public:
-    explicit Host(const TestHome &home)
-        : database(home.openDb()), ini(home.file(QStringLiteral("quorvel.ini")))
+    explicit Host(const TestHome &home) : context(home.path()), ini(context.settings())
     {
+        if (!context.openDatabase())
+            qFatal("cannot open the test database: %s", qPrintable(context.db().LastError));
+        context.selectBand(QStringLiteral("0"));
         window.resize(800, 600);
+        QObject::connect(&context, &AppContext::databaseReplaced, [this] { ++reloads; });
     }
-    QWidget *exchangeWindow() override { return &window; }
-    TDBMaint &db() override { return *database; }
-    Settings &settings() override { return ini; }
-    TNaplo &log() override { return naplo; }
-    bool hasSelectedBand() override { return bandSelected; }
-    void bandChange() override { ++bandChanges; }
-    void reloadBandsSelectFirst() override { ++reloads; }
+    TDBMaint &db() { return context.db(); }
+    void setBandSelected(bool on) { context.selectBand(on ? QStringLiteral("0") : QString()); }
 
+    AppContext context;
+    Settings &ini;
     QWidget window;
-    std::unique_ptr<TDBMaint> database;
-    Settings ini;
-    TNaplo naplo;
-    bool bandSelected = true;
-    int bandChanges = 0;
     int reloads = 0;
 };
 
@@ -241,8 +237,8 @@ private slots:
     {
         TestHome home;
         Host host(home);
-        host.bandSelected = false;
-        ExchangeController controller(host);
+        host.setBandSelected(false);
+        ExchangeController controller(host.context, &host.window);
         bool opened = false;
         onNextModal<QDialog>([&opened](QDialog *w) {
             opened = true;
@@ -259,7 +255,7 @@ private slots:
         TestHome home;
         Host host(home);
         ExchangeFixture::populate(host.db());
-        ExchangeController controller(host);
+        ExchangeController controller(host.context, &host.window);
         choosePlace(0);
         controller.btnExpClick();
         const QStringList files = BackupFiles::listBackupFiles();
@@ -277,7 +273,7 @@ private slots:
     {
         TestHome home;
         Host host(home);
-        ExchangeController controller(host);
+        ExchangeController controller(host.context, &host.window);
         QSignalSpy server(&controller, &ExchangeController::serverTransferRequested);
         choosePlace(2);
         controller.btnExpClick();
@@ -292,7 +288,7 @@ private slots:
         TestHome home;
         Host host(home);
         QVERIFY(host.db().ExecSql(QStringLiteral("drop table songcfg")));
-        ExchangeController controller(host);
+        ExchangeController controller(host.context, &host.window);
         controller.exportToFile();
         const QList<Messages::Shown> shown = Messages::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -310,7 +306,7 @@ private slots:
         QVERIFY(BackupFiles::writeBackupFile(host.db()).ok);
         ExchangeFixture::emptyAll(host.db());
 
-        ExchangeController controller(host);
+        ExchangeController controller(host.context, &host.window);
         QSignalSpy done(&controller, &ExchangeController::restoreCompleted);
         Messages::setNextAnswer(true);
         choosePlace(0);
@@ -325,7 +321,6 @@ private slots:
 
         QVERIFY(done.wait(20000));
         QVERIFY(!controller.waiting()->isVisible());
-        QCOMPARE(host.bandChanges, 1);
         QCOMPARE(host.reloads, 1);
         const QList<Messages::Shown> shown = Messages::takeShown();
         QCOMPARE(shown.size(), 2);
@@ -349,7 +344,7 @@ private slots:
         QVERIFY(host.db().ExecSql(QStringLiteral("delete from lists")));
         const auto before = ExchangeFixture::snapshot(host.db());
 
-        ExchangeController controller(host);
+        ExchangeController controller(host.context, &host.window);
         Messages::setNextAnswer(true);
         pickFirstBackup();
         controller.restoreFromFile();
@@ -365,7 +360,7 @@ private slots:
     {
         TestHome home;
         Host host(home);
-        ExchangeController controller(host);
+        ExchangeController controller(host.context, &host.window);
         Messages::setNextAnswer(false);
         controller.restoreFromFile();
         QCOMPARE(Messages::takeShown().size(), 1);
@@ -381,7 +376,7 @@ private slots:
     {
         TestHome home;
         Host host(home);
-        ExchangeController controller(host);
+        ExchangeController controller(host.context, &host.window);
         controller.showDownLoadprogress(true);
         QVERIFY(controller.waiting()->isVisible());
         QCOMPARE(controller.waiting()->windowTitle(), QStringLiteral("Uploading"));

@@ -87,8 +87,8 @@ void TstMainWindow::firstStart_emptyFolder_opensWithoutBandOrMessage()
     QVERIFY(QFile::exists(home.dbFile()));
     QVERIFY(QFile::exists(home.file(QStringLiteral("Savings"))));
     QCOMPARE(form.cb1()->count(), 0);
-    QVERIFY(form.CurrentBandId.isEmpty());
-    QCOMPARE(form.CurrentRepcfgId, QStringLiteral("0"));
+    QVERIFY(form.context().CurrentBandId().isEmpty());
+    QCOMPARE(form.context().CurrentRepcfgId(), QStringLiteral("0"));
     QVERIFY(Messages::takeShown().isEmpty());
     // lastPageIndex defaults to the Songs page.
     QCOMPARE(visibleTabs(form), QStringList{QStringLiteral("tsSong")});
@@ -134,7 +134,7 @@ void TstMainWindow::storedBandPosition()
     TForm1 form(home.path());
     QVERIFY(form.FormCreate());
     QCOMPARE(form.cb1()->currentIndex(), selected);
-    QCOMPARE(form.CurrentBandId, bandId);
+    QCOMPARE(form.context().CurrentBandId(), bandId);
     QCOMPARE(readSetting(home, QStringLiteral("ixBand"), 99), selected);
 }
 
@@ -192,7 +192,7 @@ void TstMainWindow::bandChange_setsCaption_andStoresPosition()
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvel ver.: 1.5.4 Alpha"));
     form.cb1()->setCurrentIndex(1);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvel ver.: 1.5.4 Béta"));
-    QCOMPARE(form.CurrentBandId, QStringLiteral("1"));
+    QCOMPARE(form.context().CurrentBandId(), QStringLiteral("1"));
     QCOMPARE(readSetting(home, QStringLiteral("ixBand"), -1), 1);
 }
 
@@ -215,7 +215,7 @@ void TstMainWindow::storedPlaylistPosition_beyondEnd_selectsFirst()
     QCOMPARE(cb2->currentIndex(), 0);
     // Newest first; the date in the catalogue's pattern (Hungarian until the language is chosen).
     QCOMPARE(cb2->itemText(0), QStringLiteral("Gala (2026.03.01. 20:00) Hall"));
-    QCOMPARE(form.CurrentProgrammeId, 2);
+    QCOMPARE(form.context().CurrentProgrammeId(), 2);
 }
 
 void TstMainWindow::keyNotation_isAppliedAtStart()
@@ -297,7 +297,7 @@ void TstMainWindow::languageFromSystem_englishCaptions()
     TForm1 form(home.path());
     QVERIFY(form.FormCreate());
     form.FormShow();
-    QCOMPARE(form.LanguageCode, QStringLiteral("en"));
+    QCOMPARE(form.context().LanguageCode, QStringLiteral("en"));
     QCOMPARE(form.pages()->tabText(0), QStringLiteral("Songs"));
     QCOMPARE(form.findChild<QToolButton *>(QStringLiteral("sbRep"))->toolTip(), QStringLiteral("Repertoire"));
     QCOMPARE(form.findChild<QAction *>(QStringLiteral("Kilps1"))->text(), QStringLiteral("Exit"));
@@ -313,7 +313,7 @@ void TstMainWindow::languageFromSystem_hungarianCaptions()
     TForm1 form(home.path());
     QVERIFY(form.FormCreate());
     form.FormShow();
-    QCOMPARE(form.LanguageCode, QStringLiteral("hu"));
+    QCOMPARE(form.context().LanguageCode, QStringLiteral("hu"));
     QCOMPARE(form.pages()->tabText(0), QStringLiteral("Dalok"));
     QCOMPARE(form.findChild<QAction *>(QStringLiteral("Kilps1"))->text(), QStringLiteral("Kilépés"));
     QCOMPARE(form.songsPage()->DBGrid0->model()->headerData(4, Qt::Horizontal).toString(),

@@ -211,7 +211,7 @@ void TstSongDialogs::nameDialog_tags()
         QCOMPARE(n->edName->maxLength(), 15);
         QTest::mouseClick(n->btnOk, Qt::LeftButton);
     });
-    const int result = w.form.frmName()->execFor("caption", name, 15, tag);
+    const int result = w.form.frmName()->execFor("caption", name, 15, tag, w.form.context().CurrentBandId());
     QCOMPARE(w.form.frmName()->windowTitle(), QStringLiteral("caption"));
     QCOMPARE(result, int(message.isEmpty() ? QDialog::Accepted : QDialog::Rejected));
     const QList<Messages::Shown> boxes = shown();

@@ -5,6 +5,7 @@
 #include "app/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
+#include "exchange/ImportPipeline.h"
 #include "store/TDBMaint.h"
 
 namespace Commands {
@@ -44,16 +45,16 @@ int restore(QStringList args)
     TDBMaint db;
     if (!Ctl::openDatabase(db))
         return Ctl::Failed;
-    const BackupFiles::RestoreResult result = BackupFiles::restoreBackupFile(db, args.at(0));
+    const ImportResult result = ImportPipeline::restoreFile(db, args.at(0));
     switch (result.status) {
-    case BackupFiles::RestoreResult::Restored:
+    case ImportResult::Imported:
         Ctl::out(Texts::Text(QStringLiteral("restOver")) + QLatin1Char('\n') + result.report.trimmed()
                  + QLatin1Char('\n'));
         return Ctl::Success;
-    case BackupFiles::RestoreResult::ChecksumError:
+    case ImportResult::ChecksumError:
         return Ctl::fail(QStringLiteral("checksumerror"));
-    case BackupFiles::RestoreResult::Unreadable:
-    case BackupFiles::RestoreResult::ImportFailed:
+    case ImportResult::Unreadable:
+    case ImportResult::Failed:
         break;
     }
     return Ctl::fail(QStringLiteral("restFailed"), result.report);

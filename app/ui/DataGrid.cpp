@@ -227,6 +227,17 @@ bool DataGrid::locate(const QString &field, const QVariant &value)
     return true;
 }
 
+void DataGrid::keepPosition(const QString &field)
+{
+    m_keptField = field;
+    m_kept = currentValue(field);
+}
+
+bool DataGrid::returnToPosition()
+{
+    return m_kept.isValid() && locate(m_keptField, m_kept);
+}
+
 void DataGrid::keyReleaseEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)

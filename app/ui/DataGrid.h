@@ -42,6 +42,11 @@ public:
     // Moves to the row whose `field` equals `value`; false when there is none.
     bool locate(const QString &field, const QVariant &value);
 
+    // A bookmark: the current row's `field` is kept (when the page is left) and
+    // found again later (when it is shown); a row that is gone is ignored.
+    void keepPosition(const QString &field = QStringLiteral("id"));
+    bool returnToPosition();
+
 signals:
     void ctrlEnterReleased();
 
@@ -55,4 +60,6 @@ private:
     QStringList m_titles;
     int m_lastSorted = -1;
     QList<int> m_widths; // column widths kept across reloads
+    QString m_keptField;
+    QVariant m_kept;
 };

@@ -3,21 +3,21 @@
 
 #include <QWidget>
 
-class TForm1;
+class AppContext;
+class DataGrid;
+class QToolButton;
+class TDataset;
 
 // One page of the main window (a tab sheet). The page owns its controls and
-// their handlers; the main window switches and refreshes pages.
+// their handlers and reads what it shows from the context; the main window
+// switches and refreshes pages and never the other way round.
 class PageBase : public QWidget
 {
     Q_OBJECT
 public:
-    PageBase(TForm1 &form, const QString &objectName, QWidget *parent = nullptr)
-        : QWidget(parent), m_form(form)
-    {
-        setObjectName(objectName);
-    }
+    PageBase(AppContext &context, const QString &objectName, QWidget *parent = nullptr);
 
-    // Reloads the page's data. False when its query failed.
+    // Reloads the page's data. False when its query failed (the message has been shown).
     virtual bool refresh() = 0;
     // Runs when the page button brings the page up, after refresh().
     virtual void entered() {}
@@ -25,8 +25,16 @@ public:
     virtual void left() {}
 
 protected:
-    TForm1 &form() { return m_form; }
+    AppContext &context() { return m_context; }
+
+    // Shows a failure of a page query the way unexpected engine errors are shown.
+    void showEngineError(const QString &message);
+    // Closes and reopens the dataset; on failure shows the engine's message.
+    bool reopen(TDataset *dataset);
+    // A link button: opens the Link of the grid's current row with the desktop's
+    // handler. An empty or closed grid opens nothing; the button always pops up.
+    void openCurrentLink(DataGrid *grid, QToolButton *button);
 
 private:
-    TForm1 &m_form;
+    AppContext &m_context;
 };

@@ -1,31 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "app/ui/TForm1.h"
 
-#include "app/ui/ComboList.h"
-#include "app/ui/Messages.h"
 #include "app/Settings.h"
 #include "app/TNaplo.h"
-#include "app/ui/TfrmAbout.h"
-#include "app/ui/Captions.h"
 #include "app/texts/Texts.h"
+#include "app/ui/Captions.h"
+#include "app/ui/TfrmAbout.h"
 #include "catalogue/ui/ProfilesPage.h"
 #include "catalogue/ui/RepertoirePage.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/SongsPage.h"
-#include "exchange/ui/ExchangeController.h"
 #include "catalogue/ui/TfrmName.h"
 #include "catalogue/ui/TfrmSong.h"
+#include "exchange/ui/ExchangeController.h"
+#include "playlists/PlaylistOps.h"
 #include "playlists/ui/ListsPage.h"
-#include "store/Database.h"
 #include "store/ui/TCheckObj.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QMenuBar>
-#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -33,19 +29,26 @@
 
 TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     : QMainWindow(parent)
-    , m_dataFolder(dataFolder)
-    , m_settings(std::make_unique<Settings>(dataFolder + QStringLiteral("/quorvel.ini")))
+    , m_context(dataFolder)
+    // Fetched before the language is chosen, so from the Hungarian table.
+    , m_checkObj(std::make_unique<TCheckObj>(Texts::TextByIndex(168)))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel ver.:1.3"));
 
+    // Every dialog lives for the whole run and is reused.
+    m_about = new TfrmAbout(this);
+    m_frmName = new TfrmName(m_context.db(), this);
+    m_frmSong = new TfrmSong(m_context.db(), *m_frmName, *m_checkObj, this);
+    m_exchange = new ExchangeController(m_context, this, this);
+
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
-    m_songs = new SongsPage(*this);
-    m_rep = new RepertoirePage(*this);
-    m_lists = new ListsPage(*this);
-    m_profiles = new ProfilesPage(*this);
-    m_settingsPage = new SettingsPage(*this);
+    m_songs = new SongsPage(m_context, *m_frmSong);
+    m_rep = new RepertoirePage(m_context);
+    m_lists = new ListsPage(m_context);
+    m_profiles = new ProfilesPage(m_context);
+    m_settingsPage = new SettingsPage(m_context);
     m_pages->addTab(m_songs, QStringLiteral("Songs"));
     m_pages->addTab(m_rep, QStringLiteral("Repertoire"));
     m_pages->addTab(m_lists, QStringLiteral("Playlists"));
@@ -57,13 +60,10 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     buildMenu();
     buildToolBar();
 
-    // Every dialog lives for the whole run and is reused.
-    m_about = new TfrmAbout(this);
-    m_frmSong = new TfrmSong(*this);
-    m_frmName = new TfrmName(*this);
-    m_exchange = new ExchangeController(*this, this);
-    connect(m_settingsPage->btnExp, &QToolButton::clicked, m_exchange, &ExchangeController::btnExpClick);
-    connect(m_settingsPage->btnImp, &QToolButton::clicked, m_exchange, &ExchangeController::btnImpClick);
+    connect(m_settingsPage, &SettingsPage::bandSelected, this, &TForm1::cb1Change);
+    connect(m_settingsPage, &SettingsPage::exportRequested, m_exchange, &ExchangeController::btnExpClick);
+    connect(m_settingsPage, &SettingsPage::importRequested, m_exchange, &ExchangeController::btnImpClick);
+    connect(&m_context, &AppContext::databaseReplaced, this, &TForm1::databaseReplaced);
 }
 
 TForm1::~TForm1() = default;
@@ -71,6 +71,11 @@ TForm1::~TForm1() = default;
 QComboBox *TForm1::cb1() const
 {
     return m_settingsPage->cb1;
+}
+
+PageBase *TForm1::page(int index) const
+{
+    return qobject_cast<PageBase *>(m_pages->widget(index));
 }
 
 QAction *TForm1::viewAction(const char *name, int page, const QKeySequence &key)
@@ -134,62 +139,38 @@ void TForm1::buildToolBar()
 
 bool TForm1::FormCreate()
 {
-    if (!Database::openOrCreate(m_db, m_dataFolder + QLatin1Char('/') + QLatin1String(Database::FileName)))
+    if (!m_context.openDatabase())
         return false;
-    QDir(m_dataFolder).mkdir(QStringLiteral("Savings"));
-    // Fetched before the language is chosen, so from the Hungarian table.
-    m_checkObj = std::make_unique<TCheckObj>(Texts::TextByIndex(168));
+    QDir(m_context.dataFolder()).mkdir(QStringLiteral("Savings"));
     LoadBandList();
     setWindowState(windowState() | Qt::WindowMaximized);
     // The metronome's twelve click-track templates are loaded here once the metronome exists.
-    m_log = std::make_unique<TNaplo>();
-    m_log->FileName = m_dataFolder + QStringLiteral("/quorvel_log.txt");
-    m_log->Enabled = true;
-    m_log->AddLine(QStringLiteral("Program start"));
+    m_context.log().Enabled = true;
+    m_context.log().AddLine(QStringLiteral("Program start"));
     // The web-service client takes its description address (wsdl) here once it exists.
-    ServerCounter = m_settings->readInt(QStringLiteral("counter"), 0);
-    m_lists->Label3->clear();
-    m_db.ExecSql(QStringLiteral("delete from programName where id not in (select progName_id from programme)"));
-    CurrentRepcfgId = QStringLiteral("0");
-    // Both notation buttons start unselected, so the chosen one always runs its handler once.
-    if (m_settings->readInt(QStringLiteral("ixRbKeynote"), 1) != 0) {
-        m_settingsPage->rbKeyNoteGer->setChecked(true);
-        m_settingsPage->rbKeyNoteGerClick();
-    } else {
-        m_settingsPage->rbKeynoteEn->setChecked(true);
-        m_settingsPage->rbKeynoteEnClick();
-    }
+    PlaylistOps::removeUnusedTitles(m_context.db());
+    m_settingsPage->applyStoredKeyNotation();
     return true;
 }
 
 void TForm1::LoadBandList()
 {
-    QComboBox *bands = cb1();
-    const QSignalBlocker block(bands);
-    ComboList::fill(bands, m_db.SelectList(QString(), QStringLiteral("select id, name from Bands"),
-                                           QStringLiteral("ID"), QStringLiteral("NAME")));
-    const int ix = m_settings->readInt(QStringLiteral("ixBand"), 0);
-    if (ix >= 0 && ix < bands->count())
-        bands->setCurrentIndex(ix);
-    else
-        bands->setCurrentIndex(-1);
-    if (bands->currentIndex() < 0 && bands->count() > 0) {
-        bands->setCurrentIndex(0);
-        m_settings->writeInt(QStringLiteral("ixBand"), 0);
-    }
-    CurrentBandId = ComboList::selectedId(bands);
+    Settings &settings = m_context.settings();
+    if (!m_settingsPage->loadBandList(settings.readInt(QStringLiteral("ixBand"), 0)) && cb1()->count() > 0)
+        settings.writeInt(QStringLiteral("ixBand"), 0);
+    m_context.selectBand(m_settingsPage->selectedBandId());
 }
 
 void TForm1::FormShow()
 {
-    const int last = m_settings->readInt(QStringLiteral("lastPageIndex"), 0);
+    const int last = m_context.settings().readInt(QStringLiteral("lastPageIndex"), 0);
     if (last >= PageSongs && last <= PageSettings)
         pageButtonClick(last);
     if (cb1()->currentIndex() >= 0)
         cb1Change();
     RefreshPage(PageLists);
     const bool hungarian = Texts::SystemLanguageAbbrev() == QLatin1String("HUN");
-    LanguageCode = hungarian ? QStringLiteral("hu") : QStringLiteral("en");
+    m_context.LanguageCode = hungarian ? QStringLiteral("hu") : QStringLiteral("en");
     Texts::SetLanguage(hungarian ? Texts::Hungarian : Texts::English);
     ApplyCaptions(this);
 }
@@ -197,8 +178,7 @@ void TForm1::FormShow()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // The metronome's MIDI device is closed here once the metronome exists.
-    if (m_log)
-        m_log->AddLine(QStringLiteral("Program close"));
+    m_context.log().AddLine(QStringLiteral("Program close"));
     QMainWindow::closeEvent(event);
 }
 
@@ -217,7 +197,7 @@ void TForm1::ShowPage(int index)
     if (index < PageSongs || index > PageSettings)
         return;
     if (m_shownPage >= 0 && m_shownPage != index)
-        leavePage(m_shownPage);
+        page(m_shownPage)->left();
     m_pages->tabBar()->setTabVisible(index, true);
     m_pages->setCurrentIndex(index);
     for (int i = 0; i < m_pages->count(); ++i) {
@@ -225,22 +205,14 @@ void TForm1::ShowPage(int index)
             m_pages->tabBar()->setTabVisible(i, false);
     }
     m_shownPage = index;
-    m_settings->writeInt(QStringLiteral("lastPageIndex"), index);
+    m_context.settings().writeInt(QStringLiteral("lastPageIndex"), index);
 }
 
-void TForm1::leavePage(int page)
+void TForm1::pageButtonClick(int index)
 {
-    if (auto *p = qobject_cast<PageBase *>(m_pages->widget(page)))
-        p->left();
-}
-
-void TForm1::pageButtonClick(int page)
-{
-    ShowPage(page);
-    if (!RefreshPage(page))
-        return;
-    if (auto *p = qobject_cast<PageBase *>(m_pages->widget(page)))
-        p->entered();
+    ShowPage(index);
+    if (RefreshPage(index))
+        page(index)->entered();
 }
 
 void TForm1::sbSongClick() { pageButtonClick(PageSongs); }
@@ -256,80 +228,33 @@ void TForm1::mnAboutClick()
 
 bool TForm1::RefreshPage(int index)
 {
-    if (index == PageSongs && !m_songs->refresh())
+    if (index < PageSongs || index > PageSettings)
         return false;
-    if (cb1()->currentIndex() < 0)
+    // Every page but the catalogue's is scoped by a band.
+    if (index != PageSongs && !m_context.hasBand())
         return true;
-    CurrentBandId = ComboList::selectedId(cb1());
-    switch (index) {
-    case PageRep: return m_rep->refresh();
-    case PageLists: return m_lists->refresh();
-    case PageProfiles: return m_profiles->refresh();
-    case PageSettings: return m_settingsPage->refresh();
-    default: return true;
-    }
+    return page(index)->refresh();
 }
 
 void TForm1::cb1Change()
 {
-    QComboBox *bands = cb1();
-    // The band list may change on any page (a restore), so take the band first.
-    CurrentBandId = ComboList::selectedId(bands);
-    for (int page : {PageRep, PageLists, PageProfiles, PageSettings}) {
-        if (m_pageButtons[page]->isEnabled() && isPageVisible(page))
-            RefreshPage(page);
+    // The context takes the band (and its stored configuration) first; the
+    // pages reload their band lists from its signal before they are refreshed.
+    m_context.selectBand(m_settingsPage->selectedBandId());
+    for (int index : {PageRep, PageLists, PageProfiles, PageSettings}) {
+        if (m_pageButtons[index]->isEnabled() && isPageVisible(index))
+            RefreshPage(index);
     }
-    setWindowTitle(QStringLiteral("Quorvel ver.: %1 ").arg(QLatin1String(Version)) + bands->currentText());
-
-    if (!CurrentBandId.isEmpty())
-        m_lists->loadPlaylistList();
-    QComboBox *lists = m_lists->cb2;
-    {
-        const QSignalBlocker block(lists);
-        const int ix = m_settings->readInt(QStringLiteral("ixList"), 0);
-        lists->setCurrentIndex(ix >= 0 && ix < lists->count() ? ix : (lists->count() > 0 ? 0 : -1));
-    }
-    CurrentProgrammeId = lists->count() > 0 ? ComboList::selectedId(lists).toInt() : -1;
-    if (isPageVisible(PageLists))
-        m_lists->cb2Change();
-
-    m_profiles->loadProfileList();
-
-    m_settings->writeInt(QStringLiteral("ixBand"), bands->currentIndex());
-
-    const QString baseCfg = m_db.FirstRowText(
-        QStringLiteral("select id from repcfg where band_id=? and type=0"), {CurrentBandId});
-    CurrentRepcfgId = m_settings->readString(QStringLiteral("Repcfg_") + CurrentBandId, baseCfg);
+    setWindowTitle(QStringLiteral("Quorvel ver.: %1 ").arg(QLatin1String(Version)) + cb1()->currentText());
+    m_context.settings().writeInt(QStringLiteral("ixBand"), cb1()->currentIndex());
 }
 
-bool TForm1::hasSelectedBand()
+void TForm1::databaseReplaced()
 {
-    return cb1()->currentIndex() >= 0;
-}
-
-void TForm1::reloadBandsSelectFirst()
-{
-    QComboBox *bands = cb1();
-    {
-        const QSignalBlocker block(bands);
-        ComboList::fill(bands, m_db.SelectList(QString(), QStringLiteral("select id, name from Bands"),
-                                               QStringLiteral("ID"), QStringLiteral("NAME")));
-        bands->setCurrentIndex(bands->count() > 0 ? 0 : -1);
-    }
-    // The imported bands replace the old ones: show the new first band everywhere,
-    // not only in the list.
+    // The imported bands replace the old ones: the first one is shown everywhere.
+    m_settingsPage->loadBandList(0);
     cb1Change();
-    QComboBox *lists = m_lists->cb2;
-    {
-        const QSignalBlocker block(lists);
-        lists->setCurrentIndex(lists->count() > 0 ? 0 : -1);
-    }
-    CurrentProgrammeId = lists->count() > 0 ? ComboList::selectedId(lists).toInt() : -1;
+    m_lists->selectFirstPlaylist();
     if (isPageVisible(PageSongs))
         RefreshPage(PageSongs);
-}
-
-void TForm1::showEngineError(const QString &message)
-{
-    Messages::error(this, message);
 }

@@ -5,21 +5,19 @@
 #include <QString>
 #include <memory>
 
+#include "app/AppContext.h"
 #include "app/Version.h"
-#include "exchange/ui/ExchangeHost.h"
-#include "store/TDBMaint.h"
 
 class QAction;
 class QComboBox;
 class QTabWidget;
 class QToolButton;
-class Settings;
-class TNaplo;
 class TCheckObj;
 class TfrmAbout;
 class ExchangeController;
 class TfrmSong;
 class TfrmName;
+class PageBase;
 class SongsPage;
 class RepertoirePage;
 class ListsPage;
@@ -28,8 +26,9 @@ class SettingsPage;
 
 // The main window: five pages of which one is shown, a tool bar with a button
 // per page, a menu, and the band selection that scopes every page. It owns the
-// long-lived objects of a run and every dialog (created once, reused).
-class TForm1 : public QMainWindow, public ExchangeHost
+// context of the run (database, settings, log, current band) and every dialog
+// (created once, reused), and hands the context to its pages.
+class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -45,23 +44,15 @@ public:
     // First show: last page, band change, language, captions.
     void FormShow();
 
-    // --- shared state of a run --------------------------------------------
-    TDBMaint &db() override { return m_db; }
-    Settings &settings() override { return *m_settings; }
-    TNaplo &log() override { return *m_log; }
+    AppContext &context() { return m_context; }
+    TDBMaint &db() { return m_context.db(); }
     TCheckObj &checkObj() { return *m_checkObj; }
-    QString dataFolder() const { return m_dataFolder; }
-
-    QString CurrentBandId;
-    QString CurrentRepcfgId = QStringLiteral("0");
-    QString LanguageCode;
-    int CurrentProgrammeId = -1;
-    int ServerCounter = 0;
 
     // --- frame ------------------------------------------------------------
     void ShowPage(int index);
     // False when the page's query failed (the engine's message has been shown).
     bool RefreshPage(int index);
+    // The band change: the context takes the band of cb1, the pages follow.
     void cb1Change();
     // Fills cb1 from the Bands table and selects the stored position (ixBand).
     void LoadBandList();
@@ -85,17 +76,7 @@ public:
     TfrmAbout *frmAbout() const { return m_about; }
     TfrmSong *frmSong() const { return m_frmSong; }
     TfrmName *frmName() const { return m_frmName; }
-
     ExchangeController *exchange() const { return m_exchange; }
-
-    // ExchangeHost
-    QWidget *exchangeWindow() override { return this; }
-    bool hasSelectedBand() override;
-    void bandChange() override { cb1Change(); }
-    void reloadBandsSelectFirst() override;
-
-    // Shows a failure of a page query the way unexpected engine errors are shown.
-    void showEngineError(const QString &message);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -106,12 +87,11 @@ private:
     QToolButton *pageButton(const char *name, int page, const QString &glyph);
     QAction *viewAction(const char *name, int page, const QKeySequence &key);
     void pageButtonClick(int page);
-    void leavePage(int page);
+    PageBase *page(int index) const;
+    // An import replaced the database: the first band, everything reloaded.
+    void databaseReplaced();
 
-    QString m_dataFolder;
-    TDBMaint m_db;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<TNaplo> m_log;
+    AppContext m_context;
     std::unique_ptr<TCheckObj> m_checkObj;
 
     QTabWidget *m_pages = nullptr;

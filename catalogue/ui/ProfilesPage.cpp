@@ -4,7 +4,8 @@
 #include "app/ui/ComboList.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/PageWidgets.h"
-#include "app/ui/TForm1.h"
+#include "app/AppContext.h"
+#include "catalogue/ProfileOps.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
@@ -13,10 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ProfilesPage::ProfilesPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLiteral("tsprofil"), parent)
+ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
+    : PageBase(context, QStringLiteral("tsprofil"), parent)
 {
     using namespace PageWidgets;
-    Dset6 = new TDataset(form.db(), this);
+    Dset6 = new TDataset(context.db(), this);
     Dset6->setObjectName(QStringLiteral("Dset6"));
 
     GroupBox12 = group(this, "GroupBox12", QStringLiteral("Name:"));
@@ -40,15 +42,13 @@ ProfilesPage::ProfilesPage(TForm1 &form, QWidget *parent) : PageBase(form, QStri
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGrid6, 1);
+
+    connect(&context, &AppContext::bandChanged, this, &ProfilesPage::loadProfileList);
 }
 
 void ProfilesPage::loadProfileList()
 {
-    ComboList::fill(cbProfil, form().db().SelectOwnerList(
-                                  QString(),
-                                  QStringLiteral("SELECT  profiles.id , profiles.title as name FROM (PROFILES) where "
-                                                 "profiles.band_id=? and profiles.type>0 "),
-                                  QStringLiteral("ID"), QStringLiteral("NAME"), {form().CurrentBandId}));
+    ComboList::fill(cbProfil, ProfileOps::list(context().db(), context().CurrentBandId()));
     if (cbProfil->count() > 0)
         cbProfil->setCurrentIndex(0);
 }
@@ -58,11 +58,7 @@ bool ProfilesPage::refresh()
     Dset6->close();
     Dset6->setFiltered(false);
     // The profile statement arrives with the profile editor; until then the grid stays empty.
-    if (!Dset6->sql().isEmpty() && !Dset6->open()) {
-        form().showEngineError(Dset6->lastError());
-        return false;
-    }
-    return true;
+    return Dset6->sql().isEmpty() || reopen(Dset6);
 }
 
 void ProfilesPage::entered()

@@ -14,11 +14,11 @@ class ProfilesPage : public PageBase
 {
     Q_OBJECT
 public:
-    explicit ProfilesPage(TForm1 &form, QWidget *parent = nullptr);
+    explicit ProfilesPage(AppContext &context, QWidget *parent = nullptr);
 
     bool refresh() override;
     void entered() override;
-    // Fills cbProfil with the band's profiles.
+    // Fills cbProfil with the band's profiles and selects the first.
     void loadProfileList();
 
     TDataset *Dset6 = nullptr;

@@ -4,8 +4,8 @@
 #include "app/ui/ComboList.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/PageWidgets.h"
-#include "app/ui/Shell.h"
-#include "app/ui/TForm1.h"
+#include "app/AppContext.h"
+#include "catalogue/RepertoireOps.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
@@ -15,10 +15,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-RepertoirePage::RepertoirePage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLiteral("tsRep"), parent)
+RepertoirePage::RepertoirePage(AppContext &context, QWidget *parent)
+    : PageBase(context, QStringLiteral("tsRep"), parent)
 {
     using namespace PageWidgets;
-    Dset1 = new TDataset(form.db(), this);
+    Dset1 = new TDataset(context.db(), this);
     Dset1->setObjectName(QStringLiteral("Dset1"));
 
     GroupBox3 = group(this, "GroupBox3", QStringLiteral("Search for song:"));
@@ -72,18 +73,11 @@ bool RepertoirePage::refresh()
 {
     Dset1->close();
     Dset1->setFiltered(false);
-    Dset1->setParams({form().CurrentBandId, form().CurrentRepcfgId});
+    Dset1->setParams({context().CurrentBandId(), context().CurrentRepcfgId()});
     // The repertoire statement arrives with the repertoire editor; until then the grid stays empty.
-    if (!Dset1->sql().isEmpty() && !Dset1->open()) {
-        form().showEngineError(Dset1->lastError());
+    if (!Dset1->sql().isEmpty() && !reopen(Dset1))
         return false;
-    }
-    ComboList::fill(cbRFilter,
-                    form().db().SelectList(QStringLiteral("*"),
-                                           QStringLiteral("Select SongGroups.id, SongGroups.name from (SongGroups inner "
-                                                          "join SongGroupsOf on SongGroupsOf.group_id=SongGroups.id) "
-                                                          "where SongGroupsOf.band_id=? order by name"),
-                                           QStringLiteral("ID"), QStringLiteral("name"), {form().CurrentBandId}));
+    ComboList::fill(cbRFilter, RepertoireOps::groupList(context().db(), context().CurrentBandId()));
     cbRFilter->setCurrentIndex(0);
     return true;
 }
@@ -91,27 +85,17 @@ bool RepertoirePage::refresh()
 void RepertoirePage::entered()
 {
     dbGrid1->setFocus();
-    if (m_bookmark.isValid())
-        dbGrid1->locate(QStringLiteral("id"), m_bookmark);
+    dbGrid1->returnToPosition();
 }
 
 void RepertoirePage::left()
 {
-    m_bookmark = dbGrid1->currentValue(QStringLiteral("id"));
+    dbGrid1->keepPosition();
     if (sbM01->isChecked())
         sbM01->click(); // releases it, which stops the metronome
 }
 
 void RepertoirePage::sbtnWeb1Click()
 {
-    if (!Dset1->isOpen()) {
-        sbtnWeb1->setChecked(false);
-        return;
-    }
-    if (Dset1->recordCount() == 0) {
-        sbtnWeb1->setChecked(false);
-        return;
-    }
-    Shell::open(Dset1->value(qMax(0, dbGrid1->currentRecord()), QStringLiteral("Link")).toString());
-    sbtnWeb1->setChecked(false);
+    openCurrentLink(dbGrid1, sbtnWeb1);
 }

@@ -3,8 +3,6 @@
 
 #include "app/ui/PageBase.h"
 
-#include <QVariant>
-
 class DataGrid;
 class QComboBox;
 class QGroupBox;
@@ -17,7 +15,7 @@ class RepertoirePage : public PageBase
 {
     Q_OBJECT
 public:
-    explicit RepertoirePage(TForm1 &form, QWidget *parent = nullptr);
+    explicit RepertoirePage(AppContext &context, QWidget *parent = nullptr);
 
     bool refresh() override;
     void entered() override;
@@ -43,7 +41,4 @@ public:
     QToolButton *btncadd = nullptr;
     QToolButton *btncmod = nullptr;
     QToolButton *btncdel = nullptr;
-
-private:
-    QVariant m_bookmark;
 };

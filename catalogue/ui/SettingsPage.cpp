@@ -5,7 +5,9 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/PageWidgets.h"
 #include "app/Settings.h"
-#include "app/ui/TForm1.h"
+#include "app/AppContext.h"
+#include "catalogue/BandOps.h"
+#include "catalogue/MemberOps.h"
 #include "catalogue/KeyNotation.h"
 #include "store/TDataset.h"
 
@@ -17,10 +19,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-SettingsPage::SettingsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLiteral("tsSetting"), parent)
+SettingsPage::SettingsPage(AppContext &context, QWidget *parent)
+    : PageBase(context, QStringLiteral("tsSetting"), parent)
 {
     using namespace PageWidgets;
-    Dset4_A = new TDataset(form.db(), this);
+    Dset4_A = new TDataset(context.db(), this);
     Dset4_A->setObjectName(QStringLiteral("Dset4_A"));
 
     GroupBox5 = group(this, "GroupBox5", QStringLiteral("Selected band:"));
@@ -84,33 +87,55 @@ SettingsPage::SettingsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStri
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(1, 2);
 
-    connect(cb1, &QComboBox::currentIndexChanged, this, [this] { this->form().cb1Change(); });
+    connect(cb1, &QComboBox::currentIndexChanged, this, &SettingsPage::bandSelected);
+    connect(btnExp, &QToolButton::clicked, this, &SettingsPage::exportRequested);
+    connect(btnImp, &QToolButton::clicked, this, &SettingsPage::importRequested);
     connect(rbKeynoteEn, &QRadioButton::clicked, this, &SettingsPage::rbKeynoteEnClick);
     connect(rbKeyNoteGer, &QRadioButton::clicked, this, &SettingsPage::rbKeyNoteGerClick);
 }
 
+bool SettingsPage::loadBandList(int position)
+{
+    ComboList::fill(cb1, BandOps::list(context().db()));
+    const QSignalBlocker block(cb1);
+    const bool valid = position >= 0 && position < cb1->count();
+    cb1->setCurrentIndex(valid ? position : (cb1->count() > 0 ? 0 : -1));
+    return valid;
+}
+
+QString SettingsPage::selectedBandId() const
+{
+    return ComboList::selectedId(cb1);
+}
+
 bool SettingsPage::refresh()
 {
-    ComboList::fill(cbMembers,
-                    form().db().SelectList(QStringLiteral("*"),
-                                           QStringLiteral("SELECT Members.id as ID ,  Members.sname || ' ' || "
-                                                          "Members.fname  as NAME  FROM Members INNER JOIN Memberof ON "
-                                                          "Members.id = Memberof.member_id where memberof.band_id=? "
-                                                          "order by Members.sname || ' ' || Members.fname"),
-                                           QStringLiteral("ID"), QStringLiteral("NAME"), {form().CurrentBandId}));
+    ComboList::fill(cbMembers, MemberOps::list(context().db(), context().CurrentBandId()));
     cbMembers->setCurrentIndex(0);
     // The members-and-devices grid arrives with the member and device editors.
     return true;
 }
 
+void SettingsPage::applyStoredKeyNotation()
+{
+    // Both buttons start unselected, so the stored one always runs its handler once.
+    if (context().settings().readInt(QStringLiteral("ixRbKeynote"), 1) != 0) {
+        rbKeyNoteGer->setChecked(true);
+        rbKeyNoteGerClick();
+    } else {
+        rbKeynoteEn->setChecked(true);
+        rbKeynoteEnClick();
+    }
+}
+
 void SettingsPage::rbKeynoteEnClick()
 {
-    form().settings().writeInt(QStringLiteral("ixRbKeynote"), 0);
-    KeyNotation::apply(form().db(), KeyNotation::English);
+    context().settings().writeInt(QStringLiteral("ixRbKeynote"), 0);
+    KeyNotation::apply(context().db(), KeyNotation::English);
 }
 
 void SettingsPage::rbKeyNoteGerClick()
 {
-    form().settings().writeInt(QStringLiteral("ixRbKeynote"), 1);
-    KeyNotation::apply(form().db(), KeyNotation::German);
+    context().settings().writeInt(QStringLiteral("ixRbKeynote"), 1);
+    KeyNotation::apply(context().db(), KeyNotation::German);
 }

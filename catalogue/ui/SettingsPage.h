@@ -15,13 +15,29 @@ class SettingsPage : public PageBase
 {
     Q_OBJECT
 public:
-    explicit SettingsPage(TForm1 &form, QWidget *parent = nullptr);
+    explicit SettingsPage(AppContext &context, QWidget *parent = nullptr);
 
     bool refresh() override;
 
+    // Fills cb1 with every band and selects the band at `position`; when that is
+    // no band, the first one. False when the position had to be replaced.
+    bool loadBandList(int position);
+    // Id of the band selected in cb1; empty when none.
+    QString selectedBandId() const;
+
+    // Selects the stored key notation (ixRbKeynote), which refills the key table.
+    void applyStoredKeyNotation();
     void rbKeynoteEnClick();
     void rbKeyNoteGerClick();
 
+signals:
+    // The user chose another band in cb1.
+    void bandSelected();
+    // The export and import buttons.
+    void exportRequested();
+    void importRequested();
+
+public:
     TDataset *Dset4_A = nullptr;
     DataGrid *DBGrid4_A = nullptr;
     QGroupBox *GroupBox5 = nullptr;

@@ -5,9 +5,9 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
-#include "app/ui/Shell.h"
-#include "app/ui/TForm1.h"
+#include "app/AppContext.h"
 #include "app/texts/Texts.h"
+#include "catalogue/ArtistOps.h"
 #include "catalogue/SongOps.h"
 #include "catalogue/ui/TfrmSong.h"
 #include "store/TDataset.h"
@@ -20,19 +20,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-const char *const SongsSql =
-    "SELECT Songs.id as id, Songs.title as title , Artists.name as name , Songs.Link as link,  "
-    "substr(Songs.duration,-5)  as duration \r\nFROM Artists INNER JOIN Songs ON Artists.id = "
-    "Songs.artist_id order by Songs.title;\r\n";
-} // namespace
-
-SongsPage::SongsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLiteral("tsSong"), parent)
+SongsPage::SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent)
+    : PageBase(context, QStringLiteral("tsSong"), parent), m_songDialog(songDialog)
 {
     using namespace PageWidgets;
-    Dset0 = new TDataset(form.db(), this);
+    Dset0 = new TDataset(context.db(), this);
     Dset0->setObjectName(QStringLiteral("Dset0"));
-    Dset0->setSql(QString::fromLatin1(SongsSql));
+    Dset0->setSql(SongOps::datasetSql());
 
     GroupBox2 = group(this, "GroupBox2", QStringLiteral("Search for song:"));
     cbSearch = dropDown(GroupBox2, "cbSearch");
@@ -87,14 +81,9 @@ SongsPage::SongsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLite
 
 bool SongsPage::refresh()
 {
-    Dset0->close();
-    if (!Dset0->open()) {
-        form().showEngineError(Dset0->lastError());
+    if (!reopen(Dset0))
         return false;
-    }
-    ComboList::fill(cbSfilter, form().db().SelectList(QStringLiteral("*"),
-                                                      QStringLiteral("select id, name from Artists order by name"),
-                                                      QStringLiteral("ID"), QStringLiteral("NAME")));
+    ComboList::fill(cbSfilter, ArtistOps::list(context().db(), QStringLiteral("*")));
     // The box always says what the grid shows: a filtered grid keeps its artist
     // selected, and a filter on an artist that is gone is switched off.
     const int filtered = Dset0->filtered() ? cbSfilter->findText(Dset0->filterValue().toString()) : -1;
@@ -107,26 +96,17 @@ bool SongsPage::refresh()
 void SongsPage::entered()
 {
     DBGrid0->setFocus();
-    if (m_bookmark.isValid())
-        DBGrid0->locate(QStringLiteral("id"), m_bookmark);
+    DBGrid0->returnToPosition();
 }
 
 void SongsPage::left()
 {
-    m_bookmark = DBGrid0->currentValue(QStringLiteral("id"));
+    DBGrid0->keepPosition();
 }
 
 void SongsPage::sbtnWebClick()
 {
-    if (!Dset0->isOpen())
-        return;
-    if (Dset0->recordCount() == 0) {
-        sbtnWeb->setChecked(false);
-        return;
-    }
-    const int row = qMax(0, DBGrid0->currentRecord());
-    Shell::open(Dset0->value(row, QStringLiteral("Link")).toString());
-    sbtnWeb->setChecked(false);
+    openCurrentLink(DBGrid0, sbtnWeb);
 }
 
 void SongsPage::cbSfilterChange()
@@ -146,7 +126,7 @@ void SongsPage::edSSKeyUp(int key)
     const QString text = edSS->text();
     QString code = text;
     if (cbSearch->currentIndex() == 1)
-        code = SongOps::findTitle(form().db(), text);
+        code = SongOps::findTitle(context().db(), text);
     // A song hidden by the artist filter is not found.
     if (!code.isEmpty() && DBGrid0->locate(QStringLiteral("id"), code))
         DBGrid0->setFocus();
@@ -168,13 +148,12 @@ bool SongsPage::eventFilter(QObject *watched, QEvent *event)
 void SongsPage::btnDAddClick()
 {
     const QVariant bookmark = DBGrid0->currentValue(QStringLiteral("id"));
-    TfrmSong *dialog = form().frmSong();
-    dialog->prepareAdd();
-    if (dialog->exec() == QDialog::Accepted) {
+    m_songDialog.prepareAdd();
+    if (m_songDialog.exec() == QDialog::Accepted) {
         // A title the artist already has is refused without a word.
-        SongOps::addSong(form().db(), dialog->input());
+        SongOps::addSong(context().db(), m_songDialog.input());
     }
-    form().RefreshPage(TForm1::PageSongs);
+    refresh();
     if (bookmark.isValid())
         DBGrid0->locate(QStringLiteral("id"), bookmark);
     DBGrid0->setFocus();
@@ -187,20 +166,20 @@ void SongsPage::btnDmodClick()
     const int row = qMax(0, DBGrid0->currentRecord());
     const int oldCode = Dset0->value(row, QStringLiteral("ID")).toInt();
     QVariant bookmark = oldCode;
-    TfrmSong *dialog = form().frmSong();
+    TfrmSong *dialog = &m_songDialog;
     dialog->prepareEdit(oldCode, Dset0->value(row, QStringLiteral("title")).toString(),
                         Dset0->value(row, QStringLiteral("LINK")).toString(),
                         Dset0->value(row, QStringLiteral("DURATION")).toString(),
                         Dset0->value(row, QStringLiteral("name")).toString());
     if (dialog->exec() == QDialog::Accepted) {
         const SongInput song = dialog->input();
-        const CatalogueResult r = SongOps::editSong(form().db(), oldCode, song);
+        const CatalogueResult r = SongOps::editSong(context().db(), oldCode, song);
         if (r.ok())
             bookmark = song.code;
         else
-            form().showEngineError(r.error);
+            showEngineError(r.error);
     }
-    form().RefreshPage(TForm1::PageSongs);
+    refresh();
     DBGrid0->locate(QStringLiteral("id"), bookmark);
     DBGrid0->setFocus();
 }
@@ -211,14 +190,13 @@ void SongsPage::btnDDelClick()
         return;
     if (Messages::confirm(this, Texts::Text(QStringLiteral("delSongConfirm_")))) {
         const int row = qMax(0, DBGrid0->currentRecord());
-        const CatalogueResult r = SongOps::deleteSong(form().db(), Dset0->value(row, QStringLiteral("id")).toInt());
+        const CatalogueResult r = SongOps::deleteSong(context().db(), Dset0->value(row, QStringLiteral("id")).toInt());
         if (r.outcome == CatalogueResult::Refused) {
             Messages::error(this, Texts::Text(QStringLiteral("delSongDenied")));
         } else {
             if (!r.ok())
-                form().showEngineError(r.error);
-            if (!Dset0->reopen())
-                form().showEngineError(Dset0->lastError());
+                showEngineError(r.error);
+            reopen(Dset0);
             cbSfilter->setCurrentIndex(cbSfilter->count() > 0 ? 0 : -1);
             Dset0->setFiltered(false); // the box shows "*", so the grid shows every song
         }
@@ -232,11 +210,10 @@ void SongsPage::btnAllDelClick()
         return;
     if (!Messages::confirm(this, Texts::Text(QStringLiteral("delAllSongConfirm"))))
         return;
-    const CatalogueResult r = SongOps::deleteAllOutsideRepertoire(form().db());
+    const CatalogueResult r = SongOps::deleteAllOutsideRepertoire(context().db());
     if (!r.ok())
-        form().showEngineError(r.error);
-    if (!Dset0->reopen())
-        form().showEngineError(Dset0->lastError());
+        showEngineError(r.error);
+    reopen(Dset0);
     if (Dset0->recordCount() == 0) {
         cbSfilter->clear();
         Dset0->setFiltered(false);

@@ -3,21 +3,20 @@
 
 #include "app/ui/PageBase.h"
 
-#include <QVariant>
-
 class DataGrid;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QToolButton;
 class TDataset;
+class TfrmSong;
 
 // The Songs page: the catalogue of every song with its artist, link and length.
 class SongsPage : public PageBase
 {
     Q_OBJECT
 public:
-    explicit SongsPage(TForm1 &form, QWidget *parent = nullptr);
+    SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent = nullptr);
 
     bool refresh() override;
     void entered() override;
@@ -50,5 +49,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QVariant m_bookmark; // song code of the current row when the page was left
+    TfrmSong &m_songDialog;
 };

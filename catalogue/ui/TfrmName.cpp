@@ -2,10 +2,8 @@
 #include "catalogue/ui/TfrmName.h"
 
 
-#include "app/ui/ComboList.h"
 #include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
-#include "app/ui/TForm1.h"
 #include "app/ui/Captions.h"
 #include "app/texts/Texts.h"
 #include "catalogue/ArtistOps.h"
@@ -17,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmName::TfrmName(TForm1 &form) : QDialog(&form), m_form(form)
+TfrmName::TfrmName(TDBMaint &db, QWidget *parent) : QDialog(parent), m_db(db)
 {
     setObjectName(QStringLiteral("frmName"));
     setWindowTitle(QStringLiteral("Name"));
@@ -38,8 +36,9 @@ TfrmName::TfrmName(TForm1 &form) : QDialog(&form), m_form(form)
     resize(340, 120);
 }
 
-int TfrmName::execFor(const QString &caption, const QString &name, int maxLength, int tag)
+int TfrmName::execFor(const QString &caption, const QString &name, int maxLength, int tag, const QString &bandId)
 {
+    m_bandId = bandId;
     setWindowTitle(caption);
     edName->setMaxLength(maxLength);
     edName->setText(name);
@@ -60,8 +59,7 @@ void TfrmName::btnOkClick()
         return;
     }
     // A failed look-up (-1) counts as a duplicate.
-    const QString bandId = ComboList::selectedId(m_form.cb1());
-    if (NameLookup::count(m_form.db(), m_tag, name, bandId) != 0) {
+    if (NameLookup::count(m_db, m_tag, name, m_bandId) != 0) {
         Messages::warning(this, Texts::Text(message));
         return;
     }

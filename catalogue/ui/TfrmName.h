@@ -6,7 +6,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TForm1;
+class TDBMaint;
 
 // The single-name dialog: artists, song groups, configuration and playlist
 // titles, band renames. The caller sets the caption, the name, its maximum
@@ -16,10 +16,12 @@ class TfrmName : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmName(TForm1 &form);
+    explicit TfrmName(TDBMaint &db, QWidget *parent = nullptr);
 
     // Sets caption, text, maximum length and tag, then shows the dialog modally.
-    int execFor(const QString &caption, const QString &name, int maxLength, int tag);
+    // `bandId` is the band being renamed (tag 3): its own name is no duplicate.
+    int execFor(const QString &caption, const QString &name, int maxLength, int tag,
+                const QString &bandId = QString());
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -36,6 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TForm1 &m_form;
+    TDBMaint &m_db;
     int m_tag = 0;
+    QString m_bandId;
 };

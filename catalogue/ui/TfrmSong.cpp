@@ -5,7 +5,6 @@
 #include "app/ui/ComboList.h"
 #include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
-#include "app/ui/TForm1.h"
 #include "app/ui/Captions.h"
 #include "app/texts/Texts.h"
 #include "catalogue/ArtistOps.h"
@@ -52,7 +51,8 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
 
 } // namespace
 
-TfrmSong::TfrmSong(TForm1 &form) : QDialog(&form), m_form(form)
+TfrmSong::TfrmSong(TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent)
+    : QDialog(parent), m_db(db), m_names(names), m_check(check)
 {
     setObjectName(QStringLiteral("frmSong"));
     setWindowTitle(QStringLiteral("Edit song"));
@@ -193,7 +193,7 @@ int TfrmSong::selectedArtistId() const
 
 void TfrmSong::loadArtists(int artistId)
 {
-    ComboList::fill(cbArtist, ArtistOps::list(m_form.db()));
+    ComboList::fill(cbArtist, ArtistOps::list(m_db));
     cbArtist->setCurrentIndex(artistId < 0 ? -1 : ComboList::indexOfId(cbArtist, QString::number(artistId)));
 }
 
@@ -212,7 +212,7 @@ void TfrmSong::btnIDClick()
         return;
     }
     // A failed look-up shows "free": the OK check still refuses a used code.
-    if (SongOps::codeCount(m_form.db(), code.toInt(), m_excludeCode) <= 0) {
+    if (SongOps::codeCount(m_db, code.toInt(), m_excludeCode) <= 0) {
         Label5->setText(Texts::Text(QStringLiteral("free")));
     } else {
         Label5->setText(Texts::Text(QStringLiteral("engaged")));
@@ -224,7 +224,7 @@ void TfrmSong::btnIDClick()
 
 void TfrmSong::btnOkClick()
 {
-    TCheckObj &check = m_form.checkObj();
+    TCheckObj &check = m_check;
     check.SetMessage(Texts::Text(QStringLiteral("missFields")));
     const int missing = check.Check(this);
     if (missing >= 0) {
@@ -233,7 +233,7 @@ void TfrmSong::btnOkClick()
             controls.at(missing)->setFocus();
         return;
     }
-    if (SongOps::codeCount(m_form.db(), edSongId->text().trimmed().toInt(), m_excludeCode) != 0) {
+    if (SongOps::codeCount(m_db, edSongId->text().trimmed().toInt(), m_excludeCode) != 0) {
         Messages::error(this, Texts::Text(QStringLiteral("usedId")));
         edSongId->clear();
         edSongId->setFocus();
@@ -257,12 +257,12 @@ void TfrmSong::edtitleExit()
 
 void TfrmSong::btnAddClick()
 {
-    TfrmName *names = m_form.frmName();
+    TfrmName *names = &m_names;
     if (names->execFor(Texts::Text(QStringLiteral("hntArtitstAdd")), QString(), 35, NameLookup::Artist)
         != QDialog::Accepted)
         return;
     int id = -1;
-    if (ArtistOps::add(m_form.db(), names->edName->text(), &id).ok())
+    if (ArtistOps::add(m_db, names->edName->text(), &id).ok())
         loadArtists(id);
     else
         loadArtists(-1);
@@ -273,12 +273,12 @@ void TfrmSong::btnModClick()
     const int id = selectedArtistId();
     if (cbArtist->currentIndex() < 0)
         return;
-    TfrmName *names = m_form.frmName();
+    TfrmName *names = &m_names;
     if (names->execFor(Texts::Text(QStringLiteral("hntArtitstMod")), cbArtist->currentText(), 35,
                        NameLookup::Artist)
         != QDialog::Accepted)
         return;
-    ArtistOps::rename(m_form.db(), id, names->edName->text());
+    ArtistOps::rename(m_db, id, names->edName->text());
     loadArtists(id);
 }
 
@@ -290,7 +290,7 @@ void TfrmSong::btnDelClick()
     question.replace(QLatin1Char('$'), cbArtist->currentText());
     if (!Messages::confirm(this, question))
         return;
-    const CatalogueResult r = ArtistOps::remove(m_form.db(), selectedArtistId());
+    const CatalogueResult r = ArtistOps::remove(m_db, selectedArtistId());
     if (r.outcome == CatalogueResult::Refused) {
         Messages::warning(this, Texts::Text(QStringLiteral("delProhibit")));
         return;

@@ -10,7 +10,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class TForm1;
+class TCheckObj;
+class TDBMaint;
+class TfrmName;
 
 // The song dialog: code, title, artist (with artist management), link and
 // duration. It collects and checks the input; the Songs page stores it.
@@ -20,7 +22,8 @@ class TfrmSong : public QDialog
 public:
     enum Mode { AddMode = 0, EditMode = 1 };
 
-    explicit TfrmSong(TForm1 &form);
+    // Artists are managed through `names`; `check` is the required-field checker.
+    TfrmSong(TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent = nullptr);
 
     // Clears the boxes for a new song (duration 04:20), no artist selected.
     void prepareAdd();
@@ -69,7 +72,9 @@ private:
     void setCodeColor(const QColor &color);
     int selectedArtistId() const;
 
-    TForm1 &m_form;
+    TDBMaint &m_db;
+    TfrmName &m_names;
+    TCheckObj &m_check;
     int m_tag = AddMode;
     int m_excludeCode = -1; // the edited song's code: it does not collide with itself
 };

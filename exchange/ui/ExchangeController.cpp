@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/ui/ExchangeController.h"
 
-#include "app/ui/Messages.h"
+#include "app/AppContext.h"
 #include "app/Settings.h"
 #include "app/texts/Texts.h"
+#include "app/ui/Messages.h"
 #include "exchange/BackupFiles.h"
-#include "exchange/ui/ExchangeHost.h"
+#include "exchange/ImportWorker.h"
 #include "exchange/ui/TRadioGroup.h"
-#include "exchange/TRestoreDbThread.h"
 #include "exchange/ui/TfrmSavings.h"
 #include "exchange/ui/TfrmWaiting.h"
 #include "exchange/ui/TfrmXchange.h"
-#include "store/TDBMaint.h"
 
 #include <QDir>
 
@@ -22,12 +21,13 @@ QString text(const char *key)
 }
 } // namespace
 
-ExchangeController::ExchangeController(ExchangeHost &host, QObject *parent)
+ExchangeController::ExchangeController(AppContext &context, QWidget *window, QObject *parent)
     : QObject(parent)
-    , m_host(host)
-    , m_xchange(new TfrmXchange(host.settings(), host.exchangeWindow()))
-    , m_savings(new TfrmSavings(host.exchangeWindow()))
-    , m_waiting(new TfrmWaiting(host.exchangeWindow()))
+    , m_context(context)
+    , m_window(window)
+    , m_xchange(new TfrmXchange(context.settings(), window))
+    , m_savings(new TfrmSavings(window))
+    , m_waiting(new TfrmWaiting(window))
 {
 }
 
@@ -42,7 +42,7 @@ ExchangeController::~ExchangeController()
 
 int ExchangeController::chooseTarget(const char *caption, const char *items[3], const char *indexKey)
 {
-    Settings &settings = m_host.settings();
+    Settings &settings = m_context.settings();
     m_xchange->setWindowTitle(text(caption));
     m_xchange->rg1->setItems({text(items[0]), text(items[1]), text(items[2])});
     m_xchange->rg1->setItemIndex(settings.readInt(QLatin1String(indexKey), 0));
@@ -55,7 +55,7 @@ int ExchangeController::chooseTarget(const char *caption, const char *items[3], 
 
 void ExchangeController::btnExpClick()
 {
-    if (m_busy || !m_host.hasSelectedBand())
+    if (m_busy || !m_context.hasBand())
         return;
     const char *items[3] = {"expFile", "expCloud", "expServer"};
     switch (chooseTarget("dataExport", items, "exportIndex")) {
@@ -95,72 +95,78 @@ void ExchangeController::btnImpClick()
 
 void ExchangeController::exportToFile()
 {
-    const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(m_host.db());
+    const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(m_context.db());
     if (!written.ok) {
-        Messages::error(m_host.exchangeWindow(), text("expFailed"));
+        Messages::error(m_window, text("expFailed"));
         return;
     }
-    Messages::information(m_host.exchangeWindow(), text("expSuccess") + QLatin1String("\r\n") + text("fileFound")
-                                                       + QLatin1Char('"') + QDir::toNativeSeparators(written.path)
-                                                       + QLatin1Char('"'));
+    Messages::information(m_window, text("expSuccess") + QLatin1String("\r\n") + text("fileFound") + QLatin1Char('"')
+                                        + QDir::toNativeSeparators(written.path) + QLatin1Char('"'));
 }
 
 void ExchangeController::restoreFromFile()
 {
-    QWidget *window = m_host.exchangeWindow();
-    if (m_busy || !Messages::confirm(window, text("localOwerWrite")))
+    if (m_busy || !Messages::confirm(m_window, text("localOwerWrite")))
         return;
     const QString folder = BackupFiles::savingsFolder();
     const QStringList names = BackupFiles::listBackupFiles(folder);
     if (names.isEmpty()) {
-        Messages::error(window, text("noFilesRestore"));
+        Messages::error(m_window, text("noFilesRestore"));
         return;
     }
     m_savings->setNames(names);
     if (m_savings->exec() != QDialog::Accepted)
         return;
 
+    // Read and checked here, so a damaged file never shows the waiting window.
     const BackupFiles::ReadResult read = BackupFiles::readBackupFile(QDir(folder).filePath(m_savings->selectedName()));
     if (!read.ok) {
-        Messages::error(window, text("restFailed") + QLatin1String("\r\n") + read.error);
+        Messages::error(m_window, text("restFailed") + QLatin1String("\r\n") + read.error);
         return;
     }
     if (!BackupFiles::checksumMatches(read.fileText)) {
-        Messages::error(window, text("checksumerror"));
+        Messages::error(m_window, text("checksumerror"));
         return;
     }
+    const QString document = read.document;
+    runImport([document](TDBMaint &db) { return ImportPipeline::importDocument(db, document); },
+              [this](const ImportResult &result) { restoreFinished(result); });
+}
 
+void ExchangeController::runImport(ImportPipeline::Job job, const std::function<void(const ImportResult &)> &done)
+{
     showDownLoadprogress(false);
     m_busy = true;
     m_exchangeReport.clear();
-    auto *worker = new TRestoreDbThread(m_host.db().ConnectionString(), read.document, this);
+    auto *worker = new ImportWorker(m_context.db().ConnectionString(), std::move(job), this);
     m_worker = worker;
-    connect(worker, &TRestoreDbThread::reportReady, this, [this](const QString &report) { m_exchangeReport = report; });
-    connect(worker, &QThread::finished, this, &ExchangeController::restoreFinished);
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, worker, done] {
+        m_busy = false;
+        hideWaiting();
+        m_exchangeReport = worker->result().report;
+        done(worker->result());
+        worker->deleteLater();
+    });
     worker->start();
 }
 
-void ExchangeController::restoreFinished()
+void ExchangeController::restoreFinished(const ImportResult &result)
 {
-    m_busy = false;
-    hideWaiting();
-    m_host.bandChange();
-    QWidget *window = m_host.exchangeWindow();
-    if (!m_exchangeReport.isEmpty()) {
-        m_host.reloadBandsSelectFirst();
-        Messages::information(window, text("restOver") + QLatin1String("\r\n") + m_exchangeReport);
+    if (result.ok()) {
+        m_context.notifyDatabaseReplaced();
+        Messages::information(m_window, text("restOver") + QLatin1String("\r\n") + result.report);
     } else {
-        Messages::error(window, text("restFailed"));
+        // Nothing was changed: say so, with the import's own words.
+        Messages::error(m_window, text("restFailed") + QLatin1String("\r\n") + result.report);
     }
-    emit restoreCompleted(m_exchangeReport);
+    emit restoreCompleted(result.report);
 }
 
 void ExchangeController::showDownLoadprogress(bool upload)
 {
     m_waiting->setWindowTitle(text(upload ? "uploading" : "downloading"));
     m_waiting->playAnimation(upload ? QStringLiteral(":/anim/UPLOAD.gif") : QStringLiteral(":/anim/DNLOAD.gif"));
-    m_waiting->showCentredOn(m_host.exchangeWindow());
+    m_waiting->showCentredOn(m_window);
 }
 
 void ExchangeController::hideWaiting()

@@ -5,9 +5,9 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/PageWidgets.h"
 #include "app/Settings.h"
-#include "app/ui/Shell.h"
-#include "app/ui/TForm1.h"
+#include "app/AppContext.h"
 #include "app/texts/Texts.h"
+#include "playlists/PlaylistOps.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
@@ -17,10 +17,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ListsPage::ListsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLiteral("tsList"), parent)
+ListsPage::ListsPage(AppContext &context, QWidget *parent)
+    : PageBase(context, QStringLiteral("tsList"), parent)
 {
     using namespace PageWidgets;
-    Dset2 = new TDataset(form.db(), this);
+    Dset2 = new TDataset(context.db(), this);
     Dset2->setObjectName(QStringLiteral("Dset2"));
 
     GBx2 = group(this, "GBx2", QStringLiteral("Title:"));
@@ -59,18 +60,30 @@ ListsPage::ListsPage(TForm1 &form, QWidget *parent) : PageBase(form, QStringLite
 
     connect(sbtnWeb2, &QToolButton::clicked, this, &ListsPage::sbtnWeb2Click);
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
+    connect(&context, &AppContext::bandChanged, this, &ListsPage::loadPlaylistList);
 }
 
 void ListsPage::loadPlaylistList()
 {
-    const QString sql = QStringLiteral(
-        "SELECT  Lists.prog_id as id , ProgramName.name || ' (' ||  formatdate(Programme.Locdate, ?) || ') ' || "
-        "ifnull(Programme.Location, '') as name FROM (ProgramName INNER JOIN Programme ON ProgramName.id = "
-        "Programme.progname_id) INNER JOIN Lists ON Programme.id = Lists.prog_id where Programme.band_id=? "
-        "group by  Lists.prog_id,  ProgramName.name, Programme.Locdate , Programme.Location order by "
-        "Programme.Locdate desc");
-    ComboList::fill(cb2, form().db().SelectList(QString(), sql, QStringLiteral("ID"), QStringLiteral("NAME"),
-                                                {Texts::Text(QStringLiteral("dateFormat")), form().CurrentBandId}));
+    // Without a band there is nothing to list (the last band may just have gone).
+    ComboList::fill(cb2, context().hasBand() ? PlaylistOps::list(context().db(), context().CurrentBandId(),
+                                                                 Texts::Text(QStringLiteral("dateFormat")))
+                                             : TDBList());
+    {
+        const QSignalBlocker block(cb2);
+        const int ix = context().settings().readInt(QStringLiteral("ixList"), 0);
+        cb2->setCurrentIndex(ix >= 0 && ix < cb2->count() ? ix : (cb2->count() > 0 ? 0 : -1));
+    }
+    context().selectProgramme(cb2->count() > 0 ? ComboList::selectedId(cb2).toInt() : -1);
+}
+
+void ListsPage::selectFirstPlaylist()
+{
+    {
+        const QSignalBlocker block(cb2);
+        cb2->setCurrentIndex(cb2->count() > 0 ? 0 : -1);
+    }
+    context().selectProgramme(cb2->count() > 0 ? ComboList::selectedId(cb2).toInt() : -1);
 }
 
 bool ListsPage::refresh()
@@ -83,9 +96,9 @@ bool ListsPage::refresh()
 void ListsPage::cb2Change()
 {
     if (cb2->count() > 0)
-        form().CurrentProgrammeId = ComboList::selectedId(cb2).toInt();
+        context().selectProgramme(ComboList::selectedId(cb2).toInt());
     // The playlist grid and its summary line arrive with the playlist editor.
-    form().settings().writeInt(QStringLiteral("ixList"), cb2->currentIndex());
+    context().settings().writeInt(QStringLiteral("ixList"), cb2->currentIndex());
 }
 
 void ListsPage::entered()
@@ -101,10 +114,5 @@ void ListsPage::left()
 
 void ListsPage::sbtnWeb2Click()
 {
-    if (!Dset2->isOpen() || Dset2->recordCount() == 0) {
-        sbtnWeb2->setChecked(false);
-        return;
-    }
-    Shell::open(Dset2->value(qMax(0, DBGrid2->currentRecord()), QStringLiteral("Link")).toString());
-    sbtnWeb2->setChecked(false);
+    openCurrentLink(DBGrid2, sbtnWeb2);
 }

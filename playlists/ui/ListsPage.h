@@ -15,14 +15,17 @@ class ListsPage : public PageBase
 {
     Q_OBJECT
 public:
-    explicit ListsPage(TForm1 &form, QWidget *parent = nullptr);
+    explicit ListsPage(AppContext &context, QWidget *parent = nullptr);
 
     bool refresh() override;
     void entered() override;
     void left() override;
 
-    // Fills cb2 with the band's playlists (newest first).
+    // Fills cb2 with the band's playlists (newest first), selects the stored
+    // position (ixList, else the first) and makes it the current playlist.
     void loadPlaylistList();
+    // After an import: the first playlist becomes the current one.
+    void selectFirstPlaylist();
     void cb2Change();
     void sbtnWeb2Click();
 

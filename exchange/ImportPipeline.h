@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "exchange/ServiceState.h"
+
+#include <QString>
+#include <functional>
+
+class TDBMaint;
+
+// The outcome of replacing the database with an exchanged document, whatever
+// brought it (a backup file, the server, the web service).
+struct ImportResult
+{
+    enum Status {
+        Imported,      // every table replaced
+        Unreadable,    // the source could not be read (report says why)
+        ChecksumError, // the document's checksum does not match; nothing changed
+        Failed,        // the import failed and was rolled back; nothing changed
+    };
+    Status status = Failed;
+    QString report;        // the import's report, or why it failed
+    ServiceState service;  // Message and Counter of a web-service reply
+    bool ok() const { return status == Imported; }
+};
+
+// One way in for every whole-database import: read, check, import in one
+// transaction, report. The GUI runs these on an ImportWorker; quorvelctl and
+// the tests call them directly.
+namespace ImportPipeline {
+
+// A backup file: read it, test its checksum, import it.
+ImportResult restoreFile(TDBMaint &db, const QString &path);
+// A document as received from the server.
+ImportResult importDocument(TDBMaint &db, const QString &document);
+// A web-service reply carrying the document in "Result", checked against
+// `expectedChecksum`; `service` is the state before the reply.
+ImportResult importServiceReply(TDBMaint &db, const QString &reply, const QString &expectedChecksum,
+                                const ServiceState &service);
+
+// A job of a worker: it gets the worker's own connection.
+using Job = std::function<ImportResult(TDBMaint &db)>;
+
+// Runs `job` on a new connection to `databaseFile` (with the program's SQL
+// functions), closing it afterwards. A file that cannot be opened fails with
+// the engine's message.
+ImportResult runOnOwnConnection(const QString &databaseFile, const Job &job);
+
+} // namespace ImportPipeline
