@@ -63,6 +63,8 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     connect(m_settingsPage, &SettingsPage::bandSelected, this, &TForm1::cb1Change);
     connect(m_settingsPage, &SettingsPage::exportRequested, m_exchange, &ExchangeController::btnExpClick);
     connect(m_settingsPage, &SettingsPage::importRequested, m_exchange, &ExchangeController::btnImpClick);
+    connect(m_exchange, &ExchangeController::busyChanged, m_settingsPage,
+            [this](bool busy) { m_settingsPage->setExchangeEnabled(!busy); });
     connect(&m_context, &AppContext::databaseReplaced, this, &TForm1::databaseReplaced);
 }
 

@@ -128,6 +128,12 @@ void SettingsPage::applyStoredKeyNotation()
     }
 }
 
+void SettingsPage::setExchangeEnabled(bool enabled)
+{
+    btnExp->setEnabled(enabled);
+    btnImp->setEnabled(enabled);
+}
+
 void SettingsPage::rbKeynoteEnClick()
 {
     context().settings().writeInt(QStringLiteral("ixRbKeynote"), 0);

@@ -27,6 +27,8 @@ public:
 
     // Selects the stored key notation (ixRbKeynote), which refills the key table.
     void applyStoredKeyNotation();
+    // The export and import buttons are off while an exchange runs.
+    void setExchangeEnabled(bool enabled);
     void rbKeynoteEnClick();
     void rbKeyNoteGerClick();
 

@@ -136,18 +136,26 @@ void ExchangeController::restoreFromFile()
 void ExchangeController::runImport(ImportPipeline::Job job, const std::function<void(const ImportResult &)> &done)
 {
     showDownLoadprogress(false);
-    m_busy = true;
+    setBusy(true);
     m_exchangeReport.clear();
     auto *worker = new ImportWorker(m_context.db().ConnectionString(), std::move(job), this);
     m_worker = worker;
     connect(worker, &QThread::finished, this, [this, worker, done] {
-        m_busy = false;
+        setBusy(false);
         hideWaiting();
         m_exchangeReport = worker->result().report;
         done(worker->result());
         worker->deleteLater();
     });
     worker->start();
+}
+
+void ExchangeController::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged(busy);
 }
 
 void ExchangeController::restoreFinished(const ImportResult &result)

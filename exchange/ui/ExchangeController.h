@@ -34,10 +34,16 @@ public:
     void showDownLoadprogress(bool upload);
     void hideWaiting();
 
+    // Runs `job` (an import on the worker's own connection) behind the waiting
+    // window; `done` gets its result on the main thread once the window is gone.
+    void runImport(ImportPipeline::Job job, const std::function<void(const ImportResult &)> &done);
+
     // The report the last import handed over.
     QString exchangeReport() const { return m_exchangeReport; }
-    // A worker runs: the main window must not use the database.
+    // A transfer or worker runs: the main window must not use the database and
+    // no second exchange may start. Transfers of their own set it too.
     bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
 
     TfrmXchange *xchange() const { return m_xchange; }
     TfrmSavings *savings() const { return m_savings; }
@@ -49,12 +55,12 @@ signals:
     void serverTransferRequested(bool upload);
     // The restore has ended and its message has been shown.
     void restoreCompleted(const QString &report);
+    // An exchange started or ended (the exchange buttons follow it).
+    void busyChanged(bool busy);
 
 private:
     // Shows the dialog for export or import; the chosen place, or -1 on Cancel.
     int chooseTarget(const char *caption, const char *items[3], const char *indexKey);
-    // Runs `job` behind the waiting window; `done` gets its result on the main thread.
-    void runImport(ImportPipeline::Job job, const std::function<void(const ImportResult &)> &done);
     void restoreFinished(const ImportResult &result);
 
     AppContext &m_context;
