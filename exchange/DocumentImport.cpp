@@ -3,18 +3,36 @@
 
 #include "app/texts/Texts.h"
 #include "exchange/FullDbDocument.h"
-#include "exchange/RowInserter.h"
 #include "exchange/Tjsonutils.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 using JsonReader::Json;
 
 namespace {
+
+// Reads a decimal integer as the program reads integer parameters: blanks
+// around it ignored, an optional sign; false when it is not one.
+bool parseInt(std::string_view text, int &value)
+{
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    if (text.empty() || text.front() == '+')
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
 
 // How a member's text becomes a bound value, as ExecParams converts its kinds;
 // link values bind a little differently (see bindValue).
@@ -103,7 +121,7 @@ QString convertProgrammeDate(QString text)
 
 // Binds a member's text as ExecParams would convert it; a link table's text
 // binds an empty text where ExecParams would bind NULL, as a quoted '' did.
-bool bindValue(RowInserter &insert, int i, std::string_view text, Kind kind, QString *error)
+bool bindValue(Statement &insert, int i, std::string_view text, Kind kind, QString *error)
 {
     if (kind == LinkText) {
         insert.bindText(i, text);
@@ -194,7 +212,7 @@ bool importTable(TDBMaint &db, const QString &table, const Json *rows, QString *
     // other table runs one statement prepared once for all its rows.
     const bool viaExecParams = std::any_of(rule->values.cbegin(), rule->values.cend(),
                                            [](const Column &c) { return c.kind == Date; });
-    std::optional<RowInserter> insert;
+    std::optional<Statement> insert;
     QStringList values, names;
     QList<int> types;
     if (viaExecParams) {

@@ -2,6 +2,7 @@
 #include "store/TDBMaint.h"
 
 #include "store/DateFormat.h"
+#include "store/Statement.h"
 #include "store/TDBMaintDetail.h"
 
 #include <QAtomicInt>
@@ -189,9 +190,11 @@ void TDBMaint::fail(const QSqlQuery &q, const QString &statement)
 bool TDBMaint::ExecSql(const QString &sql, const QVariantList &binds)
 {
     LastError.clear();
-    QSqlQuery q(database());
-    if (!prepareAndBind(q, sql, binds)) {
-        fail(q, sql);
+    Statement st(*this, sql);
+    st.bindAll(binds);
+    if (!st.isValid() || !st.exec()) {
+        LastError = st.error();
+        LastStatement = sql;
         return false;
     }
     return true;
@@ -246,15 +249,11 @@ bool TDBMaint::ExecParams(const QString &sql, const QStringList &values, const Q
         LastStatement = statement;
         return false;
     }
-    QSqlQuery q(database());
-    bool ok = q.prepare(sql);
-    if (ok) {
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds.at(i));
-        ok = q.exec();
-    }
-    if (!ok) {
-        fail(q, statement);
+    Statement st(*this, sql);
+    st.bindAll(binds);
+    if (!st.isValid() || !st.exec()) {
+        LastError = st.error();
+        LastStatement = statement;
         return false;
     }
     return true;
@@ -294,23 +293,16 @@ int TDBMaint::MaxValue(const QString &sql)
 {
     if (!sql.contains(QLatin1String("max")))
         return -1;
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
     LastError.clear();
-    if (!q.exec(sql)) {
-        LastError = errorText(q.lastError());
+    Statement st(*this, sql);
+    const Statement::Step step = st.step();
+    if (step == Statement::Error) {
+        LastError = st.error();
         return -1;
     }
-    if (!q.next()) {
-        if (q.lastError().isValid()) {
-            LastError = errorText(q.lastError());
-            return -1;
-        }
+    if (step == Statement::Done || st.isNull(0))
         return 0;
-    }
-    const QVariant v = q.value(0);
-    if (v.isNull())
-        return 0;
+    const QVariant v = st.columnValue(0);
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
     if (!ok) {
@@ -322,18 +314,15 @@ int TDBMaint::MaxValue(const QString &sql)
 
 int TDBMaint::RecordCount(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
     LastError.clear();
-    if (!prepareAndBind(q, sql, binds)) {
-        LastError = errorText(q.lastError());
-        return -1;
-    }
+    Statement st(*this, sql);
+    st.bindAll(binds);
     int count = 0;
-    while (q.next())
+    Statement::Step step;
+    while ((step = st.step()) == Statement::Row)
         ++count;
-    if (q.lastError().isValid()) {
-        LastError = errorText(q.lastError());
+    if (step == Statement::Error) {
+        LastError = st.error();
         return -1;
     }
     return count;
@@ -349,23 +338,22 @@ QString TDBMaint::FirstRowText(const QString &sql, const QStringList &columns, c
 {
     QString result;
     LastError.clear();
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!prepareAndBind(q, sql, binds)) {
-        LastError = errorText(q.lastError());
+    Statement st(*this, sql);
+    st.bindAll(binds);
+    const Statement::Step step = st.step();
+    if (step == Statement::Error) {
+        LastError = st.error();
         return result;
     }
-    if (q.next()) {
+    if (step == Statement::Row) {
         const int n = int(columns.size());
         for (int i = 0; i < n; ++i) {
-            if (i >= q.record().count()) {
+            if (i >= st.columnCount()) {
                 LastError = QStringLiteral("column %1 does not exist").arg(i);
                 break;
             }
-            result += prefixes.value(i) + q.value(i).toString();
+            result += prefixes.value(i) + st.columnValue(i).toString();
         }
-    } else if (q.lastError().isValid()) {
-        LastError = errorText(q.lastError());
     }
     return result;
 }

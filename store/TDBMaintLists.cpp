@@ -1,46 +1,33 @@
 // SPDX-License-Identifier: MIT
 // The list operations of TDBMaint: combo-box contents from a SELECT.
 #include "store/TDBMaint.h"
-#include "store/TDBMaintDetail.h"
 
-#include <QSqlQuery>
+#include "store/Statement.h"
 
 #include <functional>
 
-using TDBMaintDetail::column;
-using TDBMaintDetail::errorText;
 
-// Runs `sql` and hands each row to `row`; stops at the first failure (engine
-// error or unknown column) and returns the error text, empty on success.
-static QString forEachRow(const QSqlDatabase &db, const QString &sql, const QVariantList &binds,
-                          const QStringList &needed, const std::function<void(const QSqlQuery &, const QList<int> &)> &row)
+// Runs `sql` and hands each row to `row` with the columns of `needed`; stops
+// at the first failure (engine error or unknown column) and returns the error
+// text, empty on success.
+static QString forEachRow(TDBMaint &db, const QString &sql, const QVariantList &binds, const QStringList &needed,
+                          const std::function<void(const Statement &, const QList<int> &)> &row)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    bool ok;
-    if (binds.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (int i = 0; ok && i < binds.size(); ++i)
-            q.bindValue(i, binds.at(i));
-        ok = ok && q.exec();
-    }
-    if (!ok)
-        return errorText(q.lastError());
+    Statement st(db, sql);
+    if (!st.isValid())
+        return st.error();
+    st.bindAll(binds);
     QList<int> cols;
-    const QSqlRecord rec = q.record();
     for (const QString &name : needed) {
-        const int i = column(rec, name);
+        const int i = st.columnIndex(name);
         if (i < 0)
             return QStringLiteral("column %1 does not exist").arg(name);
         cols << i;
     }
-    while (q.next())
-        row(q, cols);
-    if (q.lastError().isValid())
-        return errorText(q.lastError());
-    return {};
+    Statement::Step step;
+    while ((step = st.step()) == Statement::Row)
+        row(st, cols);
+    return step == Statement::Error ? st.error() : QString();
 }
 
 static TDBList startList(const QString &first)
@@ -55,9 +42,9 @@ TDBList TDBMaint::SelectList(const QString &first, const QString &sql, const QSt
                              const QString &captionColumn, const QVariantList &binds)
 {
     TDBList list = startList(first);
-    forEachRow(database(), sql, binds, {idColumn, captionColumn}, [&](const QSqlQuery &q, const QList<int> &c) {
-        const QString caption = q.value(c[1]).toString().trimmed();
-        list.append(TDBObjlist{caption, QVariant(q.value(c[0]).toString().trimmed()), QVariant(caption), QString()});
+    forEachRow(*this, sql, binds, {idColumn, captionColumn}, [&](const Statement &q, const QList<int> &c) {
+        const QString caption = q.columnValue(c[1]).toString().trimmed();
+        list.append(TDBObjlist{caption, QVariant(q.columnValue(c[0]).toString().trimmed()), QVariant(caption), QString()});
     });
     return list;
 }
@@ -66,9 +53,9 @@ TDBList TDBMaint::SelectOwnerList(const QString &first, const QString &sql, cons
                                   const QString &captionColumn, const QVariantList &binds)
 {
     TDBList list = startList(first);
-    forEachRow(database(), sql, binds, {idColumn, captionColumn}, [&](const QSqlQuery &q, const QList<int> &c) {
-        const QString caption = q.value(c[1]).toString().trimmed();
-        list.append(TDBObjlist{caption, q.value(c[0]), QVariant(caption), QString()});
+    forEachRow(*this, sql, binds, {idColumn, captionColumn}, [&](const Statement &q, const QList<int> &c) {
+        const QString caption = q.columnValue(c[1]).toString().trimmed();
+        list.append(TDBObjlist{caption, q.columnValue(c[0]), QVariant(caption), QString()});
     });
     return list;
 }
@@ -78,19 +65,19 @@ TDBList TDBMaint::SelectDetailList(const QString &first, const QString &sql, con
                                    const QVariantList &binds)
 {
     TDBList list = startList(first);
-    forEachRow(database(), sql, binds, {extraColumn, idColumn, captionColumn},
-               [&](const QSqlQuery &q, const QList<int> &c) {
-                   list.append(TDBObjlist{q.value(c[2]).toString().trimmed(), q.value(c[1]), q.value(c[2]),
-                                          q.value(c[0]).toString()});
+    forEachRow(*this, sql, binds, {extraColumn, idColumn, captionColumn},
+               [&](const Statement &q, const QList<int> &c) {
+                   list.append(TDBObjlist{q.columnValue(c[2]).toString().trimmed(), q.columnValue(c[1]), q.columnValue(c[2]),
+                                          q.columnValue(c[0]).toString()});
                });
     return list;
 }
 
-static QString joinedCaption(const QSqlQuery &q, const QList<int> &cols, int from)
+static QString joinedCaption(const Statement &q, const QList<int> &cols, int from)
 {
     QString caption;
     for (int i = from; i < cols.size(); ++i)
-        caption += q.value(cols[i]).toString().trimmed() + QLatin1Char(' ');
+        caption += q.columnValue(cols[i]).toString().trimmed() + QLatin1Char(' ');
     return caption;
 }
 
@@ -99,10 +86,10 @@ TDBList TDBMaint::SelectJoinedList(const QString &first, const QString &sql, con
                                    const QStringList &captionColumns, const QVariantList &binds)
 {
     TDBList list = startList(first);
-    forEachRow(database(), sql, binds, QStringList{extraColumn, captionValueColumn, idColumn} + captionColumns,
-               [&](const QSqlQuery &q, const QList<int> &c) {
-                   list.append(TDBObjlist{joinedCaption(q, c, 3), q.value(c[2]), q.value(c[1]),
-                                          q.value(c[0]).toString()});
+    forEachRow(*this, sql, binds, QStringList{extraColumn, captionValueColumn, idColumn} + captionColumns,
+               [&](const Statement &q, const QList<int> &c) {
+                   list.append(TDBObjlist{joinedCaption(q, c, 3), q.columnValue(c[2]), q.columnValue(c[1]),
+                                          q.columnValue(c[0]).toString()});
                });
     return list;
 }
@@ -112,9 +99,9 @@ TDBList TDBMaint::SelectJoinedIdList(const QString &first, const QString &sql, c
 {
     LastError.clear();
     TDBList list = startList(first);
-    const QString error = forEachRow(database(), sql, binds, QStringList{idColumn} + captionColumns,
-                                     [&](const QSqlQuery &q, const QList<int> &c) {
-                                         list.append(TDBObjlist{joinedCaption(q, c, 1), q.value(c[0]), QVariant(),
+    const QString error = forEachRow(*this, sql, binds, QStringList{idColumn} + captionColumns,
+                                     [&](const Statement &q, const QList<int> &c) {
+                                         list.append(TDBObjlist{joinedCaption(q, c, 1), q.columnValue(c[0]), QVariant(),
                                                                 QString()});
                                      });
     if (!error.isEmpty())

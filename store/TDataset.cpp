@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "store/TDataset.h"
 
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 bool TDataset::Proxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
@@ -26,22 +23,11 @@ TDataset::TDataset(TDBMaint &db, QObject *parent) : QObject(parent), m_db(db)
 bool TDataset::open()
 {
     m_lastError.clear();
-    QSqlQuery q(m_db.database());
-    q.setForwardOnly(false);
-    bool ok = q.prepare(m_sql);
-    for (const QVariant &p : std::as_const(m_params))
-        q.addBindValue(p);
-    if (ok)
-        ok = q.exec();
-    if (!ok) {
-        m_lastError = q.lastError().text();
-        close();
-        return false;
-    }
+    auto statement = std::make_unique<Statement>(m_db, m_sql);
+    statement->bindAll(m_params);
     // Rows arrive as the grid needs them; counting, sorting and look-ups fetch the rest.
-    m_model.setQuery(std::move(q));
-    if (m_model.lastError().isValid()) {
-        m_lastError = m_model.lastError().text();
+    if (!m_model.setStatement(std::move(statement))) {
+        m_lastError = m_model.error();
         close();
         return false;
     }
@@ -63,9 +49,7 @@ void TDataset::close()
 
 void TDataset::fetchAll() const
 {
-    auto &model = const_cast<QSqlQueryModel &>(m_model);
-    while (model.canFetchMore())
-        model.fetchMore();
+    const_cast<RowModel &>(m_model).fetchAll();
 }
 
 int TDataset::recordCount() const
@@ -80,12 +64,12 @@ int TDataset::fieldIndex(const QString &field) const
 {
     if (field.isEmpty())
         return -1;
-    return m_model.record().indexOf(field);
+    return m_model.fieldIndex(field);
 }
 
 QString TDataset::fieldName(int column) const
 {
-    return m_model.record().fieldName(column);
+    return m_model.fieldName(column);
 }
 
 QVariant TDataset::value(int row, int column) const

@@ -3,8 +3,9 @@
 
 #include <QObject>
 #include <QSortFilterProxyModel>
-#include <QSqlQueryModel>
 #include <QVariant>
+
+#include "store/RowModel.h"
 
 class TDBMaint;
 
@@ -71,7 +72,7 @@ private:
     TDBMaint &m_db;
     QString m_sql;
     QVariantList m_params;
-    QSqlQueryModel m_model;
+    RowModel m_model;
     Proxy m_proxy;
     bool m_open = false;
     QString m_lastError;
