@@ -8,6 +8,9 @@
 // quorvel_log.txt, Savings/, work.mid and XLS/.
 namespace DataFolder {
 
+// The folder of backup files inside the data folder.
+inline constexpr const char *Savings = "Savings";
+
 // Picks the folder: `--home DIR` among the arguments, else $QUORVEL_HOME, else the
 // platform's application data folder. Creates it when missing and remembers it.
 // Returns the folder (without trailing separator).

@@ -16,7 +16,7 @@ namespace BackupFiles {
 
 QString savingsFolder()
 {
-    return DataFolder::file(QStringLiteral("Savings"));
+    return DataFolder::file(QLatin1String(DataFolder::Savings));
 }
 
 QString fileName(const QDateTime &when)

@@ -18,7 +18,7 @@ inline constexpr const char *DefaultNameSpace = "http://harbilo.ws/";
 
 inline QString defaultExportDir()
 {
-    return DataFolder::file(QStringLiteral("Savings"));
+    return DataFolder::file(QLatin1String(DataFolder::Savings));
 }
 
 } // namespace ExchangeSettings

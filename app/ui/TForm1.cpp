@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/ui/TForm1.h"
 
+#include "app/DataFolder.h"
 #include "app/Settings.h"
 #include "app/TNaplo.h"
 #include "app/texts/Texts.h"
@@ -143,7 +144,7 @@ bool TForm1::FormCreate()
 {
     if (!m_context.openDatabase())
         return false;
-    QDir(m_context.dataFolder()).mkdir(QStringLiteral("Savings"));
+    QDir(m_context.dataFolder()).mkdir(QLatin1String(DataFolder::Savings));
     LoadBandList();
     setWindowState(windowState() | Qt::WindowMaximized);
     // The metronome's twelve click-track templates are loaded here once the metronome exists.
