@@ -10,3 +10,6 @@ add_test(NAME tst_mainwindow_hungarian COMMAND tst_mainwindow languageFromSystem
 set_tests_properties(tst_mainwindow_hungarian PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=hu_HU.UTF-8;LC_ALL=hu_HU.UTF-8"
   SKIP_REGULAR_EXPRESSION "SKIP   :")
+quorvel_test(tst_context SOURCES tst_context.cpp GUI)
+# The layers of the house: core files include no widget header, widget files hold no SQL.
+add_test(NAME layers COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check_layers.sh)

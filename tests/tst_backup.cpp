@@ -192,6 +192,21 @@ private slots:
         QCOMPARE(db->FirstRowText(QStringLiteral("select title from songs where id=1")), QStringLiteral("Song one"));
         QCOMPARE(db->RecordCount(QStringLiteral("select * from bands where id=7")), 0);
     }
+
+    void workerConnection_hasTheProgramsSqlFunctions()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        const ImportResult result = ImportPipeline::runOnOwnConnection(db->ConnectionString(), [](TDBMaint &own) {
+            ImportResult r;
+            r.report = own.FirstRowText(QStringLiteral("select ucase('árvíztűrő') || formatdate('2015-03-07 20:05:00', "
+                                                       "'yyyy.mm.dd. hh:mm')"));
+            r.status = own.LastError.isEmpty() ? ImportResult::Imported : ImportResult::Failed;
+            return r;
+        });
+        QVERIFY2(result.ok(), qPrintable(result.report));
+        QCOMPARE(result.report, QStringLiteral("ÁRVÍZTŰRŐ2015.03.07. 20:05"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBackup)

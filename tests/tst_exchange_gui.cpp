@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -353,6 +354,41 @@ private slots:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[1].kind, Messages::Error);
         QCOMPARE(shown[1].text, QStringLiteral("Invalid checksum!"));
+        QCOMPARE(ExchangeFixture::snapshot(host.db()), before);
+    }
+
+    void restore_failedImport_isAnErrorWithTheReport_databaseUnchanged()
+    {
+        TestHome home;
+        Host host(home);
+        ExchangeFixture::populate(host.db());
+        const QString path = BackupFiles::writeBackupFile(host.db()).path;
+        // A member renamed in place keeps the line count (so the checksum) but fails the import.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        QVERIFY(bytes.contains("\"disp_number\""));
+        bytes.replace("\"disp_number\"", "\"disp_numbr\"");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        QVERIFY(host.db().ExecSql(QStringLiteral("delete from lists where prog_id=2")));
+        const auto before = ExchangeFixture::snapshot(host.db());
+
+        ExchangeController controller(host.context, &host.window);
+        QSignalSpy done(&controller, &ExchangeController::restoreCompleted);
+        Messages::setNextAnswer(true);
+        pickFirstBackup();
+        controller.restoreFromFile();
+        QVERIFY(done.wait(20000));
+        const QList<Messages::Shown> shown = Messages::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].kind, Messages::Error);
+        QVERIFY2(shown[1].text.startsWith(QStringLiteral("Restoring failed!\r\nImport was failed!")),
+                 qPrintable(shown[1].text));
+        QVERIFY(shown[1].text.contains(QStringLiteral("disp_number")));
+        QCOMPARE(host.reloads, 0);
         QCOMPARE(ExchangeFixture::snapshot(host.db()), before);
     }
 
