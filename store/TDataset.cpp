@@ -60,6 +60,11 @@ int TDataset::recordCount() const
     return m_proxy.rowCount();
 }
 
+int TDataset::fieldCount() const
+{
+    return m_model.columnCount();
+}
+
 int TDataset::fieldIndex(const QString &field) const
 {
     if (field.isEmpty())

@@ -34,6 +34,7 @@ public:
     // The model a grid shows (filtered and sorted rows).
     QAbstractItemModel *model() { return &m_proxy; }
     int recordCount() const;
+    int fieldCount() const;
     int fieldIndex(const QString &field) const; // case-insensitive, -1 when missing
     QString fieldName(int column) const;
     QVariant value(int row, const QString &field) const;

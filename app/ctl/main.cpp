@@ -18,6 +18,12 @@ const Ctl::Command CommandTable[] = {
     {"document", "document       write the full-database document to standard output", Commands::document},
     {"backup", "backup         write a backup file into Savings/ and print its full path", Commands::backup},
     {"restore", "restore FILE   check the file's checksum, import it, print the report", Commands::restore},
+    {"workbook",
+     "workbook playlist --band ID --playlist ID [--config ID] [-o FILE]\n"
+     "  quorvelctl [--home DIR] workbook profile --band ID --profile ID [-o FILE]\n"
+     "  quorvelctl [--home DIR] workbook repertoire --band ID [--config ID] [-o FILE]\n"
+     "                 write a workbook (into XLS/ unless -o) and print its path",
+     Commands::workbook},
 };
 
 QString usageText()

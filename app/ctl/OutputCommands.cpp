@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+// workbook: the playlist, profile and repertoire workbooks, as the pages write them.
+#include "app/AppContext.h"
+#include "app/ctl/Commands.h"
+#include "app/ctl/Ctl.h"
+#include "app/texts/Texts.h"
+#include "catalogue/ProfileOps.h"
+#include "playlists/ExportQueries.h"
+#include "playlists/PlaylistOps.h"
+#include "store/TDataset.h"
+#include "store/Workbook.h"
+
+namespace {
+
+// The caption of the list entry with that id; empty when there is none.
+QString captionOf(const TDBList &list, const QString &id)
+{
+    for (const TDBObjlist &entry : list) {
+        if (entry.id.toString() == id)
+            return entry.caption;
+    }
+    return {};
+}
+
+int failWith(const QString &message)
+{
+    Ctl::err(message + QLatin1Char('\n'));
+    return Ctl::Failed;
+}
+
+// The band and its configuration (given, else the stored one, else the base one).
+struct Scope
+{
+    QString band;
+    QString bandName;
+    QString config;
+};
+
+bool resolveScope(AppContext &context, const QString &band, const QString &config, Scope &scope, int &status)
+{
+    scope.band = band;
+    scope.bandName = ExportQueries::bandName(context.db(), band);
+    if (scope.bandName.isEmpty()) {
+        status = failWith(QStringLiteral("No band with the id %1.").arg(band));
+        return false;
+    }
+    context.selectBand(band);
+    scope.config = config.isNull() ? context.CurrentRepcfgId() : config;
+    if (!ExportQueries::isConfigurationOf(context.db(), band, scope.config)) {
+        status = failWith(QStringLiteral("The band has no configuration with the id %1.").arg(scope.config));
+        return false;
+    }
+    return true;
+}
+
+int writeWorkbook(AppContext &context, const TDataset &rows, const QString &caption, const QString &sheet,
+                  const QString &title, const QString &target)
+{
+    const Workbook::Result written =
+        Workbook::ExportToWorkbook(rows, context.file(QLatin1String(Workbook::Folder)), Workbook::cleanPrefix(caption),
+                                   sheet, 16, true, title, target);
+    if (!written.ok())
+        return failWith(written.error);
+    Ctl::out(written.path + QLatin1Char('\n'));
+    return Ctl::Success;
+}
+
+} // namespace
+
+namespace Commands {
+
+int workbook(QStringList args)
+{
+    const QString kind = args.isEmpty() ? QString() : args.takeFirst();
+    QString band, playlist, profile, config, target;
+    if (!Ctl::takeOption(args, QStringLiteral("--band"), band) || !Ctl::takeOption(args, QStringLiteral("--playlist"), playlist)
+        || !Ctl::takeOption(args, QStringLiteral("--profile"), profile)
+        || !Ctl::takeOption(args, QStringLiteral("--config"), config) || !Ctl::takeOption(args, QStringLiteral("-o"), target)
+        || !args.isEmpty() || band.isNull())
+        return Ctl::Usage;
+    const bool isPlaylist = kind == QLatin1String("playlist"), isProfile = kind == QLatin1String("profile"),
+               isRepertoire = kind == QLatin1String("repertoire");
+    if ((isPlaylist && (playlist.isNull() || !profile.isNull())) || (isProfile && (profile.isNull() || !playlist.isNull() || !config.isNull()))
+        || (isRepertoire && (!playlist.isNull() || !profile.isNull())) || !(isPlaylist || isProfile || isRepertoire))
+        return Ctl::Usage;
+
+    AppContext context(Ctl::dataFolder());
+    if (!context.openDatabase())
+        return failWith(context.db().LastError);
+    Scope scope;
+    int status = Ctl::Failed;
+    if (!resolveScope(context, band, config, scope, status))
+        return status;
+    TDataset rows(context.db());
+    if (isPlaylist) {
+        const QString caption = captionOf(
+            PlaylistOps::list(context.db(), band, Texts::Text(QStringLiteral("dateFormat"))), playlist);
+        if (caption.isEmpty())
+            return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
+        if (!ExportQueries::openPlaylist(rows, band, playlist.toInt(), scope.config))
+            return failWith(rows.lastError());
+        return writeWorkbook(context, rows, caption, QStringLiteral("Lista"), caption, target);
+    }
+    if (isProfile) {
+        const QString caption = captionOf(ProfileOps::list(context.db(), band), profile);
+        if (caption.isEmpty())
+            return failWith(QStringLiteral("The band has no profile with the id %1.").arg(profile));
+        if (!ExportQueries::openProfile(rows, band, profile))
+            return failWith(rows.lastError());
+        return writeWorkbook(context, rows, caption, QStringLiteral("Profil"), caption, target);
+    }
+    if (!ExportQueries::openRepertoire(rows, band, scope.config))
+        return failWith(rows.lastError());
+    return writeWorkbook(context, rows, scope.bandName + QStringLiteral(" repertoire"), QStringLiteral("Repertoire"),
+                         scope.bandName + QStringLiteral("_Repertoire"), target);
+}
+
+} // namespace Commands

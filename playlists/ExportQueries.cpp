@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "playlists/ExportQueries.h"
+
+#include "store/TDBMaint.h"
+#include "store/TDataset.h"
+
+namespace ExportQueries {
+
+namespace {
+bool openWith(TDataset &dataset, const QString &sql, const QVariantList &params)
+{
+    dataset.close();
+    dataset.setSql(sql);
+    dataset.setParams(params);
+    return dataset.open();
+}
+} // namespace
+
+bool openPlaylist(TDataset &dataset, const QString &bandId, int programmeId, const QString &repcfgId)
+{
+    return openWith(
+        dataset,
+        QStringLiteral(
+            "SELECT Lists.disp_number AS Sorszám, Songs.title as Cím, iif(Songs.id >0,  Songs.id, ' ')  as Azonosító,   "
+            "iif(Songs.id >0 , Keys.key, ' ') as Hangnem, iif(Songs.id >0 ,Members.nname, ' ')  as Énekes "
+            "FROM ((Lists INNER JOIN Programme ON Lists.prog_id = Programme.id) INNER JOIN ((Members RIGHT JOIN "
+            "((Songcfg LEFT JOIN Measure ON Songcfg.measure_id = Measure.id) LEFT JOIN Keys ON Songcfg.key_id = "
+            "Keys.id) ON Members.id = Songcfg.singer_id) INNER JOIN Repcfg ON Songcfg.repcfg_id = Repcfg.id) ON "
+            "(Repcfg.band_id = Programme.band_id) AND (Lists.song_id = Songcfg.song_id)) INNER JOIN (Songs INNER JOIN "
+            "(Repertoire LEFT JOIN SongGroups ON Repertoire.group_id = SongGroups.id) ON Songs.id = "
+            "Repertoire.song_id) ON (Repertoire.band_id = Repcfg.band_id) AND (Songcfg.song_id = Songs.id) "
+            "WHERE Repertoire.band_id=? AND Lists.prog_id=? AND Repcfg.id=? ORDER BY Lists.number"),
+        {bandId, programmeId, repcfgId});
+}
+
+bool openProfile(TDataset &dataset, const QString &bandId, const QString &profileId)
+{
+    return openWith(
+        dataset,
+        QStringLiteral("SELECT Songs.id, Songs.title, Artists.name FROM (Songs INNER JOIN Artists ON Songs.artist_id = "
+                       "Artists.id) INNER JOIN ((songprofile INNER JOIN (Bands INNER JOIN profiles ON Bands.id = "
+                       "profiles.band_id) ON songprofile.profile_id = profiles.id) INNER JOIN Repertoire ON "
+                       "(Repertoire.band_id = Bands.id) AND (songprofile.song_id = Repertoire.song_id)) ON Songs.id = "
+                       "Repertoire.song_id WHERE Repertoire.band_id=? and profiles.type>0  and profiles.id=? ORDER BY "
+                       "Songs.title"),
+        {bandId, profileId});
+}
+
+bool openRepertoire(TDataset &dataset, const QString &bandId, const QString &repcfgId)
+{
+    return openWith(
+        dataset,
+        QStringLiteral(
+            "SELECT Songs.id, Songs.title, Songs.Link, substr(Songs.duration,-5) as duration, SongGroups.name AS "
+            "groupname,  Members.nname AS singer_name, Keys.key, Songcfg.tempo, iif (Measure.id=0, ' 4/4',iif("
+            "Measure.id=1, ' 3/4' , iif (Measure.id=2,' 6/8', NULL)) )  AS measure, Songcfg.info,  Members.nname AS "
+            "member_nname, iif (Repertoire.active=1,'Active','Inactive') as ACTIVE FROM (((((Repertoire INNER JOIN "
+            "(Repcfg INNER JOIN Songcfg ON Repcfg.id = Songcfg.repcfg_id) ON (Repcfg.band_id = Repertoire.band_id) "
+            "AND (Repertoire.song_id = Songcfg.song_id)) INNER JOIN SongGroups ON Repertoire.group_id = "
+            "SongGroups.id) INNER JOIN Keys ON Songcfg.key_id = Keys.id) INNER JOIN Measure ON Songcfg.measure_id = "
+            "Measure.id) INNER JOIN Members ON Songcfg.singer_id = Members.id) INNER JOIN Songs ON Songcfg.song_id = "
+            "Songs.id WHERE (((Repertoire.band_id)=?))  and  (((Repcfg.id)=?)) GROUP BY Songs.id, Songs.title, "
+            "Songs.link, duration, SongGroups.name, Members.nname, Keys.key, Songcfg.tempo, Measure.id, Songcfg.info, "
+            "Members.id, Repertoire.active ORDER BY  SongGroups.name, Songs.title"),
+        {bandId, repcfgId});
+}
+
+QString bandName(TDBMaint &db, const QString &bandId)
+{
+    return db.FirstRowText(QStringLiteral("select name from bands where id=?"), {bandId});
+}
+
+bool isConfigurationOf(TDBMaint &db, const QString &bandId, const QString &repcfgId)
+{
+    return db.RecordCount(QStringLiteral("select id from repcfg where id=? and band_id=?"), {repcfgId, bandId}) == 1;
+}
+
+} // namespace ExportQueries

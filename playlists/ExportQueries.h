@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+class TDataset;
+class TDBMaint;
+
+// The rows the three workbook exports write, each opened on a fresh dataset.
+// False with dataset.lastError() when the statement fails.
+namespace ExportQueries {
+
+// The playlist in list order: display number, title, code, key, singer nickname;
+// code, key and singer are a blank on break rows.
+bool openPlaylist(TDataset &dataset, const QString &bandId, int programmeId, const QString &repcfgId);
+
+// The profile's songs still in the band's repertoire, by title: code, title, artist.
+bool openProfile(TDataset &dataset, const QString &bandId, const QString &profileId);
+
+// The band's repertoire in the configuration, by group and title: code, title,
+// link, duration, group, singer, key, tempo, measure wording (" 4/4", " 3/4",
+// " 6/8"), info, singer again, "Active"/"Inactive". Songs without a group,
+// key, measure or singer in the configuration are left out.
+bool openRepertoire(TDataset &dataset, const QString &bandId, const QString &repcfgId);
+
+// The name of the band; empty when there is no such band.
+QString bandName(TDBMaint &db, const QString &bandId);
+// True when the configuration belongs to the band.
+bool isConfigurationOf(TDBMaint &db, const QString &bandId, const QString &repcfgId);
+
+} // namespace ExportQueries
