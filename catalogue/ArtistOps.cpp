@@ -25,6 +25,12 @@ CatalogueResult rename(TDBMaint &db, int id, const QString &name)
     return CatalogueResult::done();
 }
 
+int idByName(TDBMaint &db, const QString &name)
+{
+    const QString id = db.FirstRowText(QStringLiteral("select id from artists where ucase(name)=ucase(?) order by id"), {name});
+    return id.isEmpty() ? -1 : id.toInt();
+}
+
 CatalogueResult remove(TDBMaint &db, int id)
 {
     // A failed look-up counts as "in use": nothing is deleted then.

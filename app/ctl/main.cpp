@@ -24,6 +24,11 @@ const Ctl::Command CommandTable[] = {
      "  quorvelctl [--home DIR] workbook repertoire --band ID [--config ID] [-o FILE]\n"
      "                 write a workbook (into XLS/ unless -o) and print its path",
      Commands::workbook},
+    {"import-songs",
+     "import-songs FILE [--dry-run] [--skip-refused]\n"
+     "                 songs from a CSV or .xlsx file: the outcome of every row, then the import",
+     Commands::importSongs},
+    {"export-songs", "export-songs [-o FILE]   the catalogue as CSV (standard output unless -o)", Commands::exportSongs},
 };
 
 QString usageText()
