@@ -19,9 +19,14 @@ QString savingsFolder()
     return DataFolder::file(QLatin1String(DataFolder::Savings));
 }
 
-QString fileName(const QDateTime &when)
+QString fileName(const QDateTime &when, const char *prefix)
 {
-    return QStringLiteral("export_") + when.toString(QStringLiteral("yyyy_MM_dd_H-m-s")) + QStringLiteral(".exp");
+    return QLatin1String(prefix) + when.toString(QStringLiteral("yyyy_MM_dd_H-m-s")) + QStringLiteral(".exp");
+}
+
+bool isAutomatic(const QString &name)
+{
+    return name.startsWith(QLatin1String(AutomaticPrefix));
 }
 
 QByteArray fileBytes(const QString &document)
@@ -48,7 +53,7 @@ QByteArray fileBytes(const QString &document)
     return text.toUtf8();
 }
 
-WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when, const QString &folder)
+WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when, const QString &folder, const char *prefix)
 {
     WriteResult result;
     if (!QDir().mkpath(folder)) {
@@ -60,7 +65,12 @@ WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when, const QString &
         result.error = doc.error;
         return result;
     }
-    const QString path = QDir(folder).filePath(fileName(when));
+    // A name already taken (two backups in one second) gets a suffix: a backup
+    // never replaces another.
+    const QString name = fileName(when, prefix);
+    QString path = QDir(folder).filePath(name);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(name.chopped(4) + QStringLiteral("_%1.exp").arg(n));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = file.errorString();
@@ -74,6 +84,20 @@ WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when, const QString &
     result.ok = true;
     result.path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     return result;
+}
+
+WriteResult writeAutomaticBackup(TDBMaint &db, const QString &folder)
+{
+    return writeBackupFile(db, QDateTime::currentDateTime(), folder, AutomaticPrefix);
+}
+
+void pruneAutomaticBackups(const QString &folder)
+{
+    // Newest first; the names' times have no leading zeros, so the files' own times decide.
+    const QFileInfoList automatic = QDir(folder).entryInfoList(
+        {QLatin1String(AutomaticPrefix) + QStringLiteral("*.exp")}, QDir::Files, QDir::Time);
+    for (qsizetype i = AutomaticKept; i < automatic.size(); ++i)
+        QFile::remove(automatic.at(i).absoluteFilePath());
 }
 
 QStringList listBackupFiles(const QString &folder)

@@ -6,6 +6,9 @@
 #include "store/Database.h"
 #include "store/TDBMaint.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace ImportPipeline {
 
 namespace {
@@ -35,24 +38,63 @@ ImportResult restoreFile(TDBMaint &db, const QString &path)
     return importDocument(db, read.document);
 }
 
+namespace {
+// The undo of an import: false (with the result filled in) when it could not be written.
+bool backUpFirst(TDBMaint &db, ImportResult &result)
+{
+    const BackupFiles::WriteResult written = BackupFiles::writeAutomaticBackup(db);
+    if (written.ok) {
+        result.automaticBackup = written.path;
+        return true;
+    }
+    result.status = ImportResult::NotBackedUp;
+    result.report = written.error;
+    return false;
+}
+
+// A failed import changed nothing, so its backup says nothing new: it goes
+// again, and never pushes an older undo out of the kept ones.
+void settleBackup(ImportResult &result)
+{
+    if (result.automaticBackup.isEmpty())
+        return;
+    if (result.ok()) {
+        BackupFiles::pruneAutomaticBackups(QFileInfo(result.automaticBackup).absolutePath());
+    } else {
+        QFile::remove(result.automaticBackup);
+        result.automaticBackup.clear();
+    }
+}
+} // namespace
+
 ImportResult importDocument(TDBMaint &db, const QString &document)
 {
+    ImportResult backup;
+    if (!backUpFirst(db, backup))
+        return backup;
     bool ok = false;
     ServiceState service;
     const QString report = importFullDbDocument(document, db, &ok, &service);
     ImportResult result = fromImport(ok, report);
     result.service = service;
+    result.automaticBackup = backup.automaticBackup;
+    settleBackup(result);
     return result;
 }
 
 ImportResult importServiceReply(TDBMaint &db, const QString &reply, const QString &expectedChecksum,
                                 const ServiceState &service)
 {
+    ImportResult backup;
+    if (!backUpFirst(db, backup))
+        return backup;
     bool ok = false;
     ServiceState state = service;
     const QString report = importFullDbReply(reply, db, expectedChecksum, state, &ok);
     ImportResult result = fromImport(ok, report);
     result.service = state;
+    result.automaticBackup = backup.automaticBackup;
+    settleBackup(result);
     return result;
 }
 

@@ -17,14 +17,17 @@ struct ImportResult
         Unreadable,    // the source could not be read (report says why)
         ChecksumError, // the document's checksum does not match; nothing changed
         Failed,        // the import failed and was rolled back; nothing changed
+        NotBackedUp,   // the automatic backup could not be written; the import did not start
     };
     Status status = Failed;
     QString report;        // the import's report, or why it failed
+    QString automaticBackup; // the backup taken before the import; empty when none was written
     ServiceState service;  // Message and Counter of a web-service reply
     bool ok() const { return status == Imported; }
 };
 
-// One way in for every whole-database import: read, check, import in one
+// One way in for every whole-database import: read, check, save the current
+// database as an automatic backup (no backup, no import), import in one
 // transaction, report. The GUI runs these on an ImportWorker; quorvelctl and
 // the tests call them directly.
 namespace ImportPipeline {

@@ -87,7 +87,10 @@ void whenShown(std::function<void(T *)> action, int tries = 400)
 {
     QTimer::singleShot(5, qApp, [action, tries] {
         auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
+        // Focus moves (and the handlers on leaving a box) need the dialog to be the active window.
+        if (dialog && dialog->isVisible() && !dialog->isActiveWindow())
+            dialog->activateWindow();
+        if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow()) {
             if (tries > 0)
                 whenShown<T>(action, tries - 1);
             else

@@ -5,6 +5,7 @@
 
 #include "app/texts/Texts.h"
 #include "exchange/BackupFiles.h"
+#include "exchange/Tjsonutils.h"
 #include "exchange/ImportPipeline.h"
 #include "exchange/DocumentImport.h"
 #include "exchange/FullDbDocument.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QFileInfo>
 #include <QTest>
 
 class TestBackup : public QObject
@@ -191,6 +193,82 @@ private slots:
         QCOMPARE(thread.result().report, QString::fromLatin1(ImportSucceeded));
         QCOMPARE(db->FirstRowText(QStringLiteral("select title from songs where id=1")), QStringLiteral("Song one"));
         QCOMPARE(db->RecordCount(QStringLiteral("select * from bands where id=7")), 0);
+    }
+
+    void import_takesAnAutomaticBackup_thatUndoesIt()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const QString before = buildFullDbDocument(*db).text;
+        const QString path = BackupFiles::writeBackupFile(*db).path;
+        QVERIFY(db->ExecSql(QStringLiteral("delete from lists")));
+        QVERIFY(db->ExecSql(QStringLiteral("update bands set name='Changed' where id=1")));
+        const QString edited = buildFullDbDocument(*db).text;
+
+        const ImportResult restored = ImportPipeline::restoreFile(*db, path);
+        QVERIFY(restored.ok());
+        QVERIFY(BackupFiles::isAutomatic(QFileInfo(restored.automaticBackup).fileName()));
+        QCOMPARE(buildFullDbDocument(*db).text, before);
+        // The ordinary restore of the automatic backup is the undo.
+        QVERIFY(ImportPipeline::restoreFile(*db, restored.automaticBackup).ok());
+        QCOMPARE(buildFullDbDocument(*db).text, edited);
+        QCOMPARE(BackupFiles::listBackupFiles().size(), 3);
+    }
+
+    void automaticBackups_newestTenKept_ownBackupsAndFailedImportsLeaveNone()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const QString own = BackupFiles::writeBackupFile(*db).path;
+        const QString folder = QFileInfo(own).absolutePath();
+        // Eleven older automatic backups, oldest first.
+        for (int i = 0; i < 11; ++i) {
+            const QString name = QDir(folder).filePath(QStringLiteral("auto_before_import_2020_01_01_0-0-%1.exp").arg(i));
+            QVERIFY(QFile::copy(own, name));
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-20 + i), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(ImportPipeline::restoreFile(*db, own).ok());
+        QStringList automatic = QDir(folder).entryList({QStringLiteral("auto_*.exp")}, QDir::Files);
+        QCOMPARE(automatic.size(), 10);
+        QVERIFY(!automatic.contains(QStringLiteral("auto_before_import_2020_01_01_0-0-0.exp")));
+        QVERIFY(!automatic.contains(QStringLiteral("auto_before_import_2020_01_01_0-0-1.exp")));
+        QVERIFY(QFile::exists(own));
+
+        // A failed import changed nothing: its backup goes again.
+        QFile bad(home.file(QStringLiteral("Savings/export_bad.exp")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("{\"bands\": [{\"id\": \"x\"}]\r\n");
+        bad.close();
+        QFile text(bad.fileName());
+        QVERIFY(text.open(QIODevice::Append));
+        text.write((QStringLiteral(",\"checksum\" : \"") + Tjsonutils::lineChecksum(2) + QStringLiteral("\"}\r\n")).toUtf8());
+        text.close();
+        const ImportResult failed = ImportPipeline::restoreFile(*db, bad.fileName());
+        QCOMPARE(failed.status, ImportResult::Failed);
+        QVERIFY(failed.automaticBackup.isEmpty());
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("auto_*.exp")}, QDir::Files), automatic);
+    }
+
+    void automaticBackupThatCannotBeWritten_stopsTheImport()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const QString document = buildFullDbDocument(*db).text;
+        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=1")));
+        const auto before = ExchangeFixture::snapshot(*db);
+        // Savings is a file: no backup can be written there.
+        QFile blocker(home.file(QStringLiteral("Savings")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const ImportResult result = ImportPipeline::importDocument(*db, document);
+        QCOMPARE(result.status, ImportResult::NotBackedUp);
+        QVERIFY(!result.report.isEmpty());
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
     }
 
     void workerConnection_hasTheProgramsSqlFunctions()

@@ -2,6 +2,7 @@
 // document, backup and restore: the full-database document and backup files.
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
+#include "app/texts/MoreTexts.h"
 #include "app/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
@@ -53,6 +54,8 @@ int restore(QStringList args)
         return Ctl::Success;
     case ImportResult::ChecksumError:
         return Ctl::fail(QStringLiteral("checksumerror"));
+    case ImportResult::NotBackedUp:
+        return Ctl::fail(QStringLiteral("restFailed"), MoreTexts::Text("autoBackupFailed") + QLatin1Char('\n') + result.report);
     case ImportResult::Unreadable:
     case ImportResult::Failed:
         break;

@@ -3,6 +3,7 @@
 
 #include "app/AppContext.h"
 #include "app/Settings.h"
+#include "app/texts/MoreTexts.h"
 #include "app/texts/Texts.h"
 #include "app/ui/Messages.h"
 #include "exchange/BackupFiles.h"
@@ -163,6 +164,8 @@ void ExchangeController::restoreFinished(const ImportResult &result)
     if (result.ok()) {
         m_context.notifyDatabaseReplaced();
         Messages::information(m_window, text("restOver") + QLatin1String("\r\n") + result.report);
+    } else if (result.status == ImportResult::NotBackedUp) {
+        Messages::error(m_window, MoreTexts::Text("autoBackupFailed") + QLatin1String("\r\n") + result.report);
     } else {
         // Nothing was changed: say so, with the import's own words.
         Messages::error(m_window, text("restFailed") + QLatin1String("\r\n") + result.report);

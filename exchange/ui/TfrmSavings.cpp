@@ -3,6 +3,8 @@
 
 #include "app/ui/PageWidgets.h"
 #include "app/ui/Captions.h"
+#include "app/texts/MoreTexts.h"
+#include "exchange/BackupFiles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +37,18 @@ TfrmSavings::TfrmSavings(QWidget *parent) : QDialog(parent)
 void TfrmSavings::setNames(const QStringList &names)
 {
     lbSavings->clear();
-    lbSavings->addItems(names);
+    for (const QString &name : names) {
+        auto *item = new QListWidgetItem(name, lbSavings);
+        // The backups taken before an import stand apart from the user's own.
+        if (BackupFiles::isAutomatic(name)) {
+            QFont italic = item->font();
+            italic.setItalic(true);
+            item->setFont(italic);
+            item->setForeground(lbSavings->palette().color(QPalette::Disabled, QPalette::Text));
+            item->setToolTip(MoreTexts::Text("autoBackup"));
+            item->setData(Qt::UserRole, true);
+        }
+    }
 }
 
 QString TfrmSavings::selectedName() const

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "app/texts/MoreTexts.h"
+
+#include "app/texts/Texts.h"
+
+#include <cstring>
+
+namespace MoreTexts {
+
+namespace {
+struct Entry
+{
+    const char *key;
+    const char *english;
+    const char *hungarian;
+};
+
+const Entry Table[] = {
+    {"autoBackup", "Automatic backup, taken before an import", "Automatikus mentés egy import előtt"},
+    {"autoBackupFailed", "The import did not start: the automatic backup of the current database could not be written.",
+     "Az import nem indult el: a jelenlegi adatbázis automatikus mentése nem sikerült."},
+    {"importSongs", "Import songs…", "Dalok importálása…"},
+    {"exportSongs", "Export songs…", "Dalok exportálása…"},
+    {"importSongsTitle", "Import songs", "Dalok importálása"},
+    {"importSongsButton", "Import", "Importálás"},
+    {"importSkipRefused", "Import the good rows, skip the refused ones", "A jó sorok importálása, a hibásak kihagyásával"},
+    {"importSongsDone", "%1 song(s) added, %2 new performer(s), %3 already there, %4 refused.",
+     "%1 dal hozzáadva, %2 új előadó, %3 már megvolt, %4 elutasítva."},
+    {"colLine", "Line", "Sor"},
+    {"colOutcome", "Outcome", "Eredmény"},
+    {"outcomeNewSong", "new song", "új dal"},
+    {"outcomeNewArtist", "new song, new performer", "új dal, új előadó"},
+    {"outcomeThere", "already there (skipped)", "már megvan (kimarad)"},
+    {"outcomeRefused", "refused: %1", "elutasítva: %1"},
+};
+} // namespace
+
+QString Text(const char *key)
+{
+    for (const Entry &e : Table) {
+        if (std::strcmp(e.key, key) == 0)
+            return QString::fromUtf8(Texts::CurrentLanguage() == Texts::English ? e.english : e.hungarian);
+    }
+    return {};
+}
+
+} // namespace MoreTexts
