@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/DataFolder.h"
+#include "app/ui/Icons.h"
 #include "app/ui/Messages.h"
 #include "app/ui/TForm1.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QLatin1String(TForm1::Version));
     QApplication::setDesktopFileName(QStringLiteral("quorvel"));
+    QApplication::setWindowIcon(Icons::application());
 
     const QString home = DataFolder::init(QApplication::arguments());
     TForm1 form(home);

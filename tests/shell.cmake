@@ -13,3 +13,6 @@ set_tests_properties(tst_mainwindow_hungarian PROPERTIES
 quorvel_test(tst_context SOURCES tst_context.cpp GUI)
 # The layers of the house: core files include no widget header, widget files hold no SQL.
 add_test(NAME layers COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check_layers.sh)
+# The installed tree: program, command line, desktop entry and icon in their places.
+add_test(NAME install_tree COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+         -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install_tree -P ${CMAKE_SOURCE_DIR}/tools/check_install.cmake)

@@ -6,6 +6,7 @@
 #include "app/TNaplo.h"
 #include "app/texts/Texts.h"
 #include "app/ui/Captions.h"
+#include "app/ui/Icons.h"
 #include "app/ui/TfrmAbout.h"
 #include "catalogue/ui/ProfilesPage.h"
 #include "catalogue/ui/RepertoirePage.h"
@@ -146,7 +147,11 @@ bool TForm1::FormCreate()
         return false;
     QDir(m_context.dataFolder()).mkdir(QLatin1String(DataFolder::Savings));
     LoadBandList();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    // The window comes back where the user left it; the first time it fills the screen.
+    const QByteArray geometry =
+        QByteArray::fromBase64(m_context.settings().readString(QStringLiteral("windowGeometry"), QString()).toLatin1());
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        setWindowState(windowState() | Qt::WindowMaximized);
     // The metronome's twelve click-track templates are loaded here once the metronome exists.
     m_context.log().Enabled = true;
     m_context.log().AddLine(QStringLiteral("Program start"));
@@ -176,12 +181,15 @@ void TForm1::FormShow()
     m_context.LanguageCode = hungarian ? QStringLiteral("hu") : QStringLiteral("en");
     Texts::SetLanguage(hungarian ? Texts::Hungarian : Texts::English);
     ApplyCaptions(this);
+    Icons::apply(this);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // The metronome's MIDI device is closed here once the metronome exists.
     m_context.log().AddLine(QStringLiteral("Program close"));
+    if (m_context.db().Connected())
+        m_context.settings().writeString(QStringLiteral("windowGeometry"), QString::fromLatin1(saveGeometry().toBase64()));
     QMainWindow::closeEvent(event);
 }
 
