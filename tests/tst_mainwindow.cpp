@@ -76,6 +76,7 @@ private slots:
     void languageFromSystem_hungarianCaptions();
     void inactiveRows_redBold_activeColumnYesNo();
     void linkButtons_openCurrentLink_emptyPagePopsUp();
+    void buttons_carryIcons_hintsKept_geometryRemembered();
 };
 
 void TstMainWindow::firstStart_emptyFolder_opensWithoutBandOrMessage()
@@ -377,5 +378,31 @@ void TstMainWindow::linkButtons_openCurrentLink_emptyPagePopsUp()
     Shell::setRecording(false);
 }
 
+void TstMainWindow::buttons_carryIcons_hintsKept_geometryRemembered()
+{
+    TestHome home;
+    {
+        TForm1 form(home.path());
+        QVERIFY(form.FormCreate());
+        form.show();
+        form.FormShow();
+        for (const char *name : {"sbSong", "btnDAdd", "btnPrint", "btnExcel", "sbM01", "btnExp", "sbtnWeb2"}) {
+            auto *b = form.findChild<QToolButton *>(QLatin1String(name));
+            QVERIFY2(b, name);
+            // The icon really renders: the SVG engine is there.
+            QVERIFY2(!b->icon().pixmap(22, 22).isNull(), name);
+            QVERIFY2(!b->toolTip().isEmpty(), name);
+        }
+        form.setWindowState(Qt::WindowNoState);
+        form.setGeometry(40, 50, 1200, 760);
+        form.close();
+    }
+    TForm1 again(home.path());
+    QVERIFY(again.FormCreate());
+    QVERIFY(!again.isMaximized());
+    QCOMPARE(again.size(), QSize(1200, 760));
+}
+
 QTEST_MAIN(TstMainWindow)
+
 #include "tst_mainwindow.moc"
