@@ -18,6 +18,8 @@ const Ctl::Command CommandTable[] = {
     {"document", "document       write the full-database document to standard output", Commands::document},
     {"backup", "backup         write a backup file into Savings/ and print its full path", Commands::backup},
     {"restore", "restore FILE   check the file's checksum, import it, print the report", Commands::restore},
+    {"server-export", "server-export HOST PORT   send the database to the server", Commands::serverExport},
+    {"server-import", "server-import HOST PORT   replace the database with the server's", Commands::serverImport},
 };
 
 QString usageText()
