@@ -48,6 +48,15 @@ public:
     double endAt = 0;     // ms: CMPCPOSTEND sent, or RSYNC received
     int messages = 0;     // lines the program sent
     QString received;
+    // From a reply of the server to the program's next message.
+    double gapSum = 0, gapMax = 0;
+    int gaps = 0;
+    QString gapText() const
+    {
+        return QStringLiteral("reply to next message %1 ms on average, %2 ms at most")
+            .arg(gapSum / std::max(1, gaps), 0, 'f', 1)
+            .arg(gapMax, 0, 'f', 1);
+    }
 
 private:
     static QByteArray line(const QString &cmd, const QJsonObject &params, const QString &dbase = QString())
@@ -77,6 +86,13 @@ private:
             const QByteArray raw = m_buffer.left(end);
             m_buffer.remove(0, end + 2);
             ++messages;
+            const double now = double(clock.nsecsElapsed()) / 1e6;
+            if (m_repliedAt >= 0) {
+                const double gap = now - m_repliedAt;
+                gapMax = std::max(gapMax, gap);
+                gapSum += gap;
+                ++gaps;
+            }
             const QJsonObject m = QJsonDocument::fromJson(raw.mid(1, raw.size() - 2)).object();
             const QString cmd = m.value(QLatin1String("cmd")).toString();
             const QJsonObject params = m.value(QLatin1String("params")).toArray().at(0).toObject();
@@ -101,6 +117,7 @@ private:
             } else if (cmd == QLatin1String("RSYNC")) {
                 endAt = double(clock.nsecsElapsed()) / 1e6;
             }
+            m_repliedAt = double(clock.nsecsElapsed()) / 1e6;
         }
     }
 
@@ -108,6 +125,7 @@ private:
     QTcpSocket *m_socket = nullptr;
     QByteArray m_buffer;
     QString m_serve;
+    double m_repliedAt = -1;
 };
 
 // About 1,000,000 characters of document: songs with a few lines of lyrics.
@@ -187,6 +205,7 @@ int main(int argc, char *argv[])
         const double floor = peer.messages * double(ServerLink::SendPause);
         std::printf("export to CMPCPOSTEND:     %8.1f ms for %d messages; floor %8.1f ms; +%.2f %%\n", peer.endAt,
                     peer.messages, floor, (peer.endAt / floor - 1) * 100);
+        std::printf("                           %s\n", qPrintable(peer.gapText()));
     }
 
     // Import: the transfer up to RSYNC, then the import on TPcGetThread.
@@ -206,6 +225,7 @@ int main(int argc, char *argv[])
         const double floor = peer.messages * double(ServerLink::SendPause);
         std::printf("import to RSYNC:           %8.1f ms for %d messages; floor %8.1f ms; +%.2f %%\n", transfer,
                     peer.messages, floor, (transfer / floor - 1) * 100);
+        std::printf("                           %s\n", qPrintable(peer.gapText()));
         std::printf("import, RSYNC to the end:  %8.1f ms (TPcGetThread)\n", wholeImport - transfer);
     }
 

@@ -188,6 +188,8 @@ void ServerLink::ApdWsWsConnect()
 {
     tmrTimeout.stop();
     m_connected = true;
+    // One small line at a time each way: no waiting for a fuller segment.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     handleServerLine(Step::Connected);
     tmrTimeout.start(m_timeoutInterval);
 }

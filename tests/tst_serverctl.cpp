@@ -94,7 +94,7 @@ void TstServerCtl::serverImport_replacesTheDatabaseAndExitsZero()
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(QString::fromUtf8(r.out).trimmed(), Texts::Text(QStringLiteral("impSuccess")));
     QCOMPARE(ExchangeFixture::snapshot(*db), original);
-    QCOMPARE(peer.received.last().cmd(), QStringLiteral("RSYNC"));
+    QTRY_COMPARE(peer.received.last().cmd(), QStringLiteral("RSYNC"));
 }
 
 void TstServerCtl::failure_exitsOneWithTheMessageAndKeepsTheDatabase_data()

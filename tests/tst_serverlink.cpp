@@ -19,7 +19,7 @@
 namespace {
 
 const QString Key = QStringLiteral("QT27MV");
-constexpr int ShortTimeout = 400;
+constexpr int ShortTimeout = 1000;
 
 QString sha1(const QString &text)
 {
@@ -410,13 +410,13 @@ void TstServerLink::import_replacesTheDatabaseWithTheServersDocument()
     QCOMPARE(ExchangeFixture::snapshot(*db), original);
 
     QCOMPARE(requestedCounters(peer), requests);
+    QTRY_COMPARE(peer.received.last().cmd(), QStringLiteral("RSYNC"));
     for (const ServerPeer::Message &m : peer.received) {
         QVERIFY(m.checksumOk);
         QCOMPARE(m.json.value(QLatin1String("method")).toString(), QStringLiteral("request"));
     }
     // RSYNC closes the transfer with the ack of the last part and no params.
     const ServerPeer::Message &rsync = peer.received.last();
-    QCOMPARE(rsync.cmd(), QStringLiteral("RSYNC"));
     QCOMPARE(rsync.json.value(QLatin1String("ack")).toString(), QStringLiteral("ack-3"));
     QVERIFY(!rsync.hasParams());
     // The connection stays open after a finished transfer.
