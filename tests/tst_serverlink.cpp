@@ -121,11 +121,11 @@ void TstServerLink::buildMessage_writesMembersInOrderWithTheirEscapes()
     u.addParam(QStringLiteral("pmessagesize"), QStringLiteral("15320"));
     u.addParam(QStringLiteral("pdatapartsize"), QStringLiteral("7000"));
     const QString dbase = QStringLiteral("a\"b/c\\d\be\tf\ng\fh\ri") + QChar(1) + QStringLiteral("ő😀");
-    const QString line = u.buildMessage(QStringLiteral("192.168.0.75"), QStringLiteral("CMPCPOST"),
+    const QString line = u.buildMessage(QStringLiteral("192.168.1.75"), QStringLiteral("CMPCPOST"),
                                         QStringLiteral("1.4"), dbase, QStringLiteral("request"),
                                         QStringLiteral("753456789"), QStringLiteral("ak/1"));
     const QString checksum = sha1(QStringLiteral("QT27MV1.4753456789re.75"));
-    QCOMPARE(line, QStringLiteral("#{\"desthost\":\"192.168.0.75\",\"cmd\":\"CMPCPOST\",\"ack\":\"ak\\/1\","
+    QCOMPARE(line, QStringLiteral("#{\"desthost\":\"192.168.1.75\",\"cmd\":\"CMPCPOST\",\"ack\":\"ak\\/1\","
                                   "\"messageid\":\"753456789\",\"method\":\"request\",\"version\":\"1.4\","
                                   "\"checksum\":\"%1\",\"dbase\":\"a\\\"b\\/c\\\\d\\be\\tf\\ng\\fh\\ri\\u0001ő😀\","
                                   "\"params\":[{\"pcounter\":\"0\"},{\"pmessagesize\":\"15320\"},"
@@ -158,7 +158,7 @@ void TstServerLink::makeMessageId_takesTheHostTailAndTheTime_data()
 {
     QTest::addColumn<QString>("desthost");
     QTest::addColumn<QString>("id");
-    QTest::newRow("192.168.0.75") << QStringLiteral("192.168.0.75") << QStringLiteral("753456789");
+    QTest::newRow("192.168.1.75") << QStringLiteral("192.168.1.75") << QStringLiteral("753456789");
     QTest::newRow("10.0.0.7") << QStringLiteral("10.0.0.7") << QStringLiteral("73456789");
     QTest::newRow("no dot") << QStringLiteral("localhost") << QStringLiteral("3456789");
 }
