@@ -16,3 +16,9 @@ TRestoreDbThread::TRestoreDbThread(const QString &databaseFile, const QString &d
           databaseFile, [document](TDBMaint &db) { return ImportPipeline::importDocument(db, document); }, parent)
 {
 }
+
+TPcGetThread::TPcGetThread(const QString &databaseFile, const QString &document, QObject *parent)
+    : ImportWorker(
+          databaseFile, [document](TDBMaint &db) { return ImportPipeline::importDocument(db, document); }, parent)
+{
+}

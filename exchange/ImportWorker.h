@@ -34,3 +34,11 @@ class TRestoreDbThread : public ImportWorker
 public:
     TRestoreDbThread(const QString &databaseFile, const QString &document, QObject *parent = nullptr);
 };
+
+// The import of a document received from the server.
+class TPcGetThread : public ImportWorker
+{
+    Q_OBJECT
+public:
+    TPcGetThread(const QString &databaseFile, const QString &document, QObject *parent = nullptr);
+};

@@ -1,7 +1,197 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/Tjsonutils.h"
 
+#include "exchange/JsonReader.h"
+
 #include <QCryptographicHash>
+
+namespace {
+
+// The parameter names a received params array is searched for, in this order.
+const char *const ParamKeys[] = {
+    "songcode", "bandid", "itemnum", "listid", "dbmodified", "id", "title", "measure",
+    "key", "singer", "tempo", "info", "macaddress", "pcounter", "pmessagesize", "pdatapartsize",
+};
+
+void appendMember(QString &out, const char *name, QStringView value)
+{
+    out += QLatin1Char('"');
+    out += QLatin1String(name);
+    out += QLatin1String("\":");
+    Tjsonutils::appendJsonString(out, value);
+}
+
+QString memberText(const JsonReader::Json &object, const char *name)
+{
+    const auto it = object.find(name);
+    return it == object.end() ? QString() : JsonReader::text(*it);
+}
+
+} // namespace
+
+Tjsonutils::Tjsonutils(const QString &version, const QString &key) : m_version(version), m_key(key) {}
+
+void Tjsonutils::addParam(const QString &name, const QString &value)
+{
+    m_params.append({name, value});
+}
+
+void Tjsonutils::addParamIfSet(const QString &name, const QString &value)
+{
+    if (!value.isEmpty())
+        addParam(name, value);
+}
+
+void Tjsonutils::clearParams()
+{
+    m_params.clear();
+}
+
+QString Tjsonutils::getParam(const QString &name) const
+{
+    for (auto it = m_params.crbegin(); it != m_params.crend(); ++it) {
+        if (it->name == name)
+            return it->value;
+    }
+    return {};
+}
+
+void Tjsonutils::appendJsonString(QString &out, QStringView value)
+{
+    out += QLatin1Char('"');
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"': out += QLatin1String("\\\""); break;
+        case u'/': out += QLatin1String("\\/"); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\b': out += QLatin1String("\\b"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\f': out += QLatin1String("\\f"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        default:
+            if (u < 32)
+                out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+QString Tjsonutils::makeMessageId(const QString &desthost, const QTime &time)
+{
+    const QString clock = time.toString(QStringLiteral("mmsszzz"));
+    const qsizetype p = desthost.indexOf(QLatin1Char('.')) + 1;
+    if (p <= 0)
+        return clock;
+    return desthost.right(qMax<qsizetype>(0, p - 2)) + clock;
+}
+
+QString Tjsonutils::messageChecksum(const QString &version, const QString &messageId, const QString &method,
+                                    const QString &desthost) const
+{
+    const qsizetype lastDot = desthost.lastIndexOf(QLatin1Char('.'));
+    const QString tail = lastDot < 0 ? desthost : desthost.mid(lastDot);
+    return sha1Hex(m_key + version + messageId + method.left(2) + tail);
+}
+
+QString Tjsonutils::buildMessage(const QString &desthost, const QString &cmd, const QString &version,
+                                 const QString &dbase, const QString &method, const QString &messageId,
+                                 const QString &ack, bool withParams) const
+{
+    const QString id = messageId.isEmpty() ? makeMessageId(desthost, QTime::currentTime()) : messageId;
+    QString out;
+    out.reserve(dbase.size() + dbase.size() / 8 + 400);
+    out += QLatin1String("#{");
+    appendMember(out, "desthost", desthost);
+    out += QLatin1Char(',');
+    appendMember(out, "cmd", cmd);
+    if (!ack.isEmpty()) {
+        out += QLatin1Char(',');
+        appendMember(out, "ack", ack);
+    }
+    out += QLatin1Char(',');
+    appendMember(out, "messageid", id);
+    out += QLatin1Char(',');
+    appendMember(out, "method", method);
+    out += QLatin1Char(',');
+    appendMember(out, "version", version);
+    out += QLatin1Char(',');
+    appendMember(out, "checksum", messageChecksum(version, id, method, desthost));
+    if (!dbase.isEmpty()) {
+        out += QLatin1Char(',');
+        appendMember(out, "dbase", dbase);
+    }
+    if (withParams && !m_params.isEmpty()) {
+        out += QLatin1String(",\"params\":[");
+        for (qsizetype i = 0; i < m_params.size(); ++i) {
+            if (i > 0)
+                out += QLatin1Char(',');
+            out += QLatin1Char('{');
+            appendJsonString(out, m_params[i].name);
+            out += QLatin1Char(':');
+            appendJsonString(out, m_params[i].value);
+            out += QLatin1Char('}');
+        }
+        out += QLatin1Char(']');
+    }
+    out += QLatin1String("}#");
+    return out;
+}
+
+bool Tjsonutils::parseMessage(QByteArrayView line)
+{
+    desthost.clear();
+    cmd.clear();
+    messageid.clear();
+    ack.clear();
+    method.clear();
+    dbase.clear();
+    clearParams();
+    if (line.size() < 2)
+        return false;
+    const QByteArrayView body = line.sliced(1, line.size() - 2);
+    const JsonReader::Json object = JsonReader::Json::parse(body.begin(), body.end(), nullptr, false);
+    if (object.is_discarded() || !object.is_object())
+        return false;
+
+    desthost = memberText(object, "desthost");
+    cmd = memberText(object, "cmd");
+    messageid = memberText(object, "messageid");
+    ack = memberText(object, "ack");
+    method = memberText(object, "method");
+    dbase = memberText(object, "dbase");
+    const QString checksum = memberText(object, "checksum");
+    const QString version = memberText(object, "version");
+    // The fields are filled even when not valid: an exporting link acts on them.
+    bool valid = messageChecksum(version, messageid, method, desthost) == checksum;
+
+    const auto params = object.find("params");
+    if (params == object.end())
+        return valid;
+    if (!params->is_array())
+        return false;
+    // A key that occurs anywhere in the array must be in every element.
+    const std::string arrayText = params->dump();
+    QList<const char *> keys;
+    for (const char *key : ParamKeys) {
+        if (arrayText.find('"' + std::string(key) + '"') != std::string::npos)
+            keys.append(key);
+    }
+    for (const JsonReader::Json &element : *params) {
+        for (const char *key : keys) {
+            const auto value = element.find(key); // end() for a non-object too
+            if (value == element.end()) {
+                valid = false;
+                continue;
+            }
+            addParamIfSet(QLatin1String(key), JsonReader::text(*value));
+        }
+    }
+    return valid;
+}
 
 QString Tjsonutils::sha1Hex(const QString &text)
 {

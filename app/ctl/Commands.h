@@ -13,5 +13,7 @@ int restore(QStringList args);
 int workbook(QStringList args);
 int importSongs(QStringList args);
 int exportSongs(QStringList args);
+int serverExport(QStringList args);
+int serverImport(QStringList args);
 
 } // namespace Commands

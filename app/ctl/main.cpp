@@ -29,6 +29,8 @@ const Ctl::Command CommandTable[] = {
      "                 songs from a CSV or .xlsx file: the outcome of every row, then the import",
      Commands::importSongs},
     {"export-songs", "export-songs [-o FILE]   the catalogue as CSV (standard output unless -o)", Commands::exportSongs},
+    {"server-export", "server-export HOST PORT   send the database to the server", Commands::serverExport},
+    {"server-import", "server-import HOST PORT   replace the database with the server's", Commands::serverImport},
 };
 
 QString usageText()

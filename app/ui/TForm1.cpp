@@ -15,6 +15,7 @@
 #include "catalogue/ui/TfrmName.h"
 #include "catalogue/ui/TfrmSong.h"
 #include "exchange/ui/ExchangeController.h"
+#include "exchange/ui/ServerExchange.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/ui/ListsPage.h"
 #include "store/ui/TCheckObj.h"
@@ -43,6 +44,7 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     m_frmName = new TfrmName(m_context.db(), this);
     m_frmSong = new TfrmSong(m_context.db(), *m_frmName, *m_checkObj, this);
     m_exchange = new ExchangeController(m_context, this, this);
+    new ServerExchange(m_context, *m_exchange, this, this);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));

@@ -176,6 +176,8 @@ void ExchangeController::restoreFinished(const ImportResult &result)
 void ExchangeController::showDownLoadprogress(bool upload)
 {
     m_waiting->setWindowTitle(text(upload ? "uploading" : "downloading"));
+    m_waiting->clearProgress();
+    m_waiting->setCancelable(false);
     m_waiting->playAnimation(upload ? QStringLiteral(":/anim/UPLOAD.gif") : QStringLiteral(":/anim/DNLOAD.gif"));
     m_waiting->showCentredOn(m_window);
 }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/ui/TfrmWaiting.h"
 
+#include "app/texts/Texts.h"
+
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 // The animations live in the widgets library, a static library: name them so
@@ -28,9 +32,23 @@ TfrmWaiting::TfrmWaiting(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setMinimumSize(64, 64);
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->setAlignment(Qt::AlignCenter);
+    lblProgress->setMinimumWidth(80);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    btnCancel->hide();
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmWaiting::reject);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(Image1, 1);
+    row->addWidget(lblProgress);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Image1);
-    setFixedSize(240, 110);
+    layout->addLayout(row);
+    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
+    setFixedSize(260, 150);
 }
 
 void TfrmWaiting::playAnimation(const QString &resource)
@@ -44,6 +62,28 @@ void TfrmWaiting::playAnimation(const QString &resource)
     m_movie->start();
 }
 
+void TfrmWaiting::setProgress(int done, int total)
+{
+    lblProgress->setText(total > 0 ? QStringLiteral("%1 / %2").arg(done).arg(total) : QString());
+}
+
+void TfrmWaiting::clearProgress()
+{
+    lblProgress->clear();
+}
+
+void TfrmWaiting::setCancelable(bool on)
+{
+    btnCancel->setText(Texts::Text(QStringLiteral("cancel")));
+    btnCancel->setVisible(on);
+    btnCancel->setEnabled(on);
+}
+
+bool TfrmWaiting::isCancelable() const
+{
+    return btnCancel->isEnabled() && !btnCancel->isHidden();
+}
+
 void TfrmWaiting::showCentredOn(QWidget *over)
 {
     if (over) {
@@ -52,6 +92,12 @@ void TfrmWaiting::showCentredOn(QWidget *over)
     }
     show();
     raise();
+}
+
+void TfrmWaiting::reject()
+{
+    if (isCancelable())
+        emit cancelRequested();
 }
 
 void TfrmWaiting::hideEvent(QHideEvent *event)

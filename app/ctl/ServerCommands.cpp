@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// server-export and server-import: the database to and from the local server.
+#include "app/Settings.h"
+#include "app/ctl/Commands.h"
+#include "app/ctl/Ctl.h"
+#include "app/texts/Texts.h"
+#include "exchange/ExchangeSettings.h"
+#include "exchange/ServerLink.h"
+#include "exchange/Tjsonutils.h"
+#include "store/TDBMaint.h"
+
+#include <QEventLoop>
+
+namespace {
+
+// HOST PORT; false on a usage error.
+bool takeAddress(const QStringList &args, QString &host, quint16 &port)
+{
+    if (args.size() != 2 || args.at(0).trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    const uint n = args.at(1).toUInt(&ok);
+    if (!ok || n == 0 || n > 65535)
+        return false;
+    host = args.at(0).trimmed();
+    port = quint16(n);
+    return true;
+}
+
+// Runs the transfer `start` begins until it ends; prints its outcome.
+int run(ServerLink &link, const std::function<bool()> &start)
+{
+    link.setKey(Settings(Ctl::dataFolder() + QLatin1String("/quorvel.ini"))
+                    .readString(QLatin1String(ExchangeSettings::ServerKeySetting),
+                                QLatin1String(Tjsonutils::DefaultKey)));
+    ServerResult result;
+    QEventLoop loop;
+    QObject::connect(&link, &ServerLink::finished, &loop, [&](const ServerResult &r) {
+        result = r;
+        loop.quit();
+    });
+    start();
+    if (link.isActive())
+        loop.exec();
+    link.closeConnection();
+    if (!result.ok()) {
+        // The catalogue's words, then what went wrong on a line of its own.
+        QString text = result.status == ServerResult::ConnectFailed ? result.message() : Texts::Text(result.key);
+        if (result.status != ServerResult::ConnectFailed && !result.detail.trimmed().isEmpty())
+            text += QLatin1Char('\n') + result.detail.trimmed();
+        Ctl::err(text + QLatin1Char('\n'));
+        return Ctl::Failed;
+    }
+    Ctl::out(Texts::Text(result.key) + QLatin1Char('\n'));
+    return Ctl::Success;
+}
+
+} // namespace
+
+namespace Commands {
+
+int serverExport(QStringList args)
+{
+    QString host;
+    quint16 port = 0;
+    if (!takeAddress(args, host, port))
+        return Ctl::Usage;
+    TDBMaint db;
+    if (!Ctl::openDatabase(db))
+        return Ctl::Failed;
+    ServerLink link;
+    return run(link, [&] { return link.startServerExport(db, host, port); });
+}
+
+int serverImport(QStringList args)
+{
+    QString host;
+    quint16 port = 0;
+    if (!takeAddress(args, host, port))
+        return Ctl::Usage;
+    TDBMaint db;
+    if (!Ctl::openDatabase(db))
+        return Ctl::Failed;
+    ServerLink link;
+    // The import opens a connection of its own to the same file.
+    return run(link, [&] { return link.startServerImport(db.ConnectionString(), host, port); });
+}
+
+} // namespace Commands

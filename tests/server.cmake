@@ -1,0 +1,7 @@
+# SPDX-License-Identifier: MIT
+# The server link: envelope and transfers, the command line, the window; a server on 127.0.0.1.
+quorvel_test(tst_serverlink SOURCES tst_serverlink.cpp ServerPeer.cpp ExchangeFixture.cpp)
+quorvel_test(tst_serverctl SOURCES tst_serverctl.cpp ServerPeer.cpp ExchangeFixture.cpp)
+target_compile_definitions(tst_serverctl PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>")
+add_dependencies(tst_serverctl quorvelctl)
+quorvel_test(tst_serverwindow GUI SOURCES tst_serverwindow.cpp ServerPeer.cpp ExchangeFixture.cpp)

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// The server place driven from the main window's Settings page, as a user would.
+#include "ExchangeFixture.h"
+#include "ServerPeer.h"
+#include "testsupport/ModalAnswer.h"
+#include "testsupport/TestHome.h"
+
+#include "app/Settings.h"
+#include "app/texts/Texts.h"
+#include "app/ui/Messages.h"
+#include "app/ui/TForm1.h"
+#include "catalogue/ui/SettingsPage.h"
+#include "exchange/FullDbDocument.h"
+#include "exchange/ui/ExchangeController.h"
+#include "exchange/ui/ServerExchange.h"
+#include "exchange/ui/TRadioGroup.h"
+#include "exchange/ui/TfrmWaiting.h"
+#include "exchange/ui/TfrmXchange.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Answers the exchange dialog: the server place at 127.0.0.1 and `port`.
+void chooseServer(QObject *owner, quint16 port)
+{
+    onNextModal<TfrmXchange>(owner, [port](TfrmXchange *dlg) {
+        dlg->rg1->setItemIndex(2);
+        dlg->seIp01->setValue(127);
+        dlg->seIp02->setValue(0);
+        dlg->seIp03->setValue(0);
+        dlg->seIp04->setValue(1);
+        dlg->sePort->setValue(port);
+        dlg->btnOk->click();
+    });
+}
+
+struct Window
+{
+    explicit Window(const TestHome &home) : form(home.path())
+    {
+        if (!form.FormCreate())
+            qFatal("the main window cannot open its database");
+        form.show();
+        form.FormShow();
+        server = form.findChild<ServerExchange *>();
+    }
+    TfrmWaiting *waiting() const { return form.exchange()->waiting(); }
+    bool exchangeEnabled() const
+    {
+        return form.settingsPage()->btnExp->isEnabled() && form.settingsPage()->btnImp->isEnabled();
+    }
+
+    TForm1 form;
+    ServerExchange *server = nullptr;
+};
+
+} // namespace
+
+class TstServerWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { Messages::setScripted(true); }
+    void exportThenImport_fromSettingsPage_throughTheServer();
+    void escape_cancelsTheTransferAndChangesNothing();
+};
+
+void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
+{
+    TestHome home;
+    {
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+    }
+    Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 4);
+    Window w(home);
+    QVERIFY(w.server);
+    const auto original = ExchangeFixture::snapshot(w.form.db());
+    const QString document = buildFullDbDocument(w.form.db()).text;
+
+    // While the server reads, the window shows the transfer and keeps its hands off.
+    ServerPeer peer;
+    peer.acceptDocument();
+    int busyMessages = 0;
+    QString progress;
+    connect(&peer, &ServerPeer::messageReceived, this, [&] {
+        if (!w.exchangeEnabled() && w.waiting()->isVisible() && w.waiting()->btnCancel->isVisible())
+            ++busyMessages;
+        progress = w.waiting()->lblProgress->text();
+    });
+    QObject answers;
+    chooseServer(&answers, peer.port());
+    Messages::setNextAnswer(true);
+    QSignalSpy done(w.server, &ServerExchange::transferCompleted);
+    w.form.settingsPage()->btnExp->click();
+    QVERIFY(done.wait(20000));
+
+    QList<Messages::Shown> shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].kind, Messages::Confirmation);
+    QCOMPARE(shown[0].text, Texts::Text(QStringLiteral("serverOwerWriteLocal")));
+    QCOMPARE(shown[1].kind, Messages::Information);
+    QCOMPARE(shown[1].text, Texts::Text(QStringLiteral("expSuccess")));
+    QCOMPARE(peer.document, document);
+    QCOMPARE(busyMessages, peer.received.size());
+    QCOMPARE(progress, QStringLiteral("1 / 1"));
+    QVERIFY(w.exchangeEnabled());
+    QVERIFY(!w.waiting()->isVisible());
+    QCOMPARE(w.form.context().settings().readString(QStringLiteral("server"), QString()),
+             QStringLiteral("127.0.0.1.%1").arg(peer.port()));
+
+    // The user loses data and fetches the server's copy back.
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from bands where id=1")));
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from songs where id>0")));
+    w.form.LoadBandList();
+    w.form.cb1Change();
+    QCOMPARE(w.form.cb1()->count(), 1);
+    peer.serveDocument(peer.document);
+    chooseServer(&answers, peer.port());
+    Messages::setNextAnswer(true);
+    w.form.settingsPage()->btnImp->click();
+    QVERIFY(done.wait(20000));
+
+    shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].text, Texts::Text(QStringLiteral("localOwerWriteServer")));
+    QCOMPARE(shown[1].kind, Messages::Information);
+    QCOMPARE(shown[1].text, Texts::Text(QStringLiteral("impSuccess")));
+    QCOMPARE(ExchangeFixture::snapshot(w.form.db()), original);
+    // The window shows what was imported: both bands, the first selected.
+    QCOMPARE(w.form.cb1()->count(), 2);
+    QCOMPARE(w.form.cb1()->currentIndex(), 0);
+    QCOMPARE(w.form.context().CurrentBandId(), QStringLiteral("1"));
+    QVERIFY(w.exchangeEnabled());
+}
+
+void TstServerWindow::escape_cancelsTheTransferAndChangesNothing()
+{
+    TestHome home;
+    {
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+    }
+    Window w(home);
+    const auto before = ExchangeFixture::snapshot(w.form.db());
+    ServerPeer peer; // reads the request and says nothing
+    QObject answers;
+    chooseServer(&answers, peer.port());
+    Messages::setNextAnswer(true);
+    QSignalSpy done(w.server, &ServerExchange::transferCompleted);
+    w.form.settingsPage()->btnImp->click();
+    QTRY_COMPARE(peer.received.size(), 1);
+    QVERIFY(w.waiting()->isVisible());
+    QVERIFY(!w.exchangeEnabled());
+
+    QTest::keyClick(w.waiting(), Qt::Key_Escape);
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done[0][0].value<ServerResult>().status, ServerResult::Cancelled);
+    QCOMPARE(Messages::takeShown().size(), 1); // the confirmation only
+    QVERIFY(!w.waiting()->isVisible());
+    QVERIFY(w.exchangeEnabled());
+    QTRY_VERIFY(peer.connectionClosedByProgram());
+    QCOMPARE(ExchangeFixture::snapshot(w.form.db()), before);
+}
+
+QTEST_MAIN(TstServerWindow)
+#include "tst_serverwindow.moc"
