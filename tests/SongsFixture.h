@@ -11,12 +11,17 @@
 #include "catalogue/ui/SongsPage.h"
 #include "catalogue/ui/TfrmName.h"
 #include "catalogue/ui/TfrmSong.h"
+#include "catalogue/ui/TfrmSongImport.h"
+#include "app/ui/Pickers.h"
 #include "store/TDataset.h"
 #include "testsupport/TestHome.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>

@@ -27,6 +27,7 @@ private slots:
     void artistFilter_boxAndGridAgree_afterAddAndDelete();
     void search_byCodeAndByTitle_onEnter();
     void grid_titleClicksSort_ctrlEnterOpensLink();
+    void fileMenu_importSongsWithPreview_thenExport();
 };
 
 void TstSongsPage::addSong_typedInDialog_storedCapitalizedAndListed()
@@ -330,6 +331,45 @@ void TstSongsPage::grid_titleClicksSort_ctrlEnterOpensLink()
     QTest::keyRelease(w.page->DBGrid0, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(Shell::takeOpened(), QStringList{"http://seven.example"});
     QVERIFY(!w.page->sbtnWeb->isChecked());
+}
+
+void TstSongsPage::fileMenu_importSongsWithPreview_thenExport()
+{
+    Window w;
+    QVERIFY(w.start());
+    const QString csv = w.home.file(QStringLiteral("in.csv"));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("code;title;artist;duration\r\n20;new day;Delta;3:30\r\n7;Seven;Alpha;01:00\r\n0;Bad;X;1:00\r\n");
+    f.close();
+
+    Pickers::setNextPath(csv);
+    int rows = -1;
+    bool okBefore = true;
+    whenShown<TfrmSongImport>([&](TfrmSongImport *d) {
+        rows = d->tblRows->rowCount();
+        okBefore = d->btnOk->isEnabled(); // a refused row: nothing until the user skips it
+        d->chbSkipRefused->setChecked(true);
+        QTest::mouseClick(d->btnOk, Qt::LeftButton);
+    });
+    w.form.findChild<QAction *>(QStringLiteral("mnImportSongs"))->trigger();
+    QCOMPARE(rows, 3);
+    QVERIFY(!okBefore);
+    const QList<Messages::Shown> boxes = shown();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().kind, Messages::Information);
+    QCOMPARE(w.db().FirstRowText("select title||'|'||duration from songs where id=20"), QStringLiteral("New Day|00:03:30"));
+    QVERIFY(w.column("title").contains(QStringLiteral("New Day")));
+
+    const QString out = w.home.file(QStringLiteral("out.csv"));
+    Pickers::setNextPath(out);
+    w.form.findChild<QAction *>(QStringLiteral("mnExportSongs"))->trigger();
+    QCOMPARE(shown().size(), 1);
+    QFile exported(out);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    const QByteArray text = exported.readAll();
+    QVERIFY(text.startsWith("code,title,artist,duration,link\r\n7,Seven,Alpha,03:10,http://seven.example\r\n"));
+    QVERIFY(text.contains("20,New Day,Delta,03:30,\r\n"));
 }
 
 QTEST_MAIN(TstSongsPage)

@@ -26,6 +26,29 @@ QString existingDirectory(QWidget *parent, const QString &title, const QString &
     return dlg.selectedFiles().constFirst();
 }
 
+namespace {
+std::optional<QString> takeNext()
+{
+    std::optional<QString> next;
+    next.swap(g_next);
+    return next;
+}
+} // namespace
+
+QString openFile(QWidget *parent, const QString &title, const QString &filter)
+{
+    if (const auto next = takeNext())
+        return *next;
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
+QString saveFile(QWidget *parent, const QString &title, const QString &suggested, const QString &filter)
+{
+    if (const auto next = takeNext())
+        return *next;
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
 void setNextPath(const QString &path) { g_next = path; }
 
 } // namespace Pickers

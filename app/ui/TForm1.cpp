@@ -4,6 +4,7 @@
 #include "app/DataFolder.h"
 #include "app/Settings.h"
 #include "app/TNaplo.h"
+#include "app/texts/MoreTexts.h"
 #include "app/texts/Texts.h"
 #include "app/ui/Captions.h"
 #include "app/ui/Icons.h"
@@ -101,6 +102,18 @@ void TForm1::buildMenu()
     exit->setObjectName(QStringLiteral("Kilps1"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(exit, &QAction::triggered, this, &QWidget::close);
+    auto *importSongs = new QAction(this);
+    importSongs->setObjectName(QStringLiteral("mnImportSongs"));
+    connect(importSongs, &QAction::triggered, this, [this] {
+        pageButtonClick(PageSongs);
+        m_songs->importSongs();
+    });
+    auto *exportSongs = new QAction(this);
+    exportSongs->setObjectName(QStringLiteral("mnExportSongs"));
+    connect(exportSongs, &QAction::triggered, m_songs, &SongsPage::exportSongs);
+    file->addAction(importSongs);
+    file->addAction(exportSongs);
+    file->addSeparator();
     file->addAction(exit);
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
@@ -183,6 +196,8 @@ void TForm1::FormShow()
     m_context.LanguageCode = hungarian ? QStringLiteral("hu") : QStringLiteral("en");
     Texts::SetLanguage(hungarian ? Texts::Hungarian : Texts::English);
     ApplyCaptions(this);
+    findChild<QAction *>(QStringLiteral("mnImportSongs"))->setText(MoreTexts::Text("importSongs"));
+    findChild<QAction *>(QStringLiteral("mnExportSongs"))->setText(MoreTexts::Text("exportSongs"));
     Icons::apply(this);
 }
 

@@ -5,6 +5,10 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
+#include "app/ui/Pickers.h"
+#include "app/texts/MoreTexts.h"
+#include "catalogue/SongTransfer.h"
+#include "catalogue/ui/TfrmSongImport.h"
 #include "app/AppContext.h"
 #include "app/texts/Texts.h"
 #include "catalogue/ArtistOps.h"
@@ -13,6 +17,8 @@
 #include "store/TDataset.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QSaveFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -63,6 +69,8 @@ SongsPage::SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGrid0, 1);
+
+    frmSongImport = new TfrmSongImport(this);
 
     connect(sbtnWeb, &QToolButton::clicked, this, &SongsPage::sbtnWebClick);
     // Only a choice made by the user runs the handlers, not a refill.
@@ -218,4 +226,52 @@ void SongsPage::btnAllDelClick()
         cbSfilter->clear();
         Dset0->setFiltered(false);
     }
+}
+
+void SongsPage::importSongs()
+{
+    const QString path = Pickers::openFile(this, MoreTexts::Text("importSongsTitle"),
+                                           QStringLiteral("CSV, Excel (*.csv *.xlsx);;CSV (*.csv);;Excel (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    const SongTransfer::Plan plan = SongTransfer::plan(context().db(), SongTransfer::readFile(path));
+    if (!plan.ok()) {
+        Messages::error(this, plan.error);
+        return;
+    }
+    frmSongImport->setPlan(QDir::toNativeSeparators(path), plan);
+    if (frmSongImport->exec() != QDialog::Accepted)
+        return;
+    const SongTransfer::Result result = SongTransfer::apply(context().db(), plan, frmSongImport->skipRefused());
+    if (!result.ok()) {
+        showEngineError(result.error);
+        return;
+    }
+    refresh();
+    Messages::information(this, MoreTexts::Text("importSongsDone")
+                                    .arg(result.added)
+                                    .arg(result.newArtists)
+                                    .arg(result.skipped)
+                                    .arg(result.refused));
+}
+
+void SongsPage::exportSongs()
+{
+    const QString path = Pickers::saveFile(this, MoreTexts::Text("exportSongs").remove(QChar(0x2026)),
+                                           QStringLiteral("songs.csv"), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QByteArray csv;
+    QString error;
+    QSaveFile file(path);
+    if (!SongTransfer::exportCsv(context().db(), csv, &error)) {
+        showEngineError(error);
+        return;
+    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        Messages::error(this, path + QStringLiteral(": ") + file.errorString());
+        return;
+    }
+    Messages::information(this, Texts::Text(QStringLiteral("fileFound")) + QLatin1Char('"')
+                                    + QDir::toNativeSeparators(path) + QLatin1Char('"'));
 }

@@ -10,6 +10,7 @@ class QLineEdit;
 class QToolButton;
 class TDataset;
 class TfrmSong;
+class TfrmSongImport;
 
 // The Songs page: the catalogue of every song with its artist, link and length.
 class SongsPage : public PageBase
@@ -31,6 +32,9 @@ public:
     void btnDmodClick();
     void btnDDelClick();
     void btnAllDelClick();
+    // File menu: songs in from a CSV or .xlsx file (with a preview), out as CSV.
+    void importSongs();
+    void exportSongs();
 
     TDataset *Dset0 = nullptr;
     DataGrid *DBGrid0 = nullptr;
@@ -47,6 +51,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    TfrmSongImport *frmSongImport = nullptr;
 
 private:
     TfrmSong &m_songDialog;
