@@ -200,6 +200,14 @@ void TstPlaylistsPage::page_bandWithoutPlaylists_emptyGrid_editAndDeleteDoNothin
     p.page->btnLdel->click();
     QVERIFY(Messages::takeShown().isEmpty());
     QCOMPARE(playlistTables(p.db()), before);
+    // The last band gone: nothing stays on show (the window refreshes no page then).
+    p.context.selectBand(QStringLiteral("0"));
+    p.page->refresh();
+    QVERIFY(!p.page->Label3->text().isEmpty());
+    p.context.selectBand(QString());
+    QCOMPARE(p.page->cb2->count(), 0);
+    QCOMPARE(p.page->Dset2->recordCount(), 0);
+    QVERIFY(p.page->Label3->text().isEmpty());
 }
 
 void TstPlaylistsPage::create_throughEditor_numberedAndShown()

@@ -95,6 +95,11 @@ void ListsPage::loadPlaylistList()
         cb2->setCurrentIndex(ix >= 0 && ix < cb2->count() ? ix : (cb2->count() > 0 ? 0 : -1));
     }
     context().selectProgramme(cb2->count() > 0 ? ComboList::selectedId(cb2).toInt() : -1);
+    // With no band left no refresh comes: nothing of the old band may stay on show.
+    if (!context().hasBand()) {
+        Dset2->close();
+        Label3->clear();
+    }
 }
 
 void ListsPage::selectFirstPlaylist()
@@ -104,6 +109,9 @@ void ListsPage::selectFirstPlaylist()
         cb2->setCurrentIndex(cb2->count() > 0 ? 0 : -1);
     }
     context().selectProgramme(cb2->count() > 0 ? ComboList::selectedId(cb2).toInt() : -1);
+    // The grid on show follows the box.
+    if (isVisible() && context().hasBand())
+        cb2Change();
 }
 
 void ListsPage::reloadPlaylistList(int programmeId)
