@@ -19,7 +19,11 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -77,9 +81,43 @@ void generate(const QString &folder, bool large)
     tx.commit();
 }
 
+// Wall-clock and processor time of one step, medians of 15 after a warm-up, in
+// milliseconds. The processor time leaves out what other programs on a busy
+// machine take; the wall-clock time includes the waits for the disk.
+struct Time
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+Time measureStep(const std::function<void()> &step)
+{
+    step();
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < 15; ++i) {
+        const double c0 = cpuMs();
+        QElapsedTimer t;
+        t.start();
+        step();
+        QApplication::processEvents();
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(cpuMs() - c0);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+}
+
 struct Figures
 {
-    double refresh = 0, choose = 0, openEdit = 0, moveEntry = 0, save = 0, openCreate = 0;
+    Time refresh, choose, openEdit, moveEntry, save, openCreate;
 };
 
 Figures measure(const QString &folder, bool large)
@@ -92,16 +130,16 @@ Figures measure(const QString &folder, bool large)
     form.sbListClick();
     ListsPage *page = form.listsPage();
     Figures f;
-    f.refresh = Bench::median(15, [&] { form.RefreshPage(TForm1::PageLists); });
+    f.refresh = measureStep([&] { form.RefreshPage(TForm1::PageLists); });
     if (!large)
         return f;
     int pick = 0;
-    f.choose = Bench::median(15, [&] { page->cb2->setCurrentIndex(++pick % page->cb2->count()); });
+    f.choose = measureStep([&] { page->cb2->setCurrentIndex(++pick % page->cb2->count()); });
     page->cb2->setCurrentIndex(0);
     TfrmList *editor = page->frmList();
     const QString band = form.context().CurrentBandId();
     const int programme = form.context().CurrentProgrammeId();
-    f.openEdit = Bench::median(15, [&] {
+    f.openEdit = measureStep([&] {
         editor->prepareEdit(band, programme);
         editor->show();
         QApplication::processEvents();
@@ -110,7 +148,7 @@ Figures measure(const QString &folder, bool large)
     editor->prepareEdit(band, programme);
     editor->show();
     QApplication::processEvents();
-    f.moveEntry = Bench::median(15, [&] {
+    f.moveEntry = measureStep([&] {
         editor->LBD->setCurrentRow(30);
         editor->btnUpClick();
         editor->LBD->setCurrentRow(10);
@@ -120,13 +158,13 @@ Figures measure(const QString &folder, bool large)
     });
     editor->hide();
     const PlaylistOps::PlaylistInput input = editor->input();
-    f.save = Bench::median(15, [&] {
+    f.save = measureStep([&] {
         if (!PlaylistOps::edit(form.db(), band, programme, input).ok())
             qFatal("save failed: %s", qPrintable(form.db().LastError));
         form.RefreshPage(TForm1::PageLists);
     });
     TDBList playlists;
-    f.openCreate = Bench::median(15, [&] {
+    f.openCreate = measureStep([&] {
         editor->prepareCreate(band, playlists);
         editor->show();
         QApplication::processEvents();
@@ -149,13 +187,19 @@ int main(int argc, char *argv[])
     generate(large.path(), true);
     const Figures e = measure(empty.path(), false);
     const Figures l = measure(large.path(), true);
-    std::printf("Playlists page and editor (median of 15), ms\n");
-    std::printf("%-52s %10s %10s\n", "step", "empty", "large");
-    std::printf("%-52s %10.2f %10.2f\n", "page refresh (RefreshPage 2), 60 entries", e.refresh, l.refresh);
-    std::printf("%-52s %10s %10.2f\n", "choose another playlist in cb2", "-", l.choose);
-    std::printf("%-52s %10s %10.2f\n", "editor opens on 60 entries, 2,000-song repertoire", "-", l.openEdit);
-    std::printf("%-52s %10s %10.2f\n", "editor: move up, remove, add", "-", l.moveEntry);
-    std::printf("%-52s %10s %10.2f\n", "save 60 entries and refresh the page", "-", l.save);
-    std::printf("%-52s %10s %10.2f\n", "editor opens for a new playlist", "-", l.openCreate);
+    std::printf("Playlists page and editor (median of 15), ms: wall-clock / processor\n");
+    std::printf("%-52s %17s %17s\n", "step", "empty", "large");
+    auto line = [](const char *step, const Time *empty, const Time &large) {
+        if (empty)
+            std::printf("%-52s %8.2f /%7.2f %8.2f /%7.2f\n", step, empty->wall, empty->cpu, large.wall, large.cpu);
+        else
+            std::printf("%-52s %17s %8.2f /%7.2f\n", step, "-", large.wall, large.cpu);
+    };
+    line("page refresh (RefreshPage 2), 60 entries", &e.refresh, l.refresh);
+    line("choose another playlist in cb2", nullptr, l.choose);
+    line("editor opens on 60 entries, 2,000-song repertoire", nullptr, l.openEdit);
+    line("editor: move up, remove, add", nullptr, l.moveEntry);
+    line("save 60 entries and refresh the page", nullptr, l.save);
+    line("editor opens for a new playlist", nullptr, l.openCreate);
     return 0;
 }

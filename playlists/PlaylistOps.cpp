@@ -153,6 +153,13 @@ int songCount(TDBMaint &db, int programmeId)
 
 CatalogueResult select(TDBMaint &db, const QString &bandId, int programmeId)
 {
+    // Most changes of the page keep the selection: no write (and no wait for the disk) then.
+    const int wrong = db.RecordCount(QStringLiteral("select id from programme where band_id=? and "
+                                                    "((id=? and ifnull(selected,0)<>1) or (id<>? and "
+                                                    "ifnull(selected,0)<>0))"),
+                                     {bandNumber(bandId), programmeId, programmeId});
+    if (wrong == 0)
+        return CatalogueResult::done();
     TDBTransaction tx(db);
     if (!tx.isOpen()
         || !db.ExecSql(QStringLiteral("update programme set selected=0 where band_id=?"), {bandNumber(bandId)})

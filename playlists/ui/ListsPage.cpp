@@ -148,7 +148,10 @@ void ListsPage::cb2Change()
         setSummary();
     else
         Label3->clear();
-    context().settings().writeInt(QStringLiteral("ixList"), cb2->currentIndex());
+    // Written through only when it changes: every write waits for the disk.
+    Settings &settings = context().settings();
+    if (settings.readString(QStringLiteral("ixList"), QString()) != QString::number(cb2->currentIndex()))
+        settings.writeInt(QStringLiteral("ixList"), cb2->currentIndex());
 }
 
 void ListsPage::setSummary()

@@ -34,20 +34,31 @@ QString text(const char *key)
     return Texts::Text(QString::fromLatin1(key));
 }
 
-// The repertoire list keeps its entries in alphabetical order, letter case ignored.
+const QCollator &collator()
+{
+    static const QCollator c = [] {
+        QCollator c{QLocale()};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return c;
+}
+
+// The repertoire list keeps its entries in alphabetical order, letter case
+// ignored. The sort key is made once per entry: a repertoire has thousands.
 class SortedItem : public QListWidgetItem
 {
 public:
-    using QListWidgetItem::QListWidgetItem;
+    explicit SortedItem(const QString &caption) : QListWidgetItem(caption), m_key(collator().sortKey(caption)) {}
     bool operator<(const QListWidgetItem &other) const override
     {
-        static const QCollator collator = [] {
-            QCollator c{QLocale()};
-            c.setCaseSensitivity(Qt::CaseInsensitive);
-            return c;
-        }();
-        return collator.compare(text(), other.text()) < 0;
+        if (const auto *sorted = dynamic_cast<const SortedItem *>(&other))
+            return m_key.compare(sorted->m_key) < 0;
+        return collator().compare(text(), other.text()) < 0;
     }
+
+private:
+    QCollatorSortKey m_key;
 };
 
 // The playlist list: reports a press (after the row under the mouse became the
