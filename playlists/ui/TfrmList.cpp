@@ -5,119 +5,28 @@
 #include "app/ui/Captions.h"
 #include "app/ui/ComboList.h"
 #include "app/ui/Messages.h"
-#include "app/ui/PageWidgets.h"
 #include "catalogue/ArtistOps.h"
 #include "catalogue/ui/TfrmName.h"
+#include "playlists/ui/EntryLists.h"
 #include "store/DateFormat.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
-#include <functional>
+
+using namespace EntryLists;
 
 namespace {
 
 QString text(const char *key)
 {
     return Texts::Text(QString::fromLatin1(key));
-}
-
-const QCollator &collator()
-{
-    static const QCollator c = [] {
-        QCollator c{QLocale()};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return c;
-}
-
-// The repertoire list keeps its entries in alphabetical order, letter case
-// ignored. The sort key is made once per entry: a repertoire has thousands.
-class SortedItem : public QListWidgetItem
-{
-public:
-    explicit SortedItem(const QString &caption) : QListWidgetItem(caption), m_key(collator().sortKey(caption)) {}
-    bool operator<(const QListWidgetItem &other) const override
-    {
-        if (const auto *sorted = dynamic_cast<const SortedItem *>(&other))
-            return m_key.compare(sorted->m_key) < 0;
-        return collator().compare(text(), other.text()) < 0;
-    }
-
-private:
-    QCollatorSortKey m_key;
-};
-
-// The playlist list: reports a press (after the row under the mouse became the
-// selection), a release and a key release. A press below the last entry keeps
-// the selection, so the list never loses it while it has entries.
-class EntryList : public QListWidget
-{
-public:
-    using QListWidget::QListWidget;
-    std::function<void()> pressed;
-    std::function<void()> released;
-    std::function<void(int, Qt::KeyboardModifiers)> keyReleased;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (indexAt(event->position().toPoint()).isValid())
-            QListWidget::mousePressEvent(event);
-        else
-            event->accept();
-        if (pressed)
-            pressed();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QListWidget::mouseReleaseEvent(event);
-        if (released)
-            released();
-    }
-    void keyReleaseEvent(QKeyEvent *event) override
-    {
-        QListWidget::keyReleaseEvent(event);
-        if (keyReleased)
-            keyReleased(event->key(), event->modifiers());
-    }
-};
-
-// Row of the selected entry; -1 when none is selected.
-int selectedRow(const QListWidget *list)
-{
-    const QListWidgetItem *item = list->currentItem();
-    return item && item->isSelected() ? list->row(item) : -1;
-}
-
-// Selects `row`; -1 (or a row that does not exist) leaves the list without selection.
-void selectRow(QListWidget *list, int row)
-{
-    if (row >= 0 && row < list->count()) {
-        list->setCurrentRow(row);
-        return;
-    }
-    list->clearSelection();
-    list->setCurrentRow(-1);
-}
-
-void selectFirst(QListWidget *list)
-{
-    if (list->count() > 0)
-        selectRow(list, 0);
 }
 
 int idOf(const QListWidgetItem *item)
@@ -151,23 +60,6 @@ QString datePattern()
     return DateFormat::toQtPattern(pattern.trimmed());
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QListWidget *listBox(QWidget *parent, const char *name, QListWidget *list)
-{
-    list->setParent(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setUniformItemSizes(true);
-    list->setMinimumWidth(260);
-    return list;
-}
-
 } // namespace
 
 TfrmList::TfrmList(TDBMaint &db, TfrmName &names, QWidget *parent) : QDialog(parent), m_db(db), m_names(names)
@@ -188,116 +80,10 @@ TfrmList::TfrmList(TDBMaint &db, TfrmName &names, QWidget *parent) : QDialog(par
     connect(btnOk, &QPushButton::clicked, this, &TfrmList::btnOkClick);
     connect(cbSearch, &QComboBox::activated, this, &TfrmList::cbSearchChange);
     edSS->installEventFilter(this);
-    auto *entries = static_cast<EntryList *>(LBD);
+    auto *entries = static_cast<EntryLists::EntryList *>(LBD);
     entries->pressed = [this] { LBDMouseDown(); };
     entries->released = [this] { LBDMouseUp(); };
     entries->keyReleased = [this](int key, Qt::KeyboardModifiers modifiers) { LBDKeyUp(key, modifiers); };
-}
-
-void TfrmList::buildControls()
-{
-    using PageWidgets::button;
-    GroupBox1 = PageWidgets::group(this, "GroupBox1", QStringLiteral("Performance"));
-    Label1 = label(GroupBox1, "Label1", QStringLiteral("Title:"));
-    cbProg = PageWidgets::dropDown(GroupBox1, "cbProg");
-    cbProg->setMinimumContentsLength(30);
-    const PageWidgets::EditButtons titles = PageWidgets::editButtons(GroupBox1, "btnAdd", "btnMod", "btnDel");
-    btnAdd = titles.add;
-    btnMod = titles.mod;
-    btnDel = titles.del;
-    Label2 = label(GroupBox1, "Label2", QStringLiteral("Date:"));
-    dtp1 = new QDateEdit(GroupBox1);
-    dtp1->setObjectName(QStringLiteral("dtp1"));
-    dtp1->setCalendarPopup(true);
-    Label4 = label(GroupBox1, "Label4", QStringLiteral("Time:"));
-    dtp2 = new QTimeEdit(GroupBox1);
-    dtp2->setObjectName(QStringLiteral("dtp2"));
-    dtp2->setDisplayFormat(QStringLiteral("hh:mm AP"));
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("Location:"));
-    edLocation = new QLineEdit(GroupBox1);
-    edLocation->setObjectName(QStringLiteral("edLocation"));
-    edLocation->setMaxLength(30);
-    Label5 = label(GroupBox1, "Label5", QStringLiteral("Import:"));
-    cbImport = PageWidgets::dropDown(GroupBox1, "cbImport");
-    btnImport = button(GroupBox1, "btnImport", QStringLiteral("\u2713"));
-
-    auto *perf = new QGridLayout(GroupBox1);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(cbProg, 1);
-    for (QToolButton *b : {btnAdd, btnMod, btnDel})
-        titleRow->addWidget(b);
-    perf->addWidget(Label1, 0, 0);
-    perf->addLayout(titleRow, 0, 1, 1, 3);
-    perf->addWidget(Label2, 1, 0);
-    perf->addWidget(dtp1, 1, 1);
-    perf->addWidget(Label4, 1, 2);
-    perf->addWidget(dtp2, 1, 3);
-    perf->addWidget(Label3, 2, 0);
-    perf->addWidget(edLocation, 2, 1, 1, 3);
-    auto *importRow = new QHBoxLayout;
-    importRow->addWidget(cbImport, 1);
-    importRow->addWidget(btnImport);
-    perf->addWidget(Label5, 3, 0);
-    perf->addLayout(importRow, 3, 1, 1, 3);
-    perf->setColumnStretch(1, 1);
-    perf->setColumnStretch(3, 1);
-
-    Label17 = label(this, "Label17", QStringLiteral("Repertoire:"));
-    LBS = listBox(this, "LBS", new QListWidget);
-    lblS = label(this, "lblS", QString());
-    Label22 = label(this, "Label22", QStringLiteral("List:"));
-    LBD = listBox(this, "LBD", new EntryList);
-    lblD = label(this, "lblD", QString());
-
-    sbIn = button(this, "sbIn", QStringLiteral("\u2192"));
-    sbOut = button(this, "sbOut", QStringLiteral("\u2190"));
-    sbBreak = button(this, "sbBreak", QStringLiteral("||"));
-    btnUp = button(this, "btnUp", QStringLiteral("\u2191"));
-    btnDown = button(this, "btnDown", QStringLiteral("\u2193"));
-
-    GroupBox2 = PageWidgets::group(this, "GroupBox2", QStringLiteral("Search for song:"));
-    cbSearch = PageWidgets::dropDown(GroupBox2, "cbSearch");
-    cbSearch->setMinimumContentsLength(6);
-    cbSearch->addItems({QStringLiteral("Code"), QStringLiteral("Title")});
-    edSS = new QLineEdit(GroupBox2);
-    edSS->setObjectName(QStringLiteral("edSS"));
-    edSS->setMaxLength(20);
-    PageWidgets::row(GroupBox2, {edSS, cbSearch});
-
-    auto *moves = new QVBoxLayout;
-    moves->addStretch(1);
-    for (QToolButton *b : {sbIn, sbOut, sbBreak})
-        moves->addWidget(b);
-    moves->addSpacing(16);
-    for (QToolButton *b : {btnUp, btnDown})
-        moves->addWidget(b);
-    moves->addStretch(1);
-
-    auto *lists = new QGridLayout;
-    lists->addWidget(Label17, 0, 0);
-    lists->addWidget(Label22, 0, 2);
-    lists->addWidget(LBS, 1, 0);
-    lists->addLayout(moves, 1, 1);
-    lists->addWidget(LBD, 1, 2);
-    lists->addWidget(lblS, 2, 0);
-    lists->addWidget(lblD, 2, 2);
-    lists->addWidget(GroupBox2, 3, 0);
-    lists->setColumnStretch(0, 1);
-    lists->setColumnStretch(2, 1);
-    lists->setRowStretch(1, 1);
-
-    // Enter belongs to the search box; no button takes it.
-    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, false);
-    btnOk = buttons.ok;
-    btnCancel = buttons.cancel;
-    disconnect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmList::btnCancelClick);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addLayout(lists, 1);
-    layout->addLayout(buttons.row);
-    resize(720, 640);
 }
 
 void TfrmList::prepareCreate(const QString &bandId, const TDBList &playlists)
@@ -352,7 +138,7 @@ void TfrmList::fillRepertoire(const TDBList &songs)
     LBS->setSortingEnabled(false);
     LBS->clear();
     for (const TDBObjlist &s : songs)
-        LBS->addItem(entry<SortedItem>(s.caption, s.id, s.captionValue, s.extra));
+        LBS->addItem(entry<EntryLists::SortedItem>(s.caption, s.id, s.captionValue, s.extra));
     LBS->setSortingEnabled(true);
     LBS->setUpdatesEnabled(true);
 }
@@ -437,7 +223,7 @@ void TfrmList::sbOutClick()
     const QListWidgetItem *gone = LBD->item(row);
     // A break goes nowhere; a song goes back to its alphabetical place.
     if (idOf(gone) != 0)
-        LBS->addItem(entry<SortedItem>(afterFirstPeriod(gone->text()).trimmed(), gone->data(IdRole),
+        LBS->addItem(entry<EntryLists::SortedItem>(afterFirstPeriod(gone->text()).trimmed(), gone->data(IdRole),
                                        gone->data(CaptionValueRole), gone->data(DurationRole).toString()));
     delete LBD->takeItem(row);
     selectRow(LBD, row < LBD->count() ? row : LBD->count() - 1);
