@@ -1,6 +1,105 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/PlaylistOps.h"
 
+#include "store/DateFormat.h"
+#include "store/Statement.h"
+
+namespace {
+
+// A song entry's caption: title, a blank, the code in parentheses.
+const char *const SongCaption = "ifnull(Songs.title,'') || ' (' || Songs.id || ')' as title";
+
+QString withCaption(const char *before, const char *after)
+{
+    return QLatin1String(before) + QLatin1String(SongCaption) + QLatin1String(after);
+}
+
+TDBList songList(TDBMaint &db, const QString &sql, const QVariantList &binds)
+{
+    return db.SelectDetailList(QString(), sql, QStringLiteral("DURATION"), QStringLiteral("ID"),
+                               QStringLiteral("TITLE"), binds);
+}
+
+int bandNumber(const QString &bandId)
+{
+    return bandId.toInt();
+}
+
+// Locdate keeps the date and the time to the minute.
+QString storedDate(const QDateTime &when)
+{
+    const QTime t = when.time();
+    return DateFormat::toStored(QDateTime(when.date(), QTime(t.hour(), t.minute())));
+}
+
+// A whole number written in decimal digits only, leading zeros dropped ("0" when nothing is left).
+bool readNumber(QString text, int &value)
+{
+    while (text.startsWith(QLatin1Char('0')))
+        text.remove(0, 1);
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    for (QChar c : std::as_const(text)) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+
+// Splits "m:s" at the first colon; without one, the whole text is the seconds.
+void splitDuration(const QString &text, QString &minutes, QString &seconds)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    minutes = colon < 0 ? QString() : text.left(colon);
+    seconds = text.mid(colon + 1);
+}
+
+PlaylistOps::RunningTime finish(qint64 minutes, qint64 seconds, const QStringList &unreadable)
+{
+    const qint64 total = minutes + seconds / 60;
+    PlaylistOps::RunningTime r;
+    r.hours = int(total / 60);
+    r.minutes = int(total % 60);
+    r.unreadable = unreadable;
+    return r;
+}
+
+bool insertEntries(TDBMaint &db, int programmeId, const QList<int> &songIds)
+{
+    const QStringList numbers = PlaylistOps::displayNumbers(songIds);
+    Statement insert(db, QStringLiteral("insert into Lists Values(?,?,?,?)"));
+    if (!insert.isValid()) {
+        db.LastError = insert.error();
+        return false;
+    }
+    for (int i = 0; i < songIds.size(); ++i) {
+        insert.bindAll({songIds.at(i), programmeId, i, numbers.at(i)});
+        if (!insert.exec()) {
+            db.LastError = insert.error();
+            return false;
+        }
+    }
+    return true;
+}
+
+CatalogueResult failed(TDBMaint &db)
+{
+    return CatalogueResult::failed(db.LastError);
+}
+
+// The refusal of a second playlist of the band at the same minute, inside the save's transaction.
+CatalogueResult checkTime(TDBMaint &db, const QString &bandId, const QDateTime &when, int excludeId)
+{
+    const int same = PlaylistOps::sameTimeCount(db, bandId, when, excludeId);
+    if (same < 0)
+        return failed(db);
+    return same > 0 ? CatalogueResult::refused() : CatalogueResult::done();
+}
+
+} // namespace
+
 namespace PlaylistOps {
 
 TDBList list(TDBMaint &db, const QString &bandId, const QString &dateFormat)
@@ -18,6 +117,304 @@ TDBList list(TDBMaint &db, const QString &bandId, const QString &dateFormat)
 bool removeUnusedTitles(TDBMaint &db)
 {
     return db.ExecSql(QStringLiteral("delete from programName where id not in (select progName_id from programme)"));
+}
+
+QString datasetSql()
+{
+    return QStringLiteral(
+        "SELECT Lists.disp_number AS disp_number_, Songs.title AS title, Songs.id AS id, "
+        "Members.nname AS singer_name, Keys.\"key\" AS \"key\", Songcfg.info AS info, "
+        "substr(Songs.duration,-5) AS duration, Repertoire.active AS Active, "
+        "Lists.number AS number_, Songs.Link AS Link, Members.id AS member_id, Songcfg.tempo AS tempo, "
+        "Measure.value AS measure, SongGroups.name AS groupname "
+        "FROM Lists "
+        "INNER JOIN Programme ON Lists.prog_id = Programme.id "
+        "INNER JOIN Repcfg ON Repcfg.band_id = Programme.band_id "
+        "INNER JOIN Songcfg ON Songcfg.repcfg_id = Repcfg.id AND Songcfg.song_id = Lists.song_id "
+        "LEFT JOIN Members ON Members.id = Songcfg.singer_id "
+        "LEFT JOIN Measure ON Measure.id = Songcfg.measure_id "
+        "LEFT JOIN Keys ON Keys.id = Songcfg.key_id "
+        "INNER JOIN Songs ON Songs.id = Songcfg.song_id "
+        "INNER JOIN Repertoire ON Repertoire.song_id = Songs.id AND Repertoire.band_id = Repcfg.band_id "
+        "LEFT JOIN SongGroups ON SongGroups.id = Repertoire.group_id "
+        "WHERE Repertoire.band_id=? AND Lists.prog_id=? AND Repcfg.id=? "
+        "ORDER BY Lists.number");
+}
+
+QVariantList datasetParams(const QString &bandId, int programmeId, const QString &repcfgId)
+{
+    return {bandNumber(bandId), programmeId, repcfgId.toInt()};
+}
+
+int songCount(TDBMaint &db, int programmeId)
+{
+    return db.RecordCount(QStringLiteral("select song_id from lists where prog_id=? and song_id>0"), {programmeId});
+}
+
+CatalogueResult select(TDBMaint &db, const QString &bandId, int programmeId)
+{
+    // Most changes of the page keep the selection: no write (and no wait for the disk) then.
+    const int wrong = db.RecordCount(QStringLiteral("select id from programme where band_id=? and "
+                                                    "((id=? and ifnull(selected,0)<>1) or (id<>? and "
+                                                    "ifnull(selected,0)<>0))"),
+                                     {bandNumber(bandId), programmeId, programmeId});
+    if (wrong == 0)
+        return CatalogueResult::done();
+    TDBTransaction tx(db);
+    if (!tx.isOpen()
+        || !db.ExecSql(QStringLiteral("update programme set selected=0 where band_id=?"), {bandNumber(bandId)})
+        || !db.ExecSql(QStringLiteral("update programme set selected=1 where id=?"), {programmeId}) || !tx.commit())
+        return failed(db);
+    return CatalogueResult::done();
+}
+
+QString RunningTime::plain() const
+{
+    return QStringLiteral("%1:%2").arg(hours).arg(minutes);
+}
+
+QString RunningTime::padded() const
+{
+    return QStringLiteral("%1:%2").arg(hours).arg(minutes, 2, 10, QLatin1Char('0'));
+}
+
+RunningTime sumDurations(const QStringList &durations)
+{
+    qint64 minutes = 0;
+    qint64 seconds = 0;
+    QStringList unreadable;
+    for (const QString &d : durations) {
+        QString m, s;
+        splitDuration(d, m, s);
+        int mv = 0, sv = 0;
+        // The minutes count even when the seconds that follow do not convert.
+        if (!readNumber(m, mv)) {
+            unreadable << d;
+            continue;
+        }
+        minutes += mv;
+        if (!readNumber(s, sv)) {
+            unreadable << d;
+            continue;
+        }
+        seconds += sv;
+    }
+    return finish(minutes, seconds, unreadable);
+}
+
+RunningTime sumStoredDurations(const QStringList &stored)
+{
+    qint64 minutes = 0;
+    qint64 seconds = 0;
+    QStringList unreadable;
+    for (const QString &d : stored) {
+        if (d.isEmpty())
+            continue;
+        QString m, s;
+        splitDuration(d.mid(3, 5), m, s);
+        int mv = 0, sv = 0;
+        if (!readNumber(m, mv) || !readNumber(s, sv)) {
+            unreadable << d;
+            continue;
+        }
+        minutes += mv;
+        seconds += sv;
+    }
+    return finish(minutes, seconds, unreadable);
+}
+
+TDBList repertoireForNew(TDBMaint &db, const QString &bandId)
+{
+    return songList(db,
+                    withCaption("SELECT Songs.id, ",
+                                ", Songs.duration FROM Songs INNER JOIN Repertoire ON Songs.id = Repertoire.song_id "
+                                "where Repertoire.band_id=? and Repertoire.active=1 and songs.id>0 order by title"),
+                    {bandNumber(bandId)});
+}
+
+TDBList repertoireForEdit(TDBMaint &db, const QString &bandId, int programmeId)
+{
+    return songList(db,
+                    withCaption("SELECT Songs.id, ",
+                                ", Songs.duration FROM Songs INNER JOIN Repertoire ON Songs.id = Repertoire.song_id "
+                                "WHERE Repertoire.band_id=? and songs.id>0 and Repertoire.active=1 and Songs.id not in "
+                                "(SELECT Lists.song_id FROM Lists WHERE Lists.song_id>0 AND Lists.prog_id=?) "
+                                "order by title"),
+                    {bandNumber(bandId), programmeId});
+}
+
+TDBList entries(TDBMaint &db, const QString &bandId, int programmeId)
+{
+    TDBList list = db.SelectJoinedList(
+        QString(),
+        withCaption("Select Lists.disp_number, Songs.id, ",
+                    " , Songs.duration FROM (Songs INNER JOIN Lists ON Songs.id = Lists.song_id) INNER JOIN "
+                    "Programme ON Lists.prog_id = Programme.id WHERE Programme.band_id=? AND Programme.id=? "
+                    "order by lists.number"),
+        QStringLiteral("DURATION"), QStringLiteral("TITLE"), QStringLiteral("ID"),
+        {QStringLiteral("DISP_NUMBER"), QStringLiteral("TITLE")}, {bandNumber(bandId), programmeId});
+    for (TDBObjlist &e : list) {
+        if (e.id.toInt() == 0) {
+            const qsizetype paren = e.caption.indexOf(QLatin1Char('('));
+            if (paren >= 0)
+                e.caption.truncate(paren);
+        }
+    }
+    return list;
+}
+
+ImportLists importFrom(TDBMaint &db, const QString &bandId, int programmeId)
+{
+    ImportLists out;
+    out.repertoire = songList(
+        db,
+        withCaption("SELECT Songs.id, ",
+                    ", Songs.duration FROM Songs INNER JOIN Repertoire ON Songs.id = Repertoire.song_id WHERE "
+                    "Repertoire.band_id=? and Songs.id not in (SELECT Lists.song_id FROM Lists WHERE "
+                    "Lists.prog_id=?) and songs.id>0 order by title"),
+        {bandNumber(bandId), programmeId});
+    out.entries = songList(
+        db,
+        withCaption("SELECT Songs.id, ",
+                    " , Songs.duration FROM (Lists INNER JOIN Repertoire ON Lists.song_id = Repertoire.song_id) "
+                    "INNER JOIN Songs ON Repertoire.song_id = Songs.id WHERE Repertoire.band_id=? AND "
+                    "Repertoire.active=1 AND Lists.prog_id=? order by lists.number"),
+        {bandNumber(bandId), programmeId});
+    for (int k = 0; k < out.entries.size(); ++k)
+        out.entries[k].caption = QString::number(k + 1) + QStringLiteral(". ") + out.entries[k].caption;
+    return out;
+}
+
+Header header(TDBMaint &db, int programmeId)
+{
+    Header h;
+    Statement st(db, QStringLiteral("SELECT ProgramName.id, ProgramName.name, Programme.Locdate, Programme.location "
+                                    "FROM Programme LEFT JOIN ProgramName ON ProgramName.id = Programme.progname_id "
+                                    "WHERE Programme.id=?"));
+    st.bindAll({programmeId});
+    if (st.step() != Statement::Row)
+        return h;
+    h.found = true;
+    h.titleId = st.isNull(0) ? -1 : int(st.columnInt(0));
+    h.title = st.columnText(1);
+    h.when = DateFormat::parseStored(st.columnText(2));
+    h.location = st.columnText(3);
+    return h;
+}
+
+TDBList titles(TDBMaint &db, bool byName)
+{
+    return db.SelectList(QString(),
+                         byName ? QStringLiteral("select id, name from programname order by name")
+                                : QStringLiteral("select id, name from programname"),
+                         QStringLiteral("ID"), QStringLiteral("Name"));
+}
+
+CatalogueResult addTitle(TDBMaint &db, const QString &name, int *newId)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return failed(db);
+    const int found = db.RecordCount(QStringLiteral("select * from programname where name=?"), {name});
+    if (found != 0)
+        return found < 0 ? failed(db) : CatalogueResult::refused();
+    const int max = db.MaxValue(QStringLiteral("select max(id) from programname"));
+    if (max < 0 && !db.LastError.isEmpty())
+        return failed(db);
+    const int id = max < 0 ? 1 : max + 1;
+    if (!db.ExecSql(QStringLiteral("insert into programName (id, name) values(?,?)"), {id, name}) || !tx.commit())
+        return failed(db);
+    if (newId)
+        *newId = id;
+    return CatalogueResult::done();
+}
+
+CatalogueResult renameTitle(TDBMaint &db, int id, const QString &name)
+{
+    if (!db.ExecSql(QStringLiteral("update programname set name=? where id=?"), {name, id}))
+        return failed(db);
+    return CatalogueResult::done();
+}
+
+CatalogueResult deleteTitle(TDBMaint &db, int id)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return failed(db);
+    // A failed look-up counts as "in use": nothing is deleted then.
+    if (db.RecordCount(QStringLiteral("SELECT ProgramName.id FROM Programme INNER JOIN ProgramName ON "
+                                      "Programme.progname_id = ProgramName.id WHERE ProgramName.id=?"),
+                       {id})
+        != 0)
+        return CatalogueResult::refused();
+    if (!db.ExecSql(QStringLiteral("delete from programme where progname_id=?"), {id})
+        || !db.ExecSql(QStringLiteral("delete from programName where id=?"), {id}) || !tx.commit())
+        return failed(db);
+    return CatalogueResult::done();
+}
+
+QStringList displayNumbers(const QList<int> &songIds)
+{
+    QStringList out;
+    int k = 0;
+    for (int id : songIds)
+        out << (id > 0 ? QString::number(++k) + QLatin1Char('.') : QStringLiteral(""));
+    return out;
+}
+
+int sameTimeCount(TDBMaint &db, const QString &bandId, const QDateTime &when, int excludeId)
+{
+    return db.RecordCount(QStringLiteral("SELECT id FROM Programme where band_id=? and id<>? and "
+                                         "substr(Locdate,1,16)=?"),
+                          {bandNumber(bandId), excludeId, storedDate(when).left(16)});
+}
+
+CatalogueResult create(TDBMaint &db, const QString &bandId, const PlaylistInput &input, int *newId)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return failed(db);
+    if (const CatalogueResult free = checkTime(db, bandId, input.when, -1); !free.ok())
+        return free;
+    const QString next = db.FirstRowText(QStringLiteral("select max(id)+1 from programme"));
+    if (!db.LastError.isEmpty())
+        return failed(db);
+    const int id = next.isEmpty() ? 0 : next.toInt();
+    if (!db.ExecSql(QStringLiteral("insert into programme (id,band_id,progname_id,Locdate,location, selected, itempos) "
+                                   "Values(?,?,?,?,?,0,0)"),
+                    {id, bandNumber(bandId), input.titleId, storedDate(input.when),
+                     input.location.isNull() ? QStringLiteral("") : input.location})
+        || !insertEntries(db, id, input.songIds) || !tx.commit())
+        return failed(db);
+    if (newId)
+        *newId = id;
+    return CatalogueResult::done();
+}
+
+CatalogueResult edit(TDBMaint &db, const QString &bandId, int programmeId, const PlaylistInput &input)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return failed(db);
+    if (const CatalogueResult free = checkTime(db, bandId, input.when, programmeId); !free.ok())
+        return free;
+    if (!db.ExecSql(QStringLiteral("update programme set progname_id=?, Locdate=?, location=? where id=?"),
+                    {input.titleId, storedDate(input.when),
+                     input.location.isNull() ? QStringLiteral("") : input.location, programmeId})
+        || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
+        || !insertEntries(db, programmeId, input.songIds) || !tx.commit())
+        return failed(db);
+    return CatalogueResult::done();
+}
+
+CatalogueResult remove(TDBMaint &db, int programmeId)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen() || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
+        || !db.ExecSql(QStringLiteral("delete from programme where id=?"), {programmeId})
+        || !removeUnusedTitles(db) || !tx.commit())
+        return failed(db);
+    return CatalogueResult::done();
 }
 
 } // namespace PlaylistOps

@@ -113,6 +113,9 @@ void TstWindowExchange::restore_whileSongsPageIsStillReading_succeeds()
     form.show();
     form.FormShow();
     QVERIFY(form.songsPage()->Dset0->isOpen());
+    // A restore brings no playlist selection back (every flag comes back 0);
+    // the start has just marked the shown playlist as the band's selected one.
+    QVERIFY(form.db().ExecSql(QStringLiteral("update programme set selected=0")));
     const auto original = ExchangeFixture::snapshot(form.db());
     BackupFiles::writeBackupFile(form.db());
     form.db().ExecSql(QStringLiteral("delete from songs where id between 100 and 199"));

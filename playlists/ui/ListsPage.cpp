@@ -1,28 +1,34 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/ui/ListsPage.h"
 
+#include "app/AppContext.h"
+#include "app/Settings.h"
+#include "app/TNaplo.h"
+#include "app/texts/Texts.h"
 #include "app/ui/ComboList.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
-#include "app/Settings.h"
-#include "app/AppContext.h"
-#include "app/texts/Texts.h"
 #include "playlists/PlaylistOps.h"
+#include "playlists/ui/TfrmList.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ListsPage::ListsPage(AppContext &context, QWidget *parent)
+ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     : PageBase(context, QStringLiteral("tsList"), parent)
+    , m_frmList(std::make_unique<TfrmList>(context.db(), names))
 {
     using namespace PageWidgets;
     Dset2 = new TDataset(context.db(), this);
     Dset2->setObjectName(QStringLiteral("Dset2"));
+    Dset2->setSql(PlaylistOps::datasetSql());
 
     GBx2 = group(this, "GBx2", QStringLiteral("Title:"));
     cb2 = dropDown(GBx2, "cb2");
@@ -48,10 +54,19 @@ ListsPage::ListsPage(AppContext &context, QWidget *parent)
 
     DBGrid2 = new DataGrid(QStringLiteral("DBGrid2"), this);
     DBGrid2->setDataset(Dset2);
+    DBGrid2->setColumnTitles({QStringLiteral("Number"), QStringLiteral("Title"), QStringLiteral("Code"),
+                              QStringLiteral("Singer"), QStringLiteral("Key"), QStringLiteral("Info"),
+                              QStringLiteral("Duration"), QString()});
     DBGrid2->setInactiveField(QStringLiteral("Active"), QStringLiteral("Active"));
     DBGrid2->setBreakBlankFields(QStringLiteral("id"),
                                  {QStringLiteral("Active"), QStringLiteral("id"), QStringLiteral("singer_name"),
                                   QStringLiteral("duration")});
+    // The dataset carries more than the grid shows (link, tempo, measure, … for
+    // the link button, the metronome, printing and the workbook).
+    connect(Dset2, &TDataset::opened, this, [this] {
+        for (int c = PlaylistOps::ShownColumns; c < DBGrid2->model()->columnCount(); ++c)
+            DBGrid2->setColumnHidden(c, true);
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -59,9 +74,14 @@ ListsPage::ListsPage(AppContext &context, QWidget *parent)
     layout->addWidget(Label3);
 
     connect(sbtnWeb2, &QToolButton::clicked, this, &ListsPage::sbtnWeb2Click);
+    connect(btnLadd, &QToolButton::clicked, this, &ListsPage::btnLaddClick);
+    connect(btnLmod, &QToolButton::clicked, this, &ListsPage::btnLmodClick);
+    connect(btnLdel, &QToolButton::clicked, this, &ListsPage::btnLdelClick);
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
     connect(&context, &AppContext::bandChanged, this, &ListsPage::loadPlaylistList);
 }
+
+ListsPage::~ListsPage() = default;
 
 void ListsPage::loadPlaylistList()
 {
@@ -75,6 +95,11 @@ void ListsPage::loadPlaylistList()
         cb2->setCurrentIndex(ix >= 0 && ix < cb2->count() ? ix : (cb2->count() > 0 ? 0 : -1));
     }
     context().selectProgramme(cb2->count() > 0 ? ComboList::selectedId(cb2).toInt() : -1);
+    // With no band left no refresh comes: nothing of the old band may stay on show.
+    if (!context().hasBand()) {
+        Dset2->close();
+        Label3->clear();
+    }
 }
 
 void ListsPage::selectFirstPlaylist()
@@ -84,21 +109,73 @@ void ListsPage::selectFirstPlaylist()
         cb2->setCurrentIndex(cb2->count() > 0 ? 0 : -1);
     }
     context().selectProgramme(cb2->count() > 0 ? ComboList::selectedId(cb2).toInt() : -1);
+    // The grid on show follows the box.
+    if (isVisible() && context().hasBand())
+        cb2Change();
+}
+
+void ListsPage::reloadPlaylistList(int programmeId)
+{
+    ComboList::fill(cb2, PlaylistOps::list(context().db(), context().CurrentBandId(),
+                                           Texts::Text(QStringLiteral("dateFormat"))));
+    const QSignalBlocker block(cb2);
+    const int ix = ComboList::indexOfId(cb2, QString::number(programmeId));
+    cb2->setCurrentIndex(ix >= 0 ? ix : (cb2->count() > 0 ? 0 : -1));
+    if (cb2->count() == 0)
+        context().selectProgramme(-1);
 }
 
 bool ListsPage::refresh()
 {
-    if (cb2->count() > 0)
-        cb2Change();
-    return true;
+    // Also with no playlist: the grid and the summary must not keep another band's.
+    cb2Change();
+    return Dset2->isOpen();
 }
 
 void ListsPage::cb2Change()
 {
-    if (cb2->count() > 0)
+    if (cb2->count() > 0) {
         context().selectProgramme(ComboList::selectedId(cb2).toInt());
-    // The playlist grid and its summary line arrive with the playlist editor.
-    context().settings().writeInt(QStringLiteral("ixList"), cb2->currentIndex());
+        const CatalogueResult r =
+            PlaylistOps::select(context().db(), context().CurrentBandId(), context().CurrentProgrammeId());
+        if (!r.ok())
+            showEngineError(r.error);
+    }
+    Dset2->close();
+    Dset2->setParams(PlaylistOps::datasetParams(context().CurrentBandId(), context().CurrentProgrammeId(),
+                                                context().CurrentRepcfgId()));
+    if (reopen(Dset2))
+        setSummary();
+    else
+        Label3->clear();
+    // Written through only when it changes: every write waits for the disk.
+    Settings &settings = context().settings();
+    if (settings.readString(QStringLiteral("ixList"), QString()) != QString::number(cb2->currentIndex()))
+        settings.writeInt(QStringLiteral("ixList"), cb2->currentIndex());
+}
+
+void ListsPage::setSummary()
+{
+    if (Dset2->recordCount() == 0) {
+        Label3->clear();
+        return;
+    }
+    QStringList durations;
+    for (int row = 0; row < Dset2->recordCount(); ++row)
+        durations << Dset2->value(row, QStringLiteral("duration")).toString();
+    const PlaylistOps::RunningTime time = PlaylistOps::sumDurations(durations);
+    for (const QString &bad : time.unreadable)
+        context().log().AddLine(QStringLiteral("GetSonglistSongsDuration error:") + bad);
+    DBGrid2->setCurrentRecord(0);
+    // Songs are counted from the entries themselves, so those the grid cannot show count too.
+    const int songs = PlaylistOps::songCount(context().db(), context().CurrentProgrammeId());
+    Label3->setText(QString::number(songs) + QStringLiteral(" songs. Duration (h:mm): ") + time.plain()
+                    + QLatin1Char(' '));
+}
+
+bool ListsPage::hasRows() const
+{
+    return Dset2->isOpen() && Dset2->recordCount() > 0;
 }
 
 void ListsPage::entered()
@@ -115,4 +192,65 @@ void ListsPage::left()
 void ListsPage::sbtnWeb2Click()
 {
     openCurrentLink(DBGrid2, sbtnWeb2);
+}
+
+void ListsPage::btnLaddClick()
+{
+    if (!context().hasBand())
+        return;
+    TDBList playlists;
+    for (int i = 0; i < cb2->count(); ++i)
+        playlists.append(TDBObjlist{cb2->itemText(i), cb2->itemData(i), cb2->itemText(i), QString()});
+    m_frmList->prepareCreate(context().CurrentBandId(), playlists);
+    if (m_frmList->exec() == QDialog::Accepted) {
+        int id = -1;
+        const CatalogueResult r = PlaylistOps::create(context().db(), context().CurrentBandId(), m_frmList->input(), &id);
+        if (r.outcome == CatalogueResult::Refused)
+            Messages::error(this, Texts::Text(QStringLiteral("listExists")));
+        else if (!r.ok())
+            showEngineError(r.error);
+        else
+            reloadPlaylistList(id); // the new playlist is the one shown
+    }
+    refresh();
+    DBGrid2->setFocus();
+}
+
+void ListsPage::btnLmodClick()
+{
+    if (!hasRows())
+        return;
+    const int row = DBGrid2->currentRecord();
+    const int programmeId = context().CurrentProgrammeId();
+    m_frmList->prepareEdit(context().CurrentBandId(), programmeId);
+    if (m_frmList->exec() == QDialog::Accepted) {
+        const CatalogueResult r =
+            PlaylistOps::edit(context().db(), context().CurrentBandId(), programmeId, m_frmList->input());
+        if (r.outcome == CatalogueResult::Refused) {
+            Messages::error(this, Texts::Text(QStringLiteral("listExists")));
+        } else if (!r.ok()) {
+            context().log().AddLine(QStringLiteral("Error: (Lmod.onclick) Exception: ") + r.error);
+            showEngineError(r.error);
+        } else {
+            // A new date may move it in the list; it stays the one shown.
+            reloadPlaylistList(programmeId);
+        }
+    }
+    refresh();
+    if (row >= 0 && row < Dset2->recordCount())
+        DBGrid2->setCurrentRecord(row);
+    DBGrid2->setFocus();
+}
+
+void ListsPage::btnLdelClick()
+{
+    if (!hasRows())
+        return;
+    if (!Messages::confirm(this, Texts::Text(QStringLiteral("listDelConfirm"))))
+        return;
+    const CatalogueResult r = PlaylistOps::remove(context().db(), context().CurrentProgrammeId());
+    if (!r.ok())
+        showEngineError(r.error);
+    reloadPlaylistList(-1);
+    refresh();
 }

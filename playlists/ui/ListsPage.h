@@ -3,19 +3,26 @@
 
 #include "app/ui/PageBase.h"
 
+#include <memory>
+
 class DataGrid;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QToolButton;
 class TDataset;
+class TfrmList;
+class TfrmName;
 
-// The Playlists page: one dated playlist of the selected band.
+// The Playlists page: one dated playlist of the selected band, in the selected
+// repertoire configuration, with its song count and running time.
 class ListsPage : public PageBase
 {
     Q_OBJECT
 public:
-    explicit ListsPage(AppContext &context, QWidget *parent = nullptr);
+    // Performance titles are managed through `names` in the playlist editor.
+    ListsPage(AppContext &context, TfrmName &names, QWidget *parent = nullptr);
+    ~ListsPage() override;
 
     bool refresh() override;
     void entered() override;
@@ -26,8 +33,15 @@ public:
     void loadPlaylistList();
     // After an import: the first playlist becomes the current one.
     void selectFirstPlaylist();
+    // Makes cb2's playlist the current one and reloads the grid and the summary.
     void cb2Change();
     void sbtnWeb2Click();
+    void btnLaddClick();
+    void btnLmodClick();
+    void btnLdelClick();
+
+    // The playlist editor (one for the whole run).
+    TfrmList *frmList() const { return m_frmList.get(); }
 
     TDataset *Dset2 = nullptr;
     DataGrid *DBGrid2 = nullptr;
@@ -41,4 +55,14 @@ public:
     QToolButton *btnExcel = nullptr;
     QToolButton *sbtnWeb2 = nullptr;
     QToolButton *sbM02 = nullptr;
+
+private:
+    // Reloads cb2 and selects the playlist `programmeId` (else the first) without running cb2Change.
+    void reloadPlaylistList(int programmeId);
+    void setSummary();
+    bool hasRows() const;
+
+    // Not a child of the page: the main window finds its own controls by name,
+    // and the editor's names (GroupBox1, cbSearch, …) would shadow them.
+    std::unique_ptr<TfrmList> m_frmList;
 };

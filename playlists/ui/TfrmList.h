@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "playlists/PlaylistOps.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+class TDBMaint;
+class TfrmName;
+
+// The playlist editor: the performance (title, date, time, location) and the
+// ordered entries, composed by moving songs over from the band's repertoire.
+// It edits its two lists in memory only; the Playlists page stores the result
+// after OK. Performance titles are shared by every band and are written at
+// once, whatever the dialog's result.
+class TfrmList : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Mode { CreateMode = 0, EditMode = 1 };
+    // Data kept on each entry of both lists.
+    enum Role { IdRole = Qt::UserRole, CaptionValueRole, DurationRole };
+
+    // Titles are managed through `names` (tag 2).
+    TfrmList(TDBMaint &db, TfrmName &names, QWidget *parent = nullptr);
+
+    // A new playlist of `bandId`: its active repertoire, no entries, no title,
+    // today at 19:00, empty location; `playlists` (the page's list) can be imported.
+    void prepareCreate(const QString &bandId, const TDBList &playlists);
+    // The stored playlist `programmeId`: its entries, the active repertoire
+    // songs it does not hold, its title, date, time and location.
+    void prepareEdit(const QString &bandId, int programmeId);
+    int tag() const { return m_tag; }
+
+    // What OK hands over: the chosen title, date and time, location, entries in order.
+    PlaylistOps::PlaylistInput input() const;
+
+    // Handlers.
+    void sbInClick();
+    void sbOutClick();
+    void sbBreakClick();
+    void btnUpClick();
+    void btnDownClick();
+    // Key release in LBD: Ctrl+Up / Ctrl+Down carry the entry along.
+    void LBDKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void LBDMouseDown();
+    void LBDMouseUp();
+    void btnImportClick();
+    // Enter in the search box searches LBS.
+    void edSSKeyUp(int key);
+    void cbSearchChange();
+    void btnAddClick();
+    void btnModClick();
+    void btnDelClick();
+    void btnOkClick();
+    void btnCancelClick();
+    // lblS and lblD: counts and running time.
+    void setLabels();
+
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QComboBox *cbProg = nullptr;
+    QToolButton *btnAdd = nullptr;
+    QToolButton *btnMod = nullptr;
+    QToolButton *btnDel = nullptr;
+    QLabel *Label2 = nullptr;
+    QDateEdit *dtp1 = nullptr;
+    QLabel *Label4 = nullptr;
+    QTimeEdit *dtp2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *edLocation = nullptr;
+    QLabel *Label5 = nullptr;
+    QComboBox *cbImport = nullptr;
+    QToolButton *btnImport = nullptr;
+    QLabel *Label17 = nullptr;
+    QListWidget *LBS = nullptr;
+    QLabel *Label22 = nullptr;
+    QListWidget *LBD = nullptr;
+    QLabel *lblS = nullptr;
+    QLabel *lblD = nullptr;
+    QToolButton *sbIn = nullptr;
+    QToolButton *sbOut = nullptr;
+    QToolButton *sbBreak = nullptr;
+    QToolButton *btnUp = nullptr;
+    QToolButton *btnDown = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QComboBox *cbSearch = nullptr;
+    QLineEdit *edSS = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void fillRepertoire(const TDBList &songs);
+    void fillEntries(const TDBList &entries);
+    void loadTitles(bool byName, int selectId);
+    // The k-th song's caption becomes "k." + the text after its first period;
+    // `rows` limits that to some rows (all when empty); breaks get the
+    // catalogue's break title when `breakTitles`.
+    void renumber(bool breakTitles, const QList<int> &rows = {});
+    int songCount() const;
+    bool matches(const QListWidgetItem *item, const QString &text) const;
+
+    TDBMaint &m_db;
+    TfrmName &m_names;
+    QString m_bandId;
+    int m_tag = CreateMode;
+};

@@ -1,0 +1,5 @@
+# SPDX-License-Identifier: MIT
+# Playlists: operations, the Playlists page and the playlist editor.
+quorvel_test(tst_playlistops SOURCES tst_playlistops.cpp PlaylistsFixture.h)
+quorvel_test(tst_playlisteditor SOURCES tst_playlisteditor.cpp PlaylistsFixture.h GUI)
+quorvel_test(tst_playlistspage SOURCES tst_playlistspage.cpp PlaylistsFixture.h GUI)
