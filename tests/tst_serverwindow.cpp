@@ -82,6 +82,9 @@ void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
     Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 4);
     Window w(home);
     QVERIFY(w.server);
+    // An import brings no playlist selection back (every flag comes back 0);
+    // the start has just marked the shown playlist as the band's selected one.
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("update programme set selected=0")));
     const auto original = ExchangeFixture::snapshot(w.form.db());
     const QString document = buildFullDbDocument(w.form.db()).text;
 
