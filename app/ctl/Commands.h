@@ -10,5 +10,7 @@ namespace Commands {
 int document(QStringList args);
 int backup(QStringList args);
 int restore(QStringList args);
+int cloudExport(QStringList args);
+int cloudImport(QStringList args);
 
 } // namespace Commands

@@ -18,6 +18,12 @@ const Ctl::Command CommandTable[] = {
     {"document", "document       write the full-database document to standard output", Commands::document},
     {"backup", "backup         write a backup file into Savings/ and print its full path", Commands::backup},
     {"restore", "restore FILE   check the file's checksum, import it, print the report", Commands::restore},
+    {"cloud-export", "cloud-export --user NAME --schema NAME [--wsdl URL]\n"
+                     "                 upload the database to the web service (password: $QUORVEL_PASSWORD)",
+     Commands::cloudExport},
+    {"cloud-import", "cloud-import --user NAME --schema NAME [--wsdl URL]\n"
+                     "                 replace the database with the web service's copy (password: $QUORVEL_PASSWORD)",
+     Commands::cloudImport},
 };
 
 QString usageText()
