@@ -4,7 +4,6 @@
 #include "exchange/CloudWorkers.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>

@@ -46,6 +46,11 @@ CloudExchange::~CloudExchange()
     delete m_login;
 }
 
+TfrmLogin *CloudExchange::frmLogin() const
+{
+    return m_login;
+}
+
 void CloudExchange::readWsdlSetting()
 {
     m_transfer->setWsdl(

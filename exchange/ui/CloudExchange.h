@@ -29,7 +29,7 @@ public:
     void startCloudImport();
 
     CloudTransfer *transfer() const { return m_transfer; }
-    TfrmLogin *frmLogin() const { return m_login; }
+    TfrmLogin *frmLogin() const;
 
 signals:
     // A transfer has ended and its message has been shown.
