@@ -8,7 +8,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSet>
 #include <QTimer>
 #include <QXmlStreamWriter>
 #if QT_CONFIG(ssl)
@@ -19,8 +18,8 @@
 namespace {
 
 constexpr const char *SoapEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
-// A description may import a few schemas; more is not a service description of ours.
-constexpr int MaxSchemas = 16;
+// A description may import a few documents; more is not a service description of ours.
+constexpr int MaxImports = 16;
 
 bool isWeb(const QUrl &url)
 {
@@ -202,31 +201,23 @@ bool SoapClient::loadDescription(QString *error)
         *error = wsdl.error;
         return false;
     }
+    // Imports come from the web, or from beside a description read from a file.
+    const WsdlReader::Fetch fetch = [&](const QUrl &import, QByteArray &text, QString *fetchError) {
+        if (!isWeb(import) && import.scheme() != url.scheme()) {
+            *fetchError = QStringLiteral("The service description imports \"%1\", which is not a web address.").arg(import.toDisplayString());
+            return false;
+        }
+        Http got = request(import, nullptr, {});
+        if (!got.error.isEmpty()) {
+            *fetchError = got.error;
+            return false;
+        }
+        text = std::move(got.body);
+        return true;
+    };
     WsdlDescription description;
-    if (!WsdlReader::readDefinitions(wsdl.body, url, m_service, m_port, description, error))
+    if (!WsdlReader::read(wsdl.body, url, m_service, m_port, fetch, MaxImports, description, error))
         return false;
-    QSet<QUrl> read{url};
-    int fetched = 0;
-    while (!description.schemasToRead.isEmpty()) {
-        const QUrl schemaUrl = description.schemasToRead.takeFirst();
-        if (read.contains(schemaUrl))
-            continue;
-        read.insert(schemaUrl);
-        // Schemas come from the web, or from beside a description read from a file.
-        if (!isWeb(schemaUrl) && schemaUrl.scheme() != url.scheme())
-            continue;
-        if (++fetched > MaxSchemas) {
-            *error = QStringLiteral("The service description imports too many schemas.");
-            return false;
-        }
-        const Http schema = request(schemaUrl, nullptr, {});
-        if (!schema.error.isEmpty()) {
-            *error = schema.error;
-            return false;
-        }
-        if (!WsdlReader::readSchema(schema.body, schemaUrl, description, error))
-            return false;
-    }
     if (!isWeb(description.endpoint)) {
         *error = QStringLiteral("The service address \"%1\" is not a web address.").arg(description.endpoint.toDisplayString());
         return false;

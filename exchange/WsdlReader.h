@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 // An element name with its namespace; an empty namespace means unqualified.
 struct WsdlName
@@ -22,20 +24,19 @@ struct WsdlOperation
     QString soapAction;
 };
 
-// What a SOAP 1.1 call needs from a WSDL 1.1 service description and the
-// schemas it carries or imports.
+// What a SOAP 1.1 call needs from a WSDL 1.1 service description, the
+// descriptions it imports and their schemas.
 struct WsdlDescription
 {
     QString targetNamespace;
-    QUrl endpoint;            // soap:address of the chosen service and port
-    QList<QUrl> schemasToRead; // imported schemas not read yet
+    QUrl endpoint; // soap:address of the chosen service and port
 
     QHash<QString, WsdlName> requestElements; // operation -> wrapper element
     QHash<QString, QString> soapActions;      // operation -> SOAPAction
     // Schema knowledge, keyed "{namespace}name".
-    QHash<QString, QString> elementTypes;             // global element -> its named type
-    QHash<QString, QList<WsdlName>> elementChildren;  // global element -> local elements of its own type
-    QHash<QString, QList<WsdlName>> typeChildren;     // complex type -> local elements
+    QHash<QString, QString> elementTypes;            // global element -> its named type
+    QHash<QString, QList<WsdlName>> elementChildren; // global element -> local elements of its own type
+    QHash<QString, QList<WsdlName>> typeChildren;    // complex type -> local elements
 
     // The operation as the description declares it; an operation it does not
     // describe is called with a wrapper named after it in the target namespace.
@@ -44,14 +45,17 @@ struct WsdlDescription
 
 namespace WsdlReader {
 
-// Reads a WSDL 1.1 description fetched from `base`: its target namespace, the
-// address of port `port` of service `service` (names matched exactly, else
-// ignoring letter case), the operations, and the inline schemas. False with
-// *error when the text is not a description or lacks that service and port.
-bool readDefinitions(const QByteArray &xml, const QUrl &base, const QString &service, const QString &port,
-                     WsdlDescription &out, QString *error);
+// Gets the text at an address; false with *error when it cannot.
+using Fetch = std::function<bool(const QUrl &url, QByteArray &text, QString *error)>;
 
-// Adds an imported schema fetched from `base` (and the schemas it imports in turn).
-bool readSchema(const QByteArray &xml, const QUrl &base, WsdlDescription &out, QString *error);
+// Reads the description `xml` fetched from `base`, with the descriptions and
+// schemas it imports (fetched through `fetch`, at most `maxImports` of them):
+// the target namespace, the address of port `port` of service `service`
+// (names matched exactly, else ignoring letter case), and each operation's
+// request element and parameters. False with *error when a text is not a
+// description or schema, an import cannot be fetched, or the service and
+// port are missing.
+bool read(const QByteArray &xml, const QUrl &base, const QString &service, const QString &port, const Fetch &fetch,
+          int maxImports, WsdlDescription &out, QString *error);
 
 } // namespace WsdlReader

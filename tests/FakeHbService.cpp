@@ -68,7 +68,7 @@ QString FakeHbService::wsdlSetting() const
 
 QString FakeHbService::nameSpace() const
 {
-    return m_style == Unqualified ? QStringLiteral("http://ws.harbilo/") : QStringLiteral("urn:example:harbilo:service");
+    return m_style == Qualified ? QStringLiteral("urn:example:harbilo:service") : QStringLiteral("http://ws.harbilo/");
 }
 
 QStringList FakeHbService::callsOf(const QString &operation) const
@@ -120,38 +120,60 @@ QByteArray FakeHbService::schema(bool standalone) const
     return standalone ? "<?xml version='1.0' encoding='UTF-8'?>" + s : s;
 }
 
-QByteArray FakeHbService::wsdl() const
+QByteArray FakeHbService::wsdl(bool imported) const
 {
     const QByteArray ns = nameSpace().toUtf8();
     const QByteArray address = m_http.url(QLatin1String(Path)).toUtf8();
-    // The unqualified style writes WSDL elements in the default namespace, the
+    // The unqualified styles write WSDL elements in the default namespace, the
     // qualified one with a wsdl: prefix.
-    const QByteArray w = m_style == Unqualified ? "" : "wsdl:";
-    QByteArray d = "<?xml version='1.0' encoding='UTF-8'?>\n<" + w + "definitions "
-                   + (m_style == Unqualified ? "xmlns=\"http://schemas.xmlsoap.org/wsdl/\""
-                                             : "xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\"")
-                   + " xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" xmlns:wsam=\"http://www.w3.org/2007/05/addressing/metadata\""
-                     " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:tns=\"" + ns + "\" targetNamespace=\"" + ns
-                   + "\" name=\"hbWebService\">\n<" + w + "types>\n";
-    if (m_style == Unqualified)
-        d += "<xsd:schema><xsd:import namespace=\"" + ns + "\" schemaLocation=\""
-             + m_http.url(QLatin1String(Path) + QLatin1String("?xsd=1")).toUtf8() + "\"/></xsd:schema>\n";
+    const QByteArray w = m_style == Qualified ? "wsdl:" : "";
+    auto open = [&](const QByteArray &targetNs, const QByteArray &extra) {
+        return "<?xml version='1.0' encoding='UTF-8'?>\n<" + w + "definitions "
+               + (m_style == Qualified ? "xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\""
+                                       : "xmlns=\"http://schemas.xmlsoap.org/wsdl/\"")
+               + " xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" xmlns:wsam=\"http://www.w3.org/2007/05/addressing/metadata\""
+                 " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:tns=\"" + targetNs + "\" " + extra
+               + "targetNamespace=\"" + targetNs + "\" name=\"hbWebService\">\n";
+    };
+
+    // Types, messages and the port type, in the operations' namespace.
+    QByteArray abstract = "<" + w + "types>\n";
+    if (m_style == Qualified)
+        abstract += schema(false);
     else
-        d += schema(false);
-    d += "</" + w + "types>\n";
+        abstract += "<xsd:schema><xsd:import namespace=\"" + ns + "\" schemaLocation=\""
+                    + m_http.url(QLatin1String(Path) + QLatin1String("?xsd=1")).toUtf8() + "\"/></xsd:schema>\n";
+    abstract += "</" + w + "types>\n";
     for (const Operation &op : operations()) {
         const QByteArray name(op.name);
-        d += "<" + w + "message name=\"" + name + "\"><" + w + "part name=\"parameters\" element=\"tns:" + name + "\"/></" + w + "message>\n";
-        d += "<" + w + "message name=\"" + name + "Response\"><" + w + "part name=\"parameters\" element=\"tns:" + name
-             + "Response\"/></" + w + "message>\n";
+        abstract += "<" + w + "message name=\"" + name + "\"><" + w + "part name=\"parameters\" element=\"tns:" + name
+                    + "\"/></" + w + "message>\n";
+        abstract += "<" + w + "message name=\"" + name + "Response\"><" + w + "part name=\"parameters\" element=\"tns:"
+                    + name + "Response\"/></" + w + "message>\n";
     }
-    d += "<" + w + "portType name=\"HbWebService\">\n";
+    abstract += "<" + w + "portType name=\"HbWebService\">\n";
     for (const Operation &op : operations()) {
         const QByteArray name(op.name);
-        d += "<" + w + "operation name=\"" + name + "\"><" + w + "input wsam:Action=\"" + ns + "HbWebService/" + name
-             + "Request\" message=\"tns:" + name + "\"/><" + w + "output message=\"tns:" + name + "Response\"/></" + w + "operation>\n";
+        abstract += "<" + w + "operation name=\"" + name + "\"><" + w + "input wsam:Action=\"" + ns + "HbWebService/"
+                    + name + "Request\" message=\"tns:" + name + "\"/><" + w + "output message=\"tns:" + name
+                    + "Response\"/></" + w + "operation>\n";
     }
-    d += "</" + w + "portType>\n<" + w + "binding name=\"hbWebServicePortBinding\" type=\"tns:HbWebService\">"
+    abstract += "</" + w + "portType>\n";
+    if (imported)
+        return open(ns, "") + abstract + "</" + w + "definitions>\n";
+
+    // The binding and the service; a split description imports the rest from
+    // ?wsdl=1 and lives in a namespace of its own.
+    const bool split = m_style == Split;
+    const QByteArray serviceNs = split ? "http://impl.harbilo/" : ns;
+    const QByteArray portType = split ? "ns1:HbWebService" : "tns:HbWebService";
+    QByteArray d = open(serviceNs, split ? "xmlns:ns1=\"" + ns + "\" " : "");
+    if (split)
+        d += "<import namespace=\"" + ns + "\" location=\"" + m_http.url(QLatin1String(Path) + QLatin1String("?wsdl=1")).toUtf8()
+             + "\"/>\n";
+    else
+        d += abstract;
+    d += "<" + w + "binding name=\"hbWebServicePortBinding\" type=\"" + portType + "\">"
          "<soap:binding transport=\"http://schemas.xmlsoap.org/soap/http\" style=\"document\"/>\n";
     for (const Operation &op : operations())
         d += "<" + w + "operation name=\"" + QByteArray(op.name) + "\"><soap:operation soapAction=\"\"/><" + w
@@ -186,8 +208,10 @@ HttpResponder::Response FakeHbService::answer(const HttpResponder::Request &requ
     HttpResponder::Response response;
     if (request.method == "GET") {
         if (request.target.endsWith("?wsdl"))
-            response.body = wsdl();
-        else if (request.target.endsWith("?xsd=1") && m_style == Unqualified)
+            response.body = wsdl(false);
+        else if (request.target.endsWith("?wsdl=1") && m_style == Split)
+            response.body = wsdl(true);
+        else if (request.target.endsWith("?xsd=1") && m_style != Qualified)
             response.body = schema(true);
         else
             response.status = 404;

@@ -20,6 +20,7 @@ public:
     enum Style {
         Unqualified, // schema imported from ?xsd=1, local elements unqualified (the usual default)
         Qualified,   // schema inline, elementFormDefault="qualified", another namespace and prefixes
+        Split,       // unqualified, the service in a namespace of its own importing the port type's description
     };
 
     explicit FakeHbService(Style style = Unqualified, QObject *parent = nullptr);
@@ -52,7 +53,8 @@ public:
 
 private:
     HttpResponder::Response answer(const HttpResponder::Request &request);
-    QByteArray wsdl() const;
+    // The description; `imported` gives the part a split description imports.
+    QByteArray wsdl(bool imported) const;
     QByteArray schema(bool standalone) const;
     QByteArray envelope(const QString &operation, const QString &value) const;
     QByteArray fault(const QString &text) const;

@@ -53,6 +53,7 @@ void TstSoapClient::calls_bothElementStyles_carryParametersInOrderAndExactly_dat
     QTest::addColumn<bool>("withScheme");
     QTest::newRow("unqualified, imported schema, address without scheme") << FakeHbService::Unqualified << false;
     QTest::newRow("qualified, inline schema, address with scheme") << FakeHbService::Qualified << true;
+    QTest::newRow("unqualified, description split in two") << FakeHbService::Split << true;
 }
 
 void TstSoapClient::calls_bothElementStyles_carryParametersInOrderAndExactly()
