@@ -51,8 +51,8 @@ constexpr const char *Path = "/HarbiloWs/HbWebService";
 
 } // namespace
 
-FakeHbService::FakeHbService(Style style, QObject *parent)
-    : QObject(parent), m_style(style), m_http([this](const HttpResponder::Request &r) { return answer(r); })
+FakeHbService::FakeHbService(Style style, const QSslConfiguration &tls, QObject *parent)
+    : QObject(parent), m_style(style), m_http([this](const HttpResponder::Request &r) { return answer(r); }, tls)
 {
 }
 
@@ -63,7 +63,7 @@ QString FakeHbService::wsdlUrl() const
 
 QString FakeHbService::wsdlSetting() const
 {
-    return wsdlUrl().mid(int(qstrlen("http://")));
+    return wsdlUrl().mid(wsdlUrl().indexOf(QLatin1String("://")) + 3);
 }
 
 QString FakeHbService::nameSpace() const

@@ -23,7 +23,8 @@ public:
         Split,       // unqualified, the service in a namespace of its own importing the port type's description
     };
 
-    explicit FakeHbService(Style style = Unqualified, QObject *parent = nullptr);
+    // With a TLS configuration (certificate and key) it answers over HTTPS.
+    explicit FakeHbService(Style style = Unqualified, const QSslConfiguration &tls = {}, QObject *parent = nullptr);
 
     // The description's address, with and without the scheme.
     QString wsdlUrl() const;

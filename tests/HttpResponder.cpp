@@ -2,24 +2,34 @@
 #include "HttpResponder.h"
 
 #include <QHostAddress>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
-HttpResponder::HttpResponder(Handler handler, QObject *parent) : QObject(parent), m_handler(std::move(handler))
+HttpResponder::HttpResponder(Handler handler, const QSslConfiguration &tls, QObject *parent)
+    : QObject(parent), m_tls(!tls.localCertificate().isNull()), m_handler(std::move(handler))
 {
-    if (!m_server.listen(QHostAddress::LocalHost))
+    if (m_tls) {
+        auto server = std::make_unique<QSslServer>();
+        server->setSslConfiguration(tls);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    if (!m_server->listen(QHostAddress::LocalHost))
         qFatal("HttpResponder: cannot listen on 127.0.0.1");
-    connect(&m_server, &QTcpServer::newConnection, this, &HttpResponder::accept);
+    // Over TLS a connection is pending once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &HttpResponder::accept);
 }
 
 QString HttpResponder::url(const QString &target) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(target);
+    return QStringLiteral("%1://127.0.0.1:%2%3").arg(QLatin1String(m_tls ? "https" : "http")).arg(port()).arg(target);
 }
 
 void HttpResponder::accept()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_pending.remove(socket);

@@ -5,14 +5,17 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <functional>
+#include <memory>
 
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests: it reads each request
 // (request line, headers, a Content-Length body), asks the handler for the
 // answer, sends it (after a delay when asked) and closes the connection.
+// Given a TLS configuration (certificate and key) it speaks HTTPS.
 class HttpResponder : public QObject
 {
     Q_OBJECT
@@ -33,10 +36,10 @@ public:
     };
     using Handler = std::function<Response(const Request &)>;
 
-    explicit HttpResponder(Handler handler, QObject *parent = nullptr);
+    explicit HttpResponder(Handler handler, const QSslConfiguration &tls = {}, QObject *parent = nullptr);
 
-    quint16 port() const { return m_server.serverPort(); }
-    // "http://127.0.0.1:PORT" + target.
+    quint16 port() const { return m_server->serverPort(); }
+    // "http://127.0.0.1:PORT" + target ("https" with TLS).
     QString url(const QString &target) const;
     const QList<Request> &requests() const { return m_requests; }
 
@@ -44,7 +47,8 @@ private:
     void accept();
     void read(QTcpSocket *socket);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
     Handler m_handler;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_pending;

@@ -9,6 +9,10 @@
 #include "exchange/CloudWorkers.h"
 #include "exchange/HbWebService.h"
 
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTest>
 
@@ -44,6 +48,7 @@ private slots:
     void httpErrorAndUnreachableService_areFailedCalls();
     void timeLimits_areReadFromTheSettingsSection();
     void receiveLimit_cutsASlowReply_andAllowsAPromptOne();
+    void tls_certificateVerified_trustedThroughTheCaFileOnly();
     void expectedChecksum_isTheLastEscapedChecksumMember();
 };
 
@@ -166,6 +171,40 @@ void TstSoapClient::receiveLimit_cutsASlowReply_andAllowsAPromptOne()
     error.clear();
     HbWebService patient(soapFor(service.wsdlUrl(), 3000));
     QCOMPARE(patient.getMaxCounter(QStringLiteral("q"), QStringLiteral("en"), &error), 3);
+}
+
+void TstSoapClient::tls_certificateVerified_trustedThroughTheCaFileOnly()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS backend");
+    const QString certFile = QFINDTESTDATA("fixtures/loopback-cert.pem");
+    QFile keyFile(QFINDTESTDATA("fixtures/loopback-key.pem"));
+    QVERIFY(keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate::fromPath(certFile).value(0));
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    FakeHbService service(FakeHbService::Unqualified, tls);
+    service.counter = 4;
+    QVERIFY(service.wsdlUrl().startsWith(QLatin1String("https://")));
+
+    // A certificate nobody vouches for is refused.
+    SoapSettings soap = soapFor(service.wsdlUrl());
+    QString error;
+    QCOMPARE(HbWebService(soap).getMaxCounter(QStringLiteral("q"), QStringLiteral("en"), &error), -1);
+    QVERIFY2(error.contains(QLatin1String("certificate"), Qt::CaseInsensitive), qPrintable(error));
+    QVERIFY(service.calls.isEmpty());
+
+    // The CA file setting adds it to the system's trusted certificates.
+    soap.caFile = certFile;
+    error.clear();
+    QCOMPARE(HbWebService(soap).getMaxCounter(QStringLiteral("q"), QStringLiteral("en"), &error), 4);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    // A CA file that cannot be read fails the call instead of trusting less or more.
+    soap.caFile = QStringLiteral("/nonexistent/ca.pem");
+    QCOMPARE(HbWebService(soap).getMaxCounter(QStringLiteral("q"), QStringLiteral("en"), &error), -1);
+    QVERIFY2(error.contains(QLatin1String("/nonexistent/ca.pem")), qPrintable(error));
 }
 
 void TstSoapClient::expectedChecksum_isTheLastEscapedChecksumMember()
