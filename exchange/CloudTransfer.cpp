@@ -111,6 +111,7 @@ bool CloudTransfer::startUpload(const CloudSignIn &signIn)
 
 void CloudTransfer::startCounterCheck(const QString &schema)
 {
+    maxCounter = -1;
     if (!online()) {
         uploadPending = false;
         CloudOutcome outcome;
@@ -118,7 +119,6 @@ void CloudTransfer::startCounterCheck(const QString &schema)
         finish(outcome);
         return;
     }
-    maxCounter = -1;
     auto *worker = new TwsCounterThread(soapSettings(), schema, m_context.LanguageCode, this);
     run(worker, m_limits.counterMs, [this, worker] { counterChecked(worker); });
 }
@@ -148,7 +148,6 @@ void CloudTransfer::counterChecked(TwsCounterThread *worker)
         if (m_worker == upload)
             m_limit.start(m_limits.uploadMs);
     });
-    emit uploadStarted();
     run(upload, m_limits.uploadMs, [this, upload] { uploadFinished(upload); });
 }
 

@@ -80,8 +80,6 @@ public:
     QString exchangeReport;
 
 signals:
-    // The upload passed the counter check and its worker starts.
-    void uploadStarted();
     void finished(const CloudOutcome &outcome);
 
 private:

@@ -120,24 +120,21 @@ SoapClient::Http SoapClient::request(const QUrl &url, const QByteArray *post, co
     QTimer limit;
     limit.setSingleShot(true);
     enum Step { Connecting, Sending, Receiving } step = Connecting;
+    const int limits[] = {m_settings.timeouts.connectMs, m_settings.timeouts.sendMs, m_settings.timeouts.receiveMs};
     QString timedOut;
     auto arm = [&](Step s) {
         step = s;
-        const int ms = s == Connecting ? m_settings.timeouts.connectMs
-                       : s == Sending  ? m_settings.timeouts.sendMs
-                                       : m_settings.timeouts.receiveMs;
-        if (ms > 0)
-            limit.start(ms);
+        if (limits[s] > 0)
+            limit.start(limits[s]);
         else
             limit.stop();
     };
     QObject::connect(&limit, &QTimer::timeout, reply, [&] {
         static const char *names[] = {"connect", "send", "receive"};
-        const int ms = step == Connecting ? m_settings.timeouts.connectMs
-                       : step == Sending  ? m_settings.timeouts.sendMs
-                                          : m_settings.timeouts.receiveMs;
         timedOut = QStringLiteral("The %1 time limit of %2 ms ran out (%3).")
-                       .arg(QLatin1String(names[step])).arg(ms).arg(url.toDisplayString());
+                       .arg(QLatin1String(names[step]))
+                       .arg(limits[step])
+                       .arg(url.toDisplayString());
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::socketStartedConnecting, reply, [&] { arm(Connecting); });
