@@ -201,7 +201,8 @@ bool SoapClient::loadDescription(QString *error)
     // Imports come from the web, or from beside a description read from a file.
     const WsdlReader::Fetch fetch = [&](const QUrl &import, QByteArray &text, QString *fetchError) {
         if (!isWeb(import) && import.scheme() != url.scheme()) {
-            *fetchError = QStringLiteral("The service description imports \"%1\", which is not a web address.").arg(import.toDisplayString());
+            *fetchError = QStringLiteral("The service description imports \"%1\", which is not a web address.")
+                              .arg(import.toDisplayString());
             return false;
         }
         Http got = request(import, nullptr, {});
@@ -216,7 +217,8 @@ bool SoapClient::loadDescription(QString *error)
     if (!WsdlReader::read(wsdl.body, url, m_service, m_port, fetch, MaxImports, description, error))
         return false;
     if (!isWeb(description.endpoint)) {
-        *error = QStringLiteral("The service address \"%1\" is not a web address.").arg(description.endpoint.toDisplayString());
+        *error = QStringLiteral("The service address \"%1\" is not a web address.")
+                     .arg(description.endpoint.toDisplayString());
         return false;
     }
     m_description = std::move(description);
@@ -236,7 +238,8 @@ QByteArray SoapClient::envelope(const WsdlDescription &description, const QStrin
         w.writeNamespace(op.request.ns, QStringLiteral("ns"));
     startElement(w, op.request);
     for (int i = 0; i < args.size(); ++i) {
-        startElement(w, i < op.parameters.size() ? op.parameters.at(i) : WsdlName{QString(), QStringLiteral("arg%1").arg(i)});
+        const WsdlName fallback{QString(), QStringLiteral("arg%1").arg(i)};
+        startElement(w, i < op.parameters.size() ? op.parameters.at(i) : fallback);
         writeText(w, args.at(i));
         w.writeEndElement();
     }
@@ -249,7 +252,8 @@ SoapResult SoapClient::readReply(const QByteArray &body)
     SoapResult result;
     QString parseError;
     const std::unique_ptr<XmlNode> root = parseXml(body, &parseError);
-    const XmlNode *bodyNode = root && root->name == QLatin1String("Envelope") ? root->child(QLatin1String("Body")) : nullptr;
+    const bool isEnvelope = root && root->name == QLatin1String("Envelope");
+    const XmlNode *bodyNode = isEnvelope ? root->child(QLatin1String("Body")) : nullptr;
     if (!bodyNode) {
         result.error = root ? QStringLiteral("The reply is not a SOAP envelope.")
                             : QStringLiteral("The reply is not XML: %1").arg(parseError);

@@ -85,9 +85,10 @@ private:
         doc.root = parseXml(xml, &parseError);
         doc.base = base;
         if (!doc.root || doc.root->name != QLatin1String(rootName)) {
+            const bool schema = qstrcmp(rootName, "schema") == 0;
             *error = QStringLiteral("%1 is not a %2: %3")
                          .arg(base.toDisplayString(),
-                              QLatin1String(qstrcmp(rootName, "schema") == 0 ? "schema" : "WSDL 1.1 service description"),
+                              QLatin1String(schema ? "schema" : "WSDL 1.1 service description"),
                               doc.root ? QStringLiteral("its root is %1").arg(doc.root->name) : parseError);
             return false;
         }
@@ -180,7 +181,8 @@ private:
         const XmlNode *portNode = serviceNode ? find("port", port, serviceNode) : nullptr;
         const XmlNode *address = portNode ? portNode->child(QLatin1String("address")) : nullptr;
         if (!address || address->attribute(QLatin1String("location")).isEmpty()) {
-            *error = QStringLiteral("The service description has no address for port %1 of service %2.").arg(port, service);
+            *error = QStringLiteral("The service description has no address for port %1 of service %2.")
+                         .arg(port, service);
             return false;
         }
         m_out.endpoint = baseOf(serviceNode).resolved(QUrl(address->attribute(QLatin1String("location"))));

@@ -131,7 +131,8 @@ QByteArray FakeHbService::wsdl(bool imported) const
         return "<?xml version='1.0' encoding='UTF-8'?>\n<" + w + "definitions "
                + (m_style == Qualified ? "xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\""
                                        : "xmlns=\"http://schemas.xmlsoap.org/wsdl/\"")
-               + " xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\" xmlns:wsam=\"http://www.w3.org/2007/05/addressing/metadata\""
+               + " xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\""
+                 " xmlns:wsam=\"http://www.w3.org/2007/05/addressing/metadata\""
                  " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:tns=\"" + targetNs + "\" " + extra
                + "targetNamespace=\"" + targetNs + "\" name=\"hbWebService\">\n";
     };
@@ -169,8 +170,8 @@ QByteArray FakeHbService::wsdl(bool imported) const
     const QByteArray portType = split ? "ns1:HbWebService" : "tns:HbWebService";
     QByteArray d = open(serviceNs, split ? "xmlns:ns1=\"" + ns + "\" " : "");
     if (split)
-        d += "<import namespace=\"" + ns + "\" location=\"" + m_http.url(QLatin1String(Path) + QLatin1String("?wsdl=1")).toUtf8()
-             + "\"/>\n";
+        d += "<import namespace=\"" + ns + "\" location=\""
+             + m_http.url(QLatin1String(Path) + QLatin1String("?wsdl=1")).toUtf8() + "\"/>\n";
     else
         d += abstract;
     d += "<" + w + "binding name=\"hbWebServicePortBinding\" type=\"" + portType + "\">"
@@ -181,10 +182,11 @@ QByteArray FakeHbService::wsdl(bool imported) const
              + "output></" + w + "operation>\n";
     d += "</" + w + "binding>\n";
     // A second service first, so the client has to choose by name.
-    d += "<" + w + "service name=\"otherService\"><" + w + "port name=\"hbWebServicePort\" binding=\"tns:hbWebServicePortBinding\">"
-         "<soap:address location=\"http://127.0.0.1:1/nowhere\"/></" + w + "port></" + w + "service>\n";
-    d += "<" + w + "service name=\"hbWebService\"><" + w + "port name=\"hbWebServicePort\" binding=\"tns:hbWebServicePortBinding\">"
-         "<soap:address location=\"" + address + "\"/></" + w + "port></" + w + "service>\n</" + w + "definitions>\n";
+    const QByteArray port = "port name=\"hbWebServicePort\" binding=\"tns:hbWebServicePortBinding\">";
+    d += "<" + w + "service name=\"otherService\"><" + w + port
+         + "<soap:address location=\"http://127.0.0.1:1/nowhere\"/></" + w + "port></" + w + "service>\n";
+    d += "<" + w + "service name=\"hbWebService\"><" + w + port
+         + "<soap:address location=\"" + address + "\"/></" + w + "port></" + w + "service>\n</" + w + "definitions>\n";
     return d;
 }
 
@@ -270,7 +272,10 @@ HttpResponder::Response FakeHbService::answer(const HttpResponder::Request &requ
     if (!op)
         return refuse(QStringLiteral("no operation %1").arg(operation));
     if (args.size() != op->types.size())
-        return refuse(QStringLiteral("%1 takes %2 parameters, got %3").arg(operation).arg(op->types.size()).arg(args.size()));
+        return refuse(QStringLiteral("%1 takes %2 parameters, got %3")
+                          .arg(operation)
+                          .arg(op->types.size())
+                          .arg(args.size()));
     for (int i = 0; i < args.size(); ++i) {
         bool isInt = true;
         if (qstrcmp(op->types.at(i), "int") == 0)

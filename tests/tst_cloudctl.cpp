@@ -138,7 +138,8 @@ void TstCloudCtl::cloudExport_uploadsWithTheLocalCounter_andKeepsTheReplysCounte
     }
     QCOMPARE(settingsOf(home).readInt(QStringLiteral("counter"), -1), 7);
     // --wsdl held for this run only.
-    QCOMPARE(settingsOf(home).readString(QStringLiteral("wsdl"), QString()), QStringLiteral("127.0.0.1:1/not-this-one?wsdl"));
+    QCOMPARE(settingsOf(home).readString(QStringLiteral("wsdl"), QString()),
+             QStringLiteral("127.0.0.1:1/not-this-one?wsdl"));
     const QString log = logText(home);
     QVERIFY(log.contains(QStringLiteral("Upload done ") + hb.postReply));
     QVERIFY(!log.contains(Password));

@@ -44,7 +44,8 @@ struct Run
         transfer.isOnline = [] { return true; };
     }
 
-    CloudOutcome go(bool upload, const CloudSignIn &signIn = {QStringLiteral("anna"), Password, QStringLiteral("quorvel")})
+    CloudOutcome go(bool upload,
+                    const CloudSignIn &signIn = {QStringLiteral("anna"), Password, QStringLiteral("quorvel")})
     {
         CloudOutcome outcome;
         bool done = false;
@@ -307,7 +308,8 @@ void TstCloudTransfer::password_appearsInNoLogLineAndNoMessage()
 
     const QStringList log = run.logLines();
     QVERIFY(log.size() >= 5);
-    QVERIFY(std::any_of(log.cbegin(), log.cend(), [](const QString &l) { return l.contains(QLatin1String("refused")); }));
+    QVERIFY(std::any_of(log.cbegin(), log.cend(),
+                        [](const QString &l) { return l.contains(QLatin1String("refused")); }));
     for (const QString &line : log)
         QVERIFY2(!line.contains(Password), qPrintable(line));
     for (const CloudOutcome &o : {up, down})

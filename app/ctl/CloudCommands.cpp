@@ -19,7 +19,8 @@ constexpr const char *PasswordVariable = "QUORVEL_PASSWORD";
 bool readArguments(QStringList args, CloudSignIn &signIn, QString &wsdl)
 {
     QString user, schema;
-    if (!Ctl::takeOption(args, QStringLiteral("--user"), user) || !Ctl::takeOption(args, QStringLiteral("--schema"), schema)
+    if (!Ctl::takeOption(args, QStringLiteral("--user"), user)
+        || !Ctl::takeOption(args, QStringLiteral("--schema"), schema)
         || !Ctl::takeOption(args, QStringLiteral("--wsdl"), wsdl) || !args.isEmpty())
         return false;
     if (user.isEmpty() || schema.isEmpty() || (!wsdl.isNull() && wsdl.trimmed().isEmpty()))
@@ -48,7 +49,8 @@ int transfer(QStringList args, bool upload)
         return Ctl::Failed;
     }
     context.log().Enabled = true;
-    context.LanguageCode = Texts::SystemLanguageAbbrev() == QLatin1String("HUN") ? QStringLiteral("hu") : QStringLiteral("en");
+    const bool hungarian = Texts::SystemLanguageAbbrev() == QLatin1String("HUN");
+    context.LanguageCode = hungarian ? QStringLiteral("hu") : QStringLiteral("en");
 
     CloudTransfer cloud(context);
     cloud.setWsdl(wsdl.isNull() ? context.settings().readString(QStringLiteral("wsdl"),
