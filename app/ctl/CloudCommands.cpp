@@ -27,7 +27,7 @@ bool readArguments(QStringList args, CloudSignIn &signIn, QString &wsdl)
         return false;
     const QString password = qEnvironmentVariable(PasswordVariable);
     if (password.isEmpty()) {
-        Ctl::err(QStringLiteral("The password is read from the environment variable %1, which is empty.\n")
+        Ctl::err(QStringLiteral("The password is read from the environment variable %1, which is not set or empty.\n")
                      .arg(QLatin1String(PasswordVariable)));
         return false;
     }
