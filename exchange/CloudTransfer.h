@@ -10,7 +10,11 @@
 
 class AppContext;
 
-// Time limits of the three workers, in milliseconds.
+// Time limits of the three workers, in milliseconds, measured on the main
+// thread. Past its limit the download's fetch is aborted and nothing is
+// imported. The counter check and the upload still take the service's answer
+// when it comes late (the service may have stored the copy); the HTTP time
+// limits of the settings bound how long that can be.
 struct CloudTimeLimits
 {
     int counterMs = 10000;
