@@ -15,5 +15,7 @@ int importSongs(QStringList args);
 int exportSongs(QStringList args);
 int serverExport(QStringList args);
 int serverImport(QStringList args);
+int cloudExport(QStringList args);
+int cloudImport(QStringList args);
 
 } // namespace Commands

@@ -31,6 +31,12 @@ const Ctl::Command CommandTable[] = {
     {"export-songs", "export-songs [-o FILE]   the catalogue as CSV (standard output unless -o)", Commands::exportSongs},
     {"server-export", "server-export HOST PORT   send the database to the server", Commands::serverExport},
     {"server-import", "server-import HOST PORT   replace the database with the server's", Commands::serverImport},
+    {"cloud-export", "cloud-export --user NAME --schema NAME [--wsdl URL]\n"
+                     "                 upload the database to the web service (password: $QUORVEL_PASSWORD)",
+     Commands::cloudExport},
+    {"cloud-import", "cloud-import --user NAME --schema NAME [--wsdl URL]\n"
+                     "                 replace the database with the web service's copy (password: $QUORVEL_PASSWORD)",
+     Commands::cloudImport},
 };
 
 QString usageText()

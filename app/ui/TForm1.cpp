@@ -15,6 +15,7 @@
 #include "catalogue/ui/SongsPage.h"
 #include "catalogue/ui/TfrmName.h"
 #include "catalogue/ui/TfrmSong.h"
+#include "exchange/ui/CloudExchange.h"
 #include "exchange/ui/ExchangeController.h"
 #include "exchange/ui/ServerExchange.h"
 #include "playlists/PlaylistOps.h"
@@ -46,6 +47,7 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     m_frmSong = new TfrmSong(m_context.db(), *m_frmName, *m_checkObj, this);
     m_exchange = new ExchangeController(m_context, this, this);
     new ServerExchange(m_context, *m_exchange, this, this);
+    m_cloud = new CloudExchange(m_context, *m_exchange, this, this);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -170,7 +172,7 @@ bool TForm1::FormCreate()
     // The metronome's twelve click-track templates are loaded here once the metronome exists.
     m_context.log().Enabled = true;
     m_context.log().AddLine(QStringLiteral("Program start"));
-    // The web-service client takes its description address (wsdl) here once it exists.
+    m_cloud->readWsdlSetting();
     PlaylistOps::removeUnusedTitles(m_context.db());
     m_settingsPage->applyStoredKeyNotation();
     return true;

@@ -15,6 +15,7 @@ class QToolButton;
 class TCheckObj;
 class TfrmAbout;
 class ExchangeController;
+class CloudExchange;
 class TfrmSong;
 class TfrmName;
 class PageBase;
@@ -103,6 +104,7 @@ private:
     SettingsPage *m_settingsPage = nullptr;
     TfrmAbout *m_about = nullptr;
     ExchangeController *m_exchange = nullptr;
+    CloudExchange *m_cloud = nullptr;
     TfrmSong *m_frmSong = nullptr;
     TfrmName *m_frmName = nullptr;
     int m_shownPage = -1;

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "exchange/ImportPipeline.h"
+#include "exchange/ServiceState.h"
+#include "exchange/SoapClient.h"
+
+#include <QThread>
+#include <atomic>
+
+// A web-service worker: one blocking call on a thread of its own. Its time
+// limit is measured by the main thread, which calls timeLimitReached() when it
+// runs out; the result is read on the main thread once the thread has finished.
+class TwsThread : public QThread
+{
+    Q_OBJECT
+public:
+    TwsThread(const SoapSettings &soap, QObject *parent);
+
+    // The time limit ran out before the worker was done (main thread).
+    virtual void timeLimitReached() { m_timeUp = true; }
+    // Aborts the pending call; the worker ends soon without a result.
+    void abandon() { m_cancel = true; }
+
+    bool timeUp() const { return m_timeUp; }
+    // Why the call failed; empty when it did not. Valid once finished.
+    QString callError() const { return m_callError; }
+
+protected:
+    SoapSettings m_soap;
+    std::atomic_bool m_cancel{false};
+    std::atomic_bool m_timeUp{false};
+    QString m_callError;
+};
+
+// Asks the service for the schema's counter.
+class TwsCounterThread : public TwsThread
+{
+    Q_OBJECT
+public:
+    TwsCounterThread(const SoapSettings &soap, const QString &schema, const QString &language, QObject *parent);
+    // The service's counter; -1 when the call failed.
+    int result() const { return m_result; }
+
+protected:
+    void run() override;
+
+private:
+    QString m_schema;
+    QString m_language;
+    int m_result = -1;
+};
+
+struct CloudSignIn
+{
+    QString user;
+    QString password;
+    QString schema;
+};
+
+// Builds the document on its own connection to the database file and posts it.
+class TwsUploadThread : public TwsThread
+{
+    Q_OBJECT
+public:
+    TwsUploadThread(const SoapSettings &soap, const QString &databaseFile, const CloudSignIn &signIn, int counter,
+                    const QString &mac, const QString &language, QObject *parent);
+    // The service's reply; empty when the call failed.
+    QString result() const { return m_result; }
+    // The document could not be built completely: nothing was sent.
+    bool documentFailed() const { return m_documentFailed; }
+
+signals:
+    // The document is built; the time limit counts from here.
+    void documentReady();
+
+protected:
+    void run() override;
+
+private:
+    QString m_databaseFile;
+    CloudSignIn m_signIn;
+    int m_counter;
+    QString m_mac;
+    QString m_language;
+    QString m_result;
+    bool m_documentFailed = false;
+};
+
+// Fetches the document and imports it, in one transaction on its own
+// connection, unless the time limit ran out during the fetch.
+class TwsDownloadThread : public TwsThread
+{
+    Q_OBJECT
+public:
+    TwsDownloadThread(const SoapSettings &soap, const QString &databaseFile, const CloudSignIn &signIn,
+                      const QString &language, const ServiceState &service, QObject *parent);
+
+    // Past the limit the fetch is of no use any more: it is aborted.
+    void timeLimitReached() override;
+
+    // The import's outcome; an empty report when nothing was imported.
+    const ImportResult &result() const { return m_result; }
+
+    // The checksum the reply carries for its document: the value of the
+    // escaped checksum member of the "Result" text (its last one).
+    static QString expectedChecksum(const QString &reply);
+
+protected:
+    void run() override;
+
+private:
+    QString m_databaseFile;
+    CloudSignIn m_signIn;
+    QString m_language;
+    ServiceState m_service;
+    ImportResult m_result;
+};

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "exchange/SoapClient.h"
+
+// The three operations of the web service, with their parameters in the
+// service's order and types. Calls block; see SoapClient.
+class HbWebService
+{
+public:
+    static constexpr const char *ServiceName = "hbWebService";
+    static constexpr const char *PortName = "hbWebServicePort";
+
+    explicit HbWebService(const SoapSettings &settings);
+
+    void setCancelFlag(const std::atomic_bool *cancel) { m_client.setCancelFlag(cancel); }
+
+    // The service's counter of the schema; -1 when the call fails or the
+    // answer is not an integer (*error says why).
+    int getMaxCounter(const QString &schema, const QString &language, QString *error);
+    // A service reply carrying the schema's document in "Result".
+    SoapResult fetchFullDb(const QString &user, const QString &password, int counter, const QString &schema,
+                           const QString &language);
+    // A service reply about the stored document.
+    SoapResult postFullDb(const QString &user, const QString &password, int counter, const QString &document,
+                          const QString &mac, const QString &schema, const QString &language);
+
+private:
+    SoapClient m_client;
+};

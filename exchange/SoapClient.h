@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "exchange/WsdlReader.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class Settings;
+
+// Time limits of each HTTP request, in milliseconds; 0 or less is no limit.
+// Connect runs until the connection stands, send while the request goes out
+// (restarted by progress), receive while the answer is awaited and read
+// (restarted by every piece that arrives).
+struct SoapTimeouts
+{
+    int connectMs = 100;
+    int sendMs = 100;
+    int receiveMs = 100;
+
+    // connectTimeoutMS, sendTimeoutMS and receiveTimeoutMS of section SETTINGS.
+    static SoapTimeouts fromSettings(const Settings &settings);
+};
+
+// What the calls of one transfer need, read on the main thread before it starts.
+struct SoapSettings
+{
+    QString wsdl;    // the description's address, with or without a scheme
+    SoapTimeouts timeouts;
+    QString caFile;  // extra trusted certificates (PEM) besides the system's; empty for none
+
+    // wsdl and wsCaFile of the settings file, and the time limits.
+    static SoapSettings fromSettings(const Settings &settings, const QString &wsdl);
+};
+
+// The outcome of one call: the text of the operation's result, or why it failed
+// (the fault string of a SOAP Fault, the HTTP error, a time limit).
+struct SoapResult
+{
+    bool ok = false;
+    QString value;
+    QString error;
+    bool fault = false; // the service answered with a SOAP Fault
+};
+
+// A SOAP 1.1 client in document/literal style over HTTP(S), UTF-8 throughout.
+// It reads the service description (and the schemas it imports) before the
+// first call and calls the operations at the description's endpoint. Calls
+// block, running a local event loop, so a worker thread can make them; one
+// client belongs to the thread that uses it. Certificates are always verified.
+class SoapClient
+{
+public:
+    SoapClient(SoapSettings settings, QString service, QString port);
+    ~SoapClient();
+    SoapClient(const SoapClient &) = delete;
+    SoapClient &operator=(const SoapClient &) = delete;
+
+    // While *cancel is true the pending request is aborted and the call fails.
+    void setCancelFlag(const std::atomic_bool *cancel) { m_cancel = cancel; }
+
+    // Calls `operation` with the parameters in order (integers as decimal text).
+    SoapResult call(const QString &operation, const QStringList &args);
+
+    // The description loaded by the last call, if any.
+    const std::optional<WsdlDescription> &description() const { return m_description; }
+
+    // The address of the description: "http://" is assumed when no scheme is given.
+    static QUrl descriptionUrl(const QString &wsdl);
+    // The request envelope of `operation`.
+    static QByteArray envelope(const WsdlDescription &description, const QString &operation, const QStringList &args);
+    // Reads a reply envelope: the text of the result element, or the fault.
+    static SoapResult readReply(const QByteArray &body);
+
+private:
+    struct Http
+    {
+        int status = 0;
+        QByteArray body;
+        QString error; // empty when the exchange itself worked
+    };
+    Http request(const QUrl &url, const QByteArray *post, const QString &soapAction);
+    bool loadDescription(QString *error);
+
+    SoapSettings m_settings;
+    QString m_service;
+    QString m_port;
+    const std::atomic_bool *m_cancel = nullptr;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::optional<WsdlDescription> m_description;
+};

@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: MIT
+// Export to and import from the web service without a window: the counter
+// rules, the log lines, the counter setting, and a download that either
+// replaces the database whole or leaves it exactly as it was.
+#include "ExchangeFixture.h"
+#include "FakeHbService.h"
+#include "testsupport/TestHome.h"
+
+#include "app/AppContext.h"
+#include "app/Settings.h"
+#include "app/TNaplo.h"
+#include "app/texts/Texts.h"
+#include "exchange/CloudTransfer.h"
+#include "exchange/FullDbDocument.h"
+#include "store/Utils.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTest>
+
+Q_DECLARE_METATYPE(CloudOutcome::Status)
+
+namespace {
+
+const QString Password = QStringLiteral("Pw-5ecret!");
+
+// A data folder with its database, its log and the transfer under test.
+struct Run
+{
+    TestHome home;
+    AppContext context{home.path()};
+    CloudTransfer transfer{context};
+
+    explicit Run(const QString &wsdl)
+    {
+        if (!context.openDatabase())
+            qFatal("cannot open the database: %s", qPrintable(context.db().LastError));
+        context.LanguageCode = QStringLiteral("en");
+        context.log().Enabled = true;
+        // Generous HTTP limits: the workers' own limits are what the tests look at.
+        for (const char *key : {"connectTimeoutMS", "sendTimeoutMS", "receiveTimeoutMS"})
+            context.settings().writeInt(QStringLiteral("SETTINGS"), QLatin1String(key), 20000);
+        transfer.setWsdl(wsdl);
+        transfer.isOnline = [] { return true; };
+    }
+
+    CloudOutcome go(bool upload,
+                    const CloudSignIn &signIn = {QStringLiteral("anna"), Password, QStringLiteral("quorvel")})
+    {
+        CloudOutcome outcome;
+        bool done = false;
+        QObject guard;
+        QObject::connect(&transfer, &CloudTransfer::finished, &guard, [&](const CloudOutcome &o) {
+            outcome = o;
+            done = true;
+        });
+        if (upload)
+            transfer.startUpload(signIn);
+        else
+            transfer.startDownload(signIn);
+        if (!QTest::qWaitFor([&] { return done; }, 60000))
+            qFatal("the transfer did not end");
+        return outcome;
+    }
+
+    void setLocalCounter(int counter)
+    {
+        context.settings().writeInt(QStringLiteral("counter"), counter);
+        context.service.ServerCounter = counter;
+    }
+    int storedCounter() { return context.settings().readInt(QStringLiteral("counter"), -99); }
+
+    QStringList logLines() const
+    {
+        QFile f(home.file(QStringLiteral("quorvel_log.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    bool hasLogLineEndingWith(const QString &end) const
+    {
+        const QStringList lines = logLines();
+        return std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.endsWith(end); });
+    }
+
+    // The fixture's document; the database then holds only a band of its own,
+    // so an import shows.
+    QString documentThenLocalData(QMap<QString, QStringList> *source = nullptr)
+    {
+        ExchangeFixture::populate(context.db());
+        if (source)
+            *source = ExchangeFixture::snapshot(context.db());
+        const QString document = buildFullDbDocument(context.db()).text;
+        ExchangeFixture::emptyAll(context.db());
+        context.db().ExecSql(QStringLiteral("insert into bands values(9,'Local')"));
+        return document;
+    }
+};
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class TstCloudTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Texts::SetLanguage(Texts::English); }
+    void upload_counterRules_data();
+    void upload_counterRules();
+    void upload_unreachableService_failsWithLogLineEndingInMinusOne();
+    void upload_pastItsTimeLimit_stillTakesTheServicesReply();
+    void download_replacesDatabase_andStoresTheReplysCounter();
+    void download_failure_leavesDatabaseAndCounterAsBefore_data();
+    void download_failure_leavesDatabaseAndCounterAsBefore();
+    void noNetwork_asksNothing_butAServiceOnThisMachineNeedsNone();
+    void password_appearsInNoLogLineAndNoMessage();
+};
+
+void TstCloudTransfer::upload_counterRules_data()
+{
+    QTest::addColumn<int>("local");
+    QTest::addColumn<int>("service");
+    QTest::addColumn<CloudOutcome::Status>("status");
+    QTest::newRow("service holds a newer copy") << 5 << 6 << CloudOutcome::ServiceNewer;
+    QTest::newRow("same counter") << 6 << 6 << CloudOutcome::Uploaded;
+    QTest::newRow("service empty") << 6 << 0 << CloudOutcome::Uploaded;
+}
+
+void TstCloudTransfer::upload_counterRules()
+{
+    QFETCH(int, local);
+    QFETCH(int, service);
+    QFETCH(CloudOutcome::Status, status);
+    FakeHbService hb;
+    hb.counter = service;
+    Run run(hb.wsdlSetting());
+    ExchangeFixture::populate(run.context.db());
+    run.setLocalCounter(local);
+
+    const CloudOutcome outcome = run.go(true);
+    QCOMPARE(outcome.status, status);
+    QCOMPARE(outcome.maxCounter, service);
+    QCOMPARE(hb.callsOf(QStringLiteral("getMaxCounter")), (QStringList{"quorvel", "en"}));
+    if (status == CloudOutcome::ServiceNewer) {
+        QCOMPARE(hb.count(QStringLiteral("postFullDb")), 0);
+        QCOMPARE(run.storedCounter(), local);
+        return;
+    }
+    const QStringList posted = hb.callsOf(QStringLiteral("postFullDb"));
+    QCOMPARE(posted.size(), 7);
+    QCOMPARE(posted.at(0), QStringLiteral("anna"));
+    QCOMPARE(posted.at(1), Password);
+    QCOMPARE(posted.at(2), QStringLiteral("6"));
+    QCOMPARE(posted.at(3), buildFullDbDocument(run.context.db()).text);
+    QCOMPARE(posted.at(4), LocalMac());
+    QCOMPARE(posted.at(5), QStringLiteral("quorvel"));
+    QCOMPARE(posted.at(6), QStringLiteral("en"));
+    // The reply is shown, logged, and its Counter kept.
+    QCOMPARE(outcome.report, hb.postReply);
+    QCOMPARE(run.context.service.ServerCounter, 7);
+    QCOMPARE(run.storedCounter(), 7);
+    const QStringList log = run.logLines();
+    QVERIFY(log.size() >= 2);
+    QVERIFY(log.at(log.size() - 2).endsWith(hb.postReply));
+    QVERIFY(log.last().endsWith(QStringLiteral("Upload done ") + hb.postReply));
+}
+
+void TstCloudTransfer::upload_unreachableService_failsWithLogLineEndingInMinusOne()
+{
+    Run run(QStringLiteral("127.0.0.1:%1/HarbiloWs/HbWebService?wsdl").arg(closedPort()));
+    run.setLocalCounter(3);
+    const CloudOutcome outcome = run.go(true);
+    QCOMPARE(outcome.status, CloudOutcome::CounterFailed);
+    QCOMPARE(outcome.maxCounter, -1);
+    QVERIFY(!outcome.error.isEmpty());
+    QVERIFY(run.hasLogLineEndingWith(QStringLiteral("  Uploading failed!-1")));
+    QCOMPARE(run.storedCounter(), 3);
+}
+
+void TstCloudTransfer::upload_pastItsTimeLimit_stillTakesTheServicesReply()
+{
+    // The service may have stored the copy: its answer is awaited, as long as HTTP allows.
+    FakeHbService hb;
+    hb.counter = 2;
+    hb.delayMs.insert(QStringLiteral("postFullDb"), 900);
+    Run run(hb.wsdlUrl());
+    run.setLocalCounter(2);
+    run.transfer.setTimeLimits(CloudTimeLimits{10000, 200, 10000});
+    const CloudOutcome outcome = run.go(true);
+    QCOMPARE(outcome.status, CloudOutcome::Uploaded);
+    QCOMPARE(run.storedCounter(), 7);
+}
+
+void TstCloudTransfer::download_replacesDatabase_andStoresTheReplysCounter()
+{
+    FakeHbService hb(FakeHbService::Qualified);
+    Run run(hb.wsdlUrl());
+    QMap<QString, QStringList> source;
+    hb.fetchReply = FakeHbService::replyFor(run.documentThenLocalData(&source), QStringLiteral("Download done"), 42);
+    run.setLocalCounter(3);
+
+    const CloudOutcome outcome = run.go(false);
+    QCOMPARE(outcome.status, CloudOutcome::Downloaded);
+    QCOMPARE(hb.callsOf(QStringLiteral("fetchFullDb")), (QStringList{"anna", Password, "0", "quorvel", "en"}));
+    QCOMPARE(ExchangeFixture::snapshot(run.context.db()), source);
+    QCOMPARE(outcome.message, QStringLiteral("Download done"));
+    QCOMPARE(outcome.report, QStringLiteral("Import was successful! :-) \r\n"));
+    QCOMPARE(run.context.service.ServerCounter, 42);
+    QCOMPARE(run.storedCounter(), 42);
+    QVERIFY(run.logLines().last().endsWith(QStringLiteral("Download done Import was successful! :-) chr(13)chr(10)")));
+}
+
+void TstCloudTransfer::download_failure_leavesDatabaseAndCounterAsBefore_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<CloudOutcome::Status>("status");
+    QTest::newRow("reply past the time limit") << "slow" << CloudOutcome::DownloadFailed;
+    QTest::newRow("wrong checksum") << "checksum" << CloudOutcome::ImportFailed;
+    QTest::newRow("refused sign-in") << "refused" << CloudOutcome::ImportFailed;
+    QTest::newRow("fault") << "fault" << CloudOutcome::DownloadFailed;
+    QTest::newRow("import fails part-way") << "partway" << CloudOutcome::ImportFailed;
+}
+
+void TstCloudTransfer::download_failure_leavesDatabaseAndCounterAsBefore()
+{
+    QFETCH(QString, kind);
+    QFETCH(CloudOutcome::Status, status);
+    FakeHbService hb;
+    Run run(hb.wsdlSetting());
+    QString document = run.documentThenLocalData();
+    const auto before = ExchangeFixture::snapshot(run.context.db());
+    run.setLocalCounter(3);
+
+    if (kind == QLatin1String("slow")) {
+        hb.delayMs.insert(QStringLiteral("fetchFullDb"), 1500);
+        run.transfer.setTimeLimits(CloudTimeLimits{10000, 15000, 300});
+    } else if (kind == QLatin1String("checksum")) {
+        const qsizetype at = document.lastIndexOf(QLatin1String("\" : \"")) + 5;
+        document[at] = document.at(at) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    } else if (kind == QLatin1String("refused")) {
+        hb.fetchReply = QStringLiteral("{\"Message\":\"Wrong user name or password (failed)\",\"Counter\":\"0\"}");
+    } else if (kind == QLatin1String("fault")) {
+        hb.faults.insert(QStringLiteral("fetchFullDb"), QStringLiteral("Database schema not found"));
+    } else if (kind == QLatin1String("partway")) {
+        // Bands, artists and songs come first; the playlist rows then lack a member.
+        document.replace(QLatin1String("\"disp_number\""), QLatin1String("\"disp_numbr\""));
+    }
+    if (hb.fetchReply.isEmpty())
+        hb.fetchReply = FakeHbService::replyFor(document, QStringLiteral("Download done"), 42);
+
+    const CloudOutcome outcome = run.go(false);
+    QCOMPARE(outcome.status, status);
+    QVERIFY(!outcome.ok());
+    if (status == CloudOutcome::ImportFailed)
+        QVERIFY2(outcome.report.startsWith(QLatin1String("Import was failed!")), qPrintable(outcome.report));
+    if (kind == QLatin1String("refused"))
+        QVERIFY(outcome.report.contains(QLatin1String("Wrong user name or password (failed)")));
+    if (kind == QLatin1String("fault"))
+        QVERIFY(outcome.error.contains(QLatin1String("Database schema not found")));
+    QCOMPARE(ExchangeFixture::snapshot(run.context.db()), before);
+    QCOMPARE(run.context.service.ServerCounter, 3);
+    QCOMPARE(run.storedCounter(), 3);
+    if (kind == QLatin1String("slow")) {
+        QVERIFY(run.hasLogLineEndingWith(QStringLiteral("  Downloading failed!")));
+        // The aborted worker writes nothing once the late reply would have come.
+        QTest::qWait(1600);
+        QCOMPARE(ExchangeFixture::snapshot(run.context.db()), before);
+    }
+}
+
+void TstCloudTransfer::noNetwork_asksNothing_butAServiceOnThisMachineNeedsNone()
+{
+    FakeHbService hb;
+    Run run(QStringLiteral("harbilo.invalid:8080/HarbiloWs/HbWebService?wsdl"));
+    run.transfer.isOnline = [] { return false; };
+    QVERIFY(!run.transfer.online());
+    QCOMPARE(run.go(true).status, CloudOutcome::NoNetwork);
+    QCOMPARE(run.go(false).status, CloudOutcome::NoNetwork);
+    for (const QString &local : {hb.wsdlSetting(), QStringLiteral("localhost:8080/HarbiloWs/HbWebService?wsdl"),
+                                 QStringLiteral("http://[::1]:8080/HarbiloWs/HbWebService?wsdl")}) {
+        run.transfer.setWsdl(local);
+        QVERIFY2(run.transfer.online(), qPrintable(local));
+    }
+}
+
+void TstCloudTransfer::password_appearsInNoLogLineAndNoMessage()
+{
+    FakeHbService hb;
+    Run run(hb.wsdlUrl());
+    run.setLocalCounter(1);
+    const QString echo = QStringLiteral("user anna with password %1 refused").arg(Password);
+    hb.faults.insert(QStringLiteral("fetchFullDb"), echo);
+    hb.postReply = QStringLiteral("{\"Result\":\"\",\"Message\":\"%1\",\"Counter\":\"1\"}").arg(echo);
+
+    const CloudOutcome up = run.go(true);
+    QCOMPARE(up.status, CloudOutcome::Uploaded);
+    const CloudOutcome down = run.go(false);
+    QCOMPARE(down.status, CloudOutcome::DownloadFailed);
+    hb.faults.insert(QStringLiteral("getMaxCounter"), echo);
+    QCOMPARE(run.go(true).status, CloudOutcome::CounterFailed);
+
+    const QStringList log = run.logLines();
+    QVERIFY(log.size() >= 5);
+    QVERIFY(std::any_of(log.cbegin(), log.cend(),
+                        [](const QString &l) { return l.contains(QLatin1String("refused")); }));
+    for (const QString &line : log)
+        QVERIFY2(!line.contains(Password), qPrintable(line));
+    for (const CloudOutcome &o : {up, down})
+        QVERIFY(!o.report.contains(Password) && !o.error.contains(Password) && !o.message.contains(Password));
+    QFile ini(run.home.file(QStringLiteral("quorvel.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(!ini.readAll().contains(Password.toUtf8()));
+}
+
+QTEST_GUILESS_MAIN(TstCloudTransfer)
+#include "tst_cloudtransfer.moc"
