@@ -1,26 +1,46 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/SettingsPage.h"
 
+#include "app/AppContext.h"
+#include "app/Settings.h"
+#include "app/texts/Texts.h"
 #include "app/ui/ComboList.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
-#include "app/Settings.h"
-#include "app/AppContext.h"
+#include "catalogue/ArtistOps.h"
 #include "catalogue/BandOps.h"
-#include "catalogue/MemberOps.h"
+#include "catalogue/DeviceOps.h"
 #include "catalogue/KeyNotation.h"
+#include "catalogue/MemberOps.h"
+#include "catalogue/ui/TfrmBandName.h"
+#include "catalogue/ui/TfrmDevice.h"
+#include "catalogue/ui/TfrmMember.h"
+#include "catalogue/ui/TfrmName.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-SettingsPage::SettingsPage(AppContext &context, QWidget *parent)
-    : PageBase(context, QStringLiteral("tsSetting"), parent)
+namespace {
+// The grid shows the member, the device, its description and its address; the ids behind them stay hidden.
+constexpr int GridShownColumns = 4;
+
+QString text(const char *key)
+{
+    return Texts::Text(QString::fromLatin1(key));
+}
+} // namespace
+
+SettingsPage::SettingsPage(AppContext &context, TfrmName &frmName, TCheckObj &check, QWidget *parent)
+    : PageBase(context, QStringLiteral("tsSetting"), parent), m_frmName(frmName)
 {
     using namespace PageWidgets;
     Dset4_A = new TDataset(context.db(), this);
@@ -48,14 +68,16 @@ SettingsPage::SettingsPage(AppContext &context, QWidget *parent)
     btnDeviceAdd = device.add;
     btnDeviceMod = device.mod;
     btnDeviceDel = device.del;
-    auto *deviceRow = new QHBoxLayout(GroupBox8);
-    deviceRow->addWidget(btnDeviceAdd);
-    deviceRow->addWidget(btnDeviceMod);
-    deviceRow->addWidget(btnDeviceDel);
+    cbDevices = dropDown(GroupBox8, "cbDevices");
+    cbDevices->setMinimumContentsLength(6);
+    auto *deviceRow = row(GroupBox8, {cbDevices, btnDeviceAdd, btnDeviceMod, btnDeviceDel});
+    deviceRow->setStretch(0, 0);
     deviceRow->addStretch(1);
 
     DBGrid4_A = new DataGrid(QStringLiteral("DBGrid4_A"), GroupBox1);
     DBGrid4_A->setDataset(Dset4_A);
+    DBGrid4_A->setColumnTitles(
+        {QStringLiteral("Name"), QStringLiteral("Device"), QStringLiteral("Description"), QStringLiteral("Mac address")});
     auto *membersBox = new QVBoxLayout(GroupBox1);
     membersBox->addWidget(GroupBox11);
     membersBox->addWidget(GroupBox8);
@@ -87,11 +109,27 @@ SettingsPage::SettingsPage(AppContext &context, QWidget *parent)
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(1, 2);
 
+    // Created once, reused for every use.
+    m_frmBandName = new TfrmBandName(context.db(), this);
+    m_frmMember = new TfrmMember(context.db(), check, this);
+    m_frmDevice = new TfrmDevice(context.db(), check, this);
+
     connect(cb1, &QComboBox::currentIndexChanged, this, &SettingsPage::bandSelected);
+    connect(btnBandAdd, &QToolButton::clicked, this, &SettingsPage::btnBandAddClick);
+    connect(btnBandMod, &QToolButton::clicked, this, &SettingsPage::btnBandModClick);
+    connect(btnBandDel, &QToolButton::clicked, this, &SettingsPage::btnBandDelClick);
+    connect(cbMembers, &QComboBox::currentIndexChanged, this, &SettingsPage::cbMembersChange);
+    connect(btnTagAdd, &QToolButton::clicked, this, &SettingsPage::btnTagAddClick);
+    connect(btnTagMod, &QToolButton::clicked, this, &SettingsPage::btnTagModClick);
+    connect(btnTagDelete, &QToolButton::clicked, this, &SettingsPage::btnTagDeleteClick);
+    connect(btnDeviceAdd, &QToolButton::clicked, this, &SettingsPage::btnDeviceAddClick);
+    connect(btnDeviceMod, &QToolButton::clicked, this, &SettingsPage::btnDeviceModClick);
+    connect(btnDeviceDel, &QToolButton::clicked, this, &SettingsPage::btnDeviceDelClick);
     connect(btnExp, &QToolButton::clicked, this, &SettingsPage::exportRequested);
     connect(btnImp, &QToolButton::clicked, this, &SettingsPage::importRequested);
     connect(rbKeynoteEn, &QRadioButton::clicked, this, &SettingsPage::rbKeynoteEnClick);
     connect(rbKeyNoteGer, &QRadioButton::clicked, this, &SettingsPage::rbKeyNoteGerClick);
+    emptiedWithoutBand({Dset4_A, cbMembers, cbDevices});
 }
 
 bool SettingsPage::loadBandList(int position)
@@ -110,10 +148,7 @@ QString SettingsPage::selectedBandId() const
 
 bool SettingsPage::refresh()
 {
-    ComboList::fill(cbMembers, MemberOps::list(context().db(), context().CurrentBandId()));
-    cbMembers->setCurrentIndex(0);
-    // The members-and-devices grid arrives with the member and device editors.
-    return true;
+    return loadMembers(-1);
 }
 
 void SettingsPage::applyStoredKeyNotation()
@@ -144,4 +179,253 @@ void SettingsPage::rbKeyNoteGerClick()
 {
     context().settings().writeInt(QStringLiteral("ixRbKeynote"), 1);
     KeyNotation::apply(context().db(), KeyNotation::German);
+}
+
+void SettingsPage::bandsReloaded(int position)
+{
+    loadBandList(position);
+    emit bandsChanged(cb1->currentIndex());
+}
+
+// --- bands -----------------------------------------------------------------
+
+void SettingsPage::btnBandAddClick()
+{
+    if (m_frmBandName->execFor(text("hntAddBand"), 20) != QDialog::Accepted)
+        return;
+    int id = -1;
+    const CatalogueResult r = BandOps::add(context().db(), m_frmBandName->name(),
+                                           {text("titleBreak"), text("basecfg")}, &id);
+    if (r.outcome == CatalogueResult::Refused) {
+        Messages::warning(this, text("mwBandNameExist"));
+        return;
+    }
+    if (!r.ok()) {
+        showEngineError(r.error);
+        return;
+    }
+    const TDBList bands = BandOps::list(context().db());
+    int position = 0;
+    while (position < bands.size() && bands.at(position).id.toString() != QString::number(id))
+        ++position;
+    bandsReloaded(position);
+}
+
+void SettingsPage::btnBandModClick()
+{
+    const int position = cb1->currentIndex();
+    if (position < 0)
+        return;
+    const QString id = selectedBandId();
+    if (m_frmName.execFor(text("hntModBand"), cb1->currentText(), 15, NameLookup::BandName, id)
+        != QDialog::Accepted)
+        return;
+    const CatalogueResult r = BandOps::rename(context().db(), id.toInt(), m_frmName.edName->text());
+    if (r.outcome == CatalogueResult::Refused) {
+        Messages::warning(this, text("mwBandNameExist"));
+        return;
+    }
+    if (!r.ok()) {
+        showEngineError(r.error);
+        return;
+    }
+    bandsReloaded(position);
+}
+
+void SettingsPage::btnBandDelClick()
+{
+    if (cb1->currentIndex() < 0)
+        return;
+    QString question = text("delBandConfirm");
+    question.replace(QLatin1Char('$'), cb1->currentText());
+    if (!Messages::confirm(this, question))
+        return;
+    const CatalogueResult r = BandOps::remove(context().db(), selectedBandId().toInt());
+    if (!r.ok()) {
+        showEngineError(r.error);
+        return;
+    }
+    // The first band, or none: the window empties every band's view then.
+    bandsReloaded(0);
+}
+
+// --- members ---------------------------------------------------------------
+
+int SettingsPage::selectedMemberId() const
+{
+    return cbMembers->currentIndex() > 0 ? ComboList::selectedId(cbMembers).toInt() : -1;
+}
+
+bool SettingsPage::loadMembers(int memberId)
+{
+    ComboList::fill(cbMembers, MemberOps::list(context().db(), context().CurrentBandId()));
+    {
+        const QSignalBlocker block(cbMembers);
+        const int index = memberId >= 0 ? ComboList::indexOfId(cbMembers, QString::number(memberId)) : -1;
+        cbMembers->setCurrentIndex(index > 0 ? index : 0);
+    }
+    return loadDevices();
+}
+
+void SettingsPage::cbMembersChange()
+{
+    loadDevices();
+}
+
+bool SettingsPage::loadDevices()
+{
+    Dset4_A->close();
+    const int member = selectedMemberId();
+    const DeviceOps::GridStatement grid = DeviceOps::gridStatement(context().CurrentBandId(), member);
+    Dset4_A->setSql(grid.sql);
+    Dset4_A->setParams(grid.params);
+    ComboList::fill(cbDevices, member >= 0 ? DeviceOps::list(context().db(), member) : TDBList());
+    if (cbDevices->count() > 0) {
+        const QSignalBlocker block(cbDevices);
+        cbDevices->setCurrentIndex(0);
+    }
+    const bool ok = reopen(Dset4_A);
+    for (int c = GridShownColumns; c < DBGrid4_A->model()->columnCount(); ++c)
+        DBGrid4_A->setColumnHidden(c, true);
+    DBGrid4_A->setFocus();
+    return ok;
+}
+
+void SettingsPage::btnTagAddClick()
+{
+    if (!context().hasBand())
+        return;
+    const QString band = context().CurrentBandId();
+    if (m_frmMember->execAdd(text("hntNewMember"), band, MemberOps::otherBandsList(context().db(), band))
+        != QDialog::Accepted)
+        return;
+    int id = m_frmMember->otherMemberId();
+    const CatalogueResult r = id >= 0 ? MemberOps::link(context().db(), band, id)
+                                      : MemberOps::add(context().db(), band, m_frmMember->names(), &id);
+    if (r.outcome == CatalogueResult::Failed) {
+        showEngineError(r.error);
+        return;
+    }
+    // The new member is chosen, with his devices in view.
+    loadMembers(r.ok() ? id : -1);
+}
+
+void SettingsPage::btnTagModClick()
+{
+    if (!context().hasBand())
+        return;
+    const int id = selectedMemberId();
+    if (id < 0) {
+        DBGrid4_A->setFocus();
+        Messages::warning(this, text("noMemberSel"));
+        return;
+    }
+    const int row = DBGrid4_A->currentRecord();
+    if (m_frmMember->execEdit(text("hntModMember"), MemberOps::names(context().db(), id)) != QDialog::Accepted)
+        return;
+    const CatalogueResult r = MemberOps::edit(context().db(), id, m_frmMember->names());
+    if (!r.ok())
+        showEngineError(r.error);
+    loadMembers(id);
+    DBGrid4_A->setCurrentRecord(row);
+    DBGrid4_A->setFocus();
+}
+
+void SettingsPage::btnTagDeleteClick()
+{
+    if (!context().hasBand())
+        return;
+    const int id = selectedMemberId();
+    if (id < 0) {
+        DBGrid4_A->setFocus();
+        return;
+    }
+    QString question = text("delMembConfirm");
+    question.replace(QLatin1Char('$'), cbMembers->currentText());
+    if (!Messages::confirm(this, question))
+        return;
+    const CatalogueResult r = MemberOps::remove(context().db(), context().CurrentBandId(), id);
+    if (r.outcome == CatalogueResult::Failed)
+        showEngineError(r.error);
+    loadMembers(-1);
+    DBGrid4_A->setFocus();
+}
+
+// --- devices ---------------------------------------------------------------
+
+void SettingsPage::btnDeviceAddClick()
+{
+    const int member = selectedMemberId();
+    if (member < 0) {
+        Messages::warning(this, text("noMemberSel"));
+        DBGrid4_A->setFocus();
+        return;
+    }
+    const int nameCheck = cbDevices->currentIndex() > 0 ? ComboList::selectedId(cbDevices).toInt() : -1;
+    const QString caption = text("hntDeviceAdd") + QStringLiteral(" (") + cbMembers->currentText() + QLatin1Char(')');
+    if (m_frmDevice->execFor(caption, {}, nameCheck) == QDialog::Accepted) {
+        const DeviceOps::DeviceResult r = DeviceOps::add(context().db(), member, m_frmDevice->input());
+        if (r.refusal == DeviceOps::DeviceResult::DuplicateMac)
+            Messages::error(this, text("duplicateMAC"));
+        else if (r.refusal == DeviceOps::DeviceResult::DuplicateName)
+            Messages::error(this, text("duplicateName"));
+        else if (!r.ok())
+            showEngineError(r.result.error);
+        else
+            loadDevices();
+    }
+    DBGrid4_A->setFocus();
+}
+
+void SettingsPage::btnDeviceModClick()
+{
+    if (selectedMemberId() < 0) {
+        Messages::warning(this, text("noMemberSel"));
+        DBGrid4_A->setFocus();
+        return;
+    }
+    const int position = cbDevices->currentIndex();
+    if (position < 0)
+        return;
+    const int id = ComboList::selectedId(cbDevices).toInt();
+    const DeviceOps::DeviceInput stored = DeviceOps::read(context().db(), id);
+    const QString caption = text("hntDeviceMod") + QStringLiteral(" (") + stored.name + QLatin1Char(')');
+    if (m_frmDevice->execFor(caption, stored, position > 0 ? id : -1) == QDialog::Accepted) {
+        const DeviceOps::DeviceResult r = DeviceOps::edit(context().db(), id, m_frmDevice->input());
+        if (r.refusal == DeviceOps::DeviceResult::DuplicateMac) {
+            Messages::error(this, text("duplicateMAC"));
+        } else if (r.refusal == DeviceOps::DeviceResult::DuplicateName) {
+            Messages::error(this, text("duplicateName"));
+        } else {
+            if (!r.ok())
+                showEngineError(r.result.error);
+            loadDevices();
+            if (position < cbDevices->count()) {
+                const QSignalBlocker block(cbDevices);
+                cbDevices->setCurrentIndex(position);
+            }
+        }
+    }
+    DBGrid4_A->setFocus();
+}
+
+void SettingsPage::btnDeviceDelClick()
+{
+    // Without a device to delete (always so with "*") there is nothing to say.
+    if (cbDevices->currentIndex() < 0) {
+        DBGrid4_A->setFocus();
+        return;
+    }
+    if (selectedMemberId() < 0) {
+        Messages::warning(this, text("noMemberSel"));
+        DBGrid4_A->setFocus();
+        return;
+    }
+    if (Messages::confirm(this, text("delDevConfirm"))) {
+        const CatalogueResult r = DeviceOps::remove(context().db(), ComboList::selectedId(cbDevices).toInt());
+        if (!r.ok())
+            showEngineError(r.error);
+        loadDevices();
+    }
+    DBGrid4_A->setFocus();
 }

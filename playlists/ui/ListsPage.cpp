@@ -61,6 +61,7 @@ ListsPage::ListsPage(AppContext &context, QWidget *parent)
     connect(sbtnWeb2, &QToolButton::clicked, this, &ListsPage::sbtnWeb2Click);
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
     connect(&context, &AppContext::bandChanged, this, &ListsPage::loadPlaylistList);
+    emptiedWithoutBand({Dset2, cb2, Label3});
 }
 
 void ListsPage::loadPlaylistList()
