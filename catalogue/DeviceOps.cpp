@@ -179,17 +179,6 @@ CatalogueResult remove(TDBMaint &db, int deviceId)
     });
 }
 
-bool isValidName(const QString &name)
-{
-    if (name.size() != 3)
-        return false;
-    for (const QChar c : name) {
-        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
-            return false;
-    }
-    return true;
-}
-
 QStringList macGroups(const QString &mac)
 {
     QStringList groups = mac.toUpper().split(QLatin1Char(':'));

@@ -57,8 +57,6 @@ DeviceResult add(TDBMaint &db, int memberId, const DeviceInput &device, int *new
 DeviceResult edit(TDBMaint &db, int deviceId, const DeviceInput &device);
 CatalogueResult remove(TDBMaint &db, int deviceId);
 
-// Three characters, each A-Z or 0-9.
-bool isValidName(const QString &name);
 // The six groups of an address as stored: upper-cased and split at ":";
 // missing groups are empty.
 QStringList macGroups(const QString &mac);
