@@ -74,6 +74,9 @@ template <typename T>
 void whenShown(QObject *owner, const std::function<void(T *)> &action)
 {
     onNextModal<T>(owner, [action](T *dialog) {
+        // Keys and focus belong to the active window: wait until the dialog is it.
+        if (!QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }, 2000))
+            qWarning() << "the dialog never became the active window; active:" << QApplication::activeWindow();
         action(dialog);
         if (dialog->isVisible())
             dialog->reject();

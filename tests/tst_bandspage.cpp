@@ -352,7 +352,7 @@ void TstBandsPage::membersStar_editWarns_removeDoesNothing()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().kind, Messages::Warning);
     QCOMPARE(boxes.first().text, text("noMemberSel"));
-    QCOMPARE(QApplication::focusWidget(), w.page->DBGrid4_A);
+    QCOMPARE(w.form.focusWidget(), w.page->DBGrid4_A);
     Messages::setNextAnswer(true);
     w.page->btnTagDelete->click();
     QVERIFY(Messages::takeShown().isEmpty());
