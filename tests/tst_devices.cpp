@@ -197,7 +197,8 @@ void TstDevices::addDevice_storesSwitchesAndOneAddressRow()
         d->edDescr->setText(QStringLiteral("Tablet \"x\""));
         d->edMAc[0]->setFocus();
         typeIntoFocus(QStringLiteral("a0b1c2d3e4f5"));
-        QTest::keyClick(d->btnOk, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), d->btnOk);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!d->isVisible());
     });
     w.page->btnDeviceAdd->click();

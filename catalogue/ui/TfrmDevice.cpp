@@ -145,7 +145,8 @@ TfrmDevice::TfrmDevice(TDBMaint &db, TCheckObj &check, QWidget *parent) : QDialo
     }
     macRow->addStretch(1);
 
-    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, false);
+    // Enter presses OK: after the sixth box the focus is on it anyway.
+    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
     btnOk = buttons.ok;
     btnCancel = buttons.cancel;
     connect(btnOk, &QPushButton::clicked, this, &TfrmDevice::btnOkClick);
