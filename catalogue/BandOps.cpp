@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/BandOps.h"
 
+#include "catalogue/RunAll.h"
+
 namespace BandOps {
 
 TDBList list(TDBMaint &db)
@@ -12,6 +14,101 @@ TDBList list(TDBMaint &db)
 QString baseConfigurationId(TDBMaint &db, const QString &bandId)
 {
     return db.FirstRowText(QStringLiteral("select id from repcfg where band_id=? and type=0"), {bandId});
+}
+
+int nameCount(TDBMaint &db, const QString &name)
+{
+    return db.RecordCount(QStringLiteral("select name from bands where name=?"), {name});
+}
+
+CatalogueResult add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *newId)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return CatalogueResult::failed(db.LastError);
+    const int taken = nameCount(db, name);
+    if (taken != 0)
+        return taken < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+    // An empty table gives 0 for each (max is null); a failed look-up fails the
+    // whole operation rather than guessing an id.
+    const int band = db.MaxValue(QStringLiteral("select max(id)+1 from bands"));
+    if (band < 0)
+        return CatalogueResult::failed(db.LastError);
+    const int profile = db.MaxValue(QStringLiteral("select max(id)+1 from profiles"));
+    if (profile < 0)
+        return CatalogueResult::failed(db.LastError);
+    const int config = db.MaxValue(QStringLiteral("select max(id)+1 from repcfg"));
+    if (config < 0)
+        return CatalogueResult::failed(db.LastError);
+    const CatalogueResult r = Catalogue::runAll(db, {
+        {QStringLiteral("update songs set title=? where id=0"), {texts.breakTitle}},
+        {QStringLiteral("insert into bands (id,name) values(?,?)"), {band, name}},
+        {QStringLiteral("insert into repertoire (band_id,song_id,group_id,active) values(?,0,-1,-1)"), {band}},
+        {QStringLiteral("insert into repcfg (id,band_id,title,type) values(?,?,?,0)"),
+         {config, band, texts.baseConfigTitle}},
+        {QStringLiteral("insert into songcfg (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) "
+                        "values(?,0,-1,0,-1,-1,'')"),
+         {config}},
+        {QStringLiteral("insert into profiles (id,band_id,title,type) values(?,?,'Base profile',0)"),
+         {profile, band}},
+    });
+    if (!r.ok())
+        return r;
+    if (!tx.commit())
+        return CatalogueResult::failed(db.LastError);
+    if (newId)
+        *newId = band;
+    return r;
+}
+
+CatalogueResult rename(TDBMaint &db, int bandId, const QString &name)
+{
+    const int taken = db.RecordCount(QStringLiteral("select name from bands where name=? and id<>?"), {name, bandId});
+    if (taken != 0)
+        return taken < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+    if (!db.ExecSql(QStringLiteral("update bands set name=? where id=?"), {name, bandId}))
+        return CatalogueResult::failed(db.LastError);
+    return CatalogueResult::done();
+}
+
+CatalogueResult remove(TDBMaint &db, int bandId)
+{
+    // The band's own link rows go first, so "used by no other band" below also
+    // catches rows that no band uses at all.
+    const QVariantList b{bandId};
+    return Catalogue::runAll(db, {
+        {QStringLiteral("delete from MemberOf where band_id=?"), b},
+        {QStringLiteral("delete from Dev_Settings where device_id in (select Devices.id from Devices inner join "
+                        "Members on Devices.member_id = Members.id where Members.id not in (select mo2.member_id "
+                        "from MemberOf mo2 where mo2.band_id<>?))"),
+         b},
+        {QStringLiteral("delete from Devices where Devices.id in (select Devices.id from Devices inner join Members "
+                        "on Devices.member_id = Members.id where Members.id not in (select mo2.member_id from "
+                        "MemberOf mo2 where mo2.band_id<>?))"),
+         b},
+        // Reserved singer rows (negative ids) always stay.
+        {QStringLiteral("delete from Members where id not in (select mo2.member_id from MemberOf mo2 where "
+                        "mo2.band_id<>?) and id>-1"),
+         b},
+        {QStringLiteral("delete from Programme where band_id=?"), b},
+        {QStringLiteral("delete from ProgramName where id not in (select p.progname_id from Programme p where "
+                        "p.band_id<>?)"),
+         b},
+        {QStringLiteral("delete from Lists where prog_id not in (select p.id from Programme p where p.band_id<>?)"),
+         b},
+        {QStringLiteral("delete from Repertoire where band_id=?"), b},
+        {QStringLiteral("delete from Songcfg where repcfg_id in (select id from Repcfg where band_id=?)"), b},
+        {QStringLiteral("delete from Repcfg where band_id=?"), b},
+        {QStringLiteral("delete from SongGroupsOf where band_id=?"), b},
+        {QStringLiteral("delete from SongGroups where id not in (select s.group_id from SongGroupsOf s where "
+                        "s.band_id<>?)"),
+         b},
+        {QStringLiteral("delete from Profiles where band_id=?"), b},
+        {QStringLiteral("delete from SongProfile where profile_id not in (select s.id from Profiles s where "
+                        "s.band_id<>?)"),
+         b},
+        {QStringLiteral("delete from Bands where id=?"), b},
+    });
 }
 
 } // namespace BandOps

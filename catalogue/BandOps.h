@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "catalogue/SongOps.h"
 #include "store/TDBMaint.h"
 
-// Bands: the list every page is scoped by.
+// Bands: the list every page is scoped by, and the rows every band owns.
 namespace BandOps {
 
 // Every band in the database's order: captions are names, ids the band ids.
@@ -11,5 +12,29 @@ TDBList list(TDBMaint &db);
 
 // Id of the band's base configuration (its Repcfg row of type 0); empty when none.
 QString baseConfigurationId(TDBMaint &db, const QString &bandId);
+
+// Bands named `name` (letter case ignored, as the column compares); -1 on an engine error.
+int nameCount(TDBMaint &db, const QString &name);
+
+// Texts of the active language that a new band writes.
+struct NewBandTexts
+{
+    QString breakTitle;     // catalogue text titleBreak: the break song's title
+    QString baseConfigTitle; // catalogue text basecfg: the base configuration's title
+};
+
+// Adds a band with everything a band has from its creation: the break row of
+// its repertoire, the base configuration with its break row, the base profile;
+// the break song takes the language's title. Refused when the name is taken.
+// The first band of an empty database gets id 0. `newId` receives the id.
+CatalogueResult add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *newId = nullptr);
+
+// Renames the band. Refused when another band has the name.
+CatalogueResult rename(TDBMaint &db, int bandId, const QString &name);
+
+// Deletes the band with its repertoire, configurations, playlists and profiles,
+// and every member, device, playlist title, song group and profile line that
+// no other band uses. Songs and artists stay. All or nothing.
+CatalogueResult remove(TDBMaint &db, int bandId);
 
 } // namespace BandOps

@@ -1,17 +1,46 @@
 // SPDX-License-Identifier: MIT
 #include "app/ui/PageBase.h"
 
+#include "app/AppContext.h"
 #include "app/ui/DataGrid.h"
 #include "app/ui/Messages.h"
 #include "app/ui/Shell.h"
 #include "store/TDataset.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 PageBase::PageBase(AppContext &context, const QString &objectName, QWidget *parent)
     : QWidget(parent), m_context(context)
 {
     setObjectName(objectName);
+    connect(&context, &AppContext::bandChanged, this, [this] {
+        if (!m_context.hasBand())
+            emptyBandViews();
+    });
+}
+
+void PageBase::emptiedWithoutBand(const QList<QObject *> &views)
+{
+    for (QObject *view : views)
+        m_bandViews << view;
+}
+
+void PageBase::emptyBandViews()
+{
+    for (const QPointer<QObject> &view : std::as_const(m_bandViews)) {
+        if (auto *dataset = qobject_cast<TDataset *>(view)) {
+            dataset->close();
+        } else if (auto *combo = qobject_cast<QComboBox *>(view)) {
+            // Nothing was chosen by the user: no change handler runs.
+            const QSignalBlocker block(combo);
+            combo->clear();
+        } else if (auto *label = qobject_cast<QLabel *>(view)) {
+            label->clear();
+        }
+    }
 }
 
 void PageBase::showEngineError(const QString &message)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class AppContext;
@@ -31,10 +33,16 @@ protected:
     void showEngineError(const QString &message);
     // Closes and reopens the dataset; on failure shows the engine's message.
     bool reopen(TDataset *dataset);
+    // Views that show the current band's data (datasets, combo boxes, labels):
+    // emptied when the band selection becomes empty, e.g. after the last band was deleted.
+    void emptiedWithoutBand(const QList<QObject *> &views);
     // A link button: opens the Link of the grid's current row with the desktop's
     // handler. An empty or closed grid opens nothing; the button always pops up.
     void openCurrentLink(DataGrid *grid, QToolButton *button);
 
 private:
+    void emptyBandViews();
+
     AppContext &m_context;
+    QList<QPointer<QObject>> m_bandViews;
 };

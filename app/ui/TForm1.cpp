@@ -55,7 +55,7 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     m_rep = new RepertoirePage(m_context);
     m_lists = new ListsPage(m_context, *m_frmName);
     m_profiles = new ProfilesPage(m_context);
-    m_settingsPage = new SettingsPage(m_context);
+    m_settingsPage = new SettingsPage(m_context, *m_frmName, *m_checkObj);
     m_pages->addTab(m_songs, QStringLiteral("Songs"));
     m_pages->addTab(m_rep, QStringLiteral("Repertoire"));
     m_pages->addTab(m_lists, QStringLiteral("Playlists"));
@@ -68,6 +68,7 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     buildToolBar();
 
     connect(m_settingsPage, &SettingsPage::bandSelected, this, &TForm1::cb1Change);
+    connect(m_settingsPage, &SettingsPage::bandsChanged, this, &TForm1::cb1Change);
     connect(m_settingsPage, &SettingsPage::exportRequested, m_exchange, &ExchangeController::btnExpClick);
     connect(m_settingsPage, &SettingsPage::importRequested, m_exchange, &ExchangeController::btnImpClick);
     connect(m_exchange, &ExchangeController::busyChanged, m_settingsPage,

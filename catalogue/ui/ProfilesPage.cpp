@@ -44,6 +44,7 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
     layout->addWidget(DBGrid6, 1);
 
     connect(&context, &AppContext::bandChanged, this, &ProfilesPage::loadProfileList);
+    emptiedWithoutBand({Dset6, cbProfil});
 }
 
 void ProfilesPage::loadProfileList()

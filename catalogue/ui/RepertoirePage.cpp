@@ -67,6 +67,7 @@ RepertoirePage::RepertoirePage(AppContext &context, QWidget *parent)
     layout->addWidget(dbGrid1, 1);
 
     connect(sbtnWeb1, &QToolButton::clicked, this, &RepertoirePage::sbtnWeb1Click);
+    emptiedWithoutBand({Dset1, cbRFilter, cbconfig});
 }
 
 bool RepertoirePage::refresh()

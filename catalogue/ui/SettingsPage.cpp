@@ -1,26 +1,41 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/SettingsPage.h"
 
+#include "app/AppContext.h"
+#include "app/Settings.h"
+#include "app/texts/Texts.h"
 #include "app/ui/ComboList.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
-#include "app/Settings.h"
-#include "app/AppContext.h"
+#include "catalogue/ArtistOps.h"
 #include "catalogue/BandOps.h"
-#include "catalogue/MemberOps.h"
 #include "catalogue/KeyNotation.h"
+#include "catalogue/ui/TfrmBandName.h"
+#include "catalogue/ui/TfrmDevice.h"
+#include "catalogue/ui/TfrmMember.h"
+#include "catalogue/ui/TfrmName.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-SettingsPage::SettingsPage(AppContext &context, QWidget *parent)
-    : PageBase(context, QStringLiteral("tsSetting"), parent)
+namespace {
+QString text(const char *key)
+{
+    return Texts::Text(QString::fromLatin1(key));
+}
+} // namespace
+
+SettingsPage::SettingsPage(AppContext &context, TfrmName &frmName, TCheckObj &check, QWidget *parent)
+    : PageBase(context, QStringLiteral("tsSetting"), parent), m_frmName(frmName)
 {
     using namespace PageWidgets;
     Dset4_A = new TDataset(context.db(), this);
@@ -48,14 +63,16 @@ SettingsPage::SettingsPage(AppContext &context, QWidget *parent)
     btnDeviceAdd = device.add;
     btnDeviceMod = device.mod;
     btnDeviceDel = device.del;
-    auto *deviceRow = new QHBoxLayout(GroupBox8);
-    deviceRow->addWidget(btnDeviceAdd);
-    deviceRow->addWidget(btnDeviceMod);
-    deviceRow->addWidget(btnDeviceDel);
+    cbDevices = dropDown(GroupBox8, "cbDevices");
+    cbDevices->setMinimumContentsLength(6);
+    auto *deviceRow = row(GroupBox8, {cbDevices, btnDeviceAdd, btnDeviceMod, btnDeviceDel});
+    deviceRow->setStretch(0, 0);
     deviceRow->addStretch(1);
 
     DBGrid4_A = new DataGrid(QStringLiteral("DBGrid4_A"), GroupBox1);
     DBGrid4_A->setDataset(Dset4_A);
+    DBGrid4_A->setColumnTitles(
+        {QStringLiteral("Name"), QStringLiteral("Device"), QStringLiteral("Description"), QStringLiteral("Mac address")});
     auto *membersBox = new QVBoxLayout(GroupBox1);
     membersBox->addWidget(GroupBox11);
     membersBox->addWidget(GroupBox8);
@@ -87,11 +104,27 @@ SettingsPage::SettingsPage(AppContext &context, QWidget *parent)
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(1, 2);
 
+    // Created once, reused for every use.
+    m_frmBandName = new TfrmBandName(context.db(), this);
+    m_frmMember = new TfrmMember(context.db(), check, this);
+    m_frmDevice = new TfrmDevice(context.db(), check, this);
+
     connect(cb1, &QComboBox::currentIndexChanged, this, &SettingsPage::bandSelected);
+    connect(btnBandAdd, &QToolButton::clicked, this, &SettingsPage::btnBandAddClick);
+    connect(btnBandMod, &QToolButton::clicked, this, &SettingsPage::btnBandModClick);
+    connect(btnBandDel, &QToolButton::clicked, this, &SettingsPage::btnBandDelClick);
+    connect(cbMembers, &QComboBox::currentIndexChanged, this, &SettingsPage::cbMembersChange);
+    connect(btnTagAdd, &QToolButton::clicked, this, &SettingsPage::btnTagAddClick);
+    connect(btnTagMod, &QToolButton::clicked, this, &SettingsPage::btnTagModClick);
+    connect(btnTagDelete, &QToolButton::clicked, this, &SettingsPage::btnTagDeleteClick);
+    connect(btnDeviceAdd, &QToolButton::clicked, this, &SettingsPage::btnDeviceAddClick);
+    connect(btnDeviceMod, &QToolButton::clicked, this, &SettingsPage::btnDeviceModClick);
+    connect(btnDeviceDel, &QToolButton::clicked, this, &SettingsPage::btnDeviceDelClick);
     connect(btnExp, &QToolButton::clicked, this, &SettingsPage::exportRequested);
     connect(btnImp, &QToolButton::clicked, this, &SettingsPage::importRequested);
     connect(rbKeynoteEn, &QRadioButton::clicked, this, &SettingsPage::rbKeynoteEnClick);
     connect(rbKeyNoteGer, &QRadioButton::clicked, this, &SettingsPage::rbKeyNoteGerClick);
+    emptiedWithoutBand({Dset4_A, cbMembers, cbDevices});
 }
 
 bool SettingsPage::loadBandList(int position)
@@ -110,10 +143,7 @@ QString SettingsPage::selectedBandId() const
 
 bool SettingsPage::refresh()
 {
-    ComboList::fill(cbMembers, MemberOps::list(context().db(), context().CurrentBandId()));
-    cbMembers->setCurrentIndex(0);
-    // The members-and-devices grid arrives with the member and device editors.
-    return true;
+    return loadMembers(-1);
 }
 
 void SettingsPage::applyStoredKeyNotation()
@@ -144,4 +174,72 @@ void SettingsPage::rbKeyNoteGerClick()
 {
     context().settings().writeInt(QStringLiteral("ixRbKeynote"), 1);
     KeyNotation::apply(context().db(), KeyNotation::German);
+}
+
+void SettingsPage::bandsReloaded(int position)
+{
+    loadBandList(position);
+    emit bandsChanged(cb1->currentIndex());
+}
+
+// --- bands -----------------------------------------------------------------
+
+void SettingsPage::btnBandAddClick()
+{
+    if (m_frmBandName->execFor(text("hntAddBand"), 20) != QDialog::Accepted)
+        return;
+    int id = -1;
+    const CatalogueResult r = BandOps::add(context().db(), m_frmBandName->name(),
+                                           {text("titleBreak"), text("basecfg")}, &id);
+    if (r.outcome == CatalogueResult::Refused) {
+        Messages::warning(this, text("mwBandNameExist"));
+        return;
+    }
+    if (!r.ok()) {
+        showEngineError(r.error);
+        return;
+    }
+    const TDBList bands = BandOps::list(context().db());
+    int position = 0;
+    while (position < bands.size() && bands.at(position).id.toString() != QString::number(id))
+        ++position;
+    bandsReloaded(position);
+}
+
+void SettingsPage::btnBandModClick()
+{
+    const int position = cb1->currentIndex();
+    if (position < 0)
+        return;
+    const QString id = selectedBandId();
+    if (m_frmName.execFor(text("hntModBand"), cb1->currentText(), 15, NameLookup::BandName, id)
+        != QDialog::Accepted)
+        return;
+    const CatalogueResult r = BandOps::rename(context().db(), id.toInt(), m_frmName.edName->text());
+    if (r.outcome == CatalogueResult::Refused) {
+        Messages::warning(this, text("mwBandNameExist"));
+        return;
+    }
+    if (!r.ok()) {
+        showEngineError(r.error);
+        return;
+    }
+    bandsReloaded(position);
+}
+
+void SettingsPage::btnBandDelClick()
+{
+    if (cb1->currentIndex() < 0)
+        return;
+    QString question = text("delBandConfirm");
+    question.replace(QLatin1Char('$'), cb1->currentText());
+    if (!Messages::confirm(this, question))
+        return;
+    const CatalogueResult r = BandOps::remove(context().db(), selectedBandId().toInt());
+    if (!r.ok()) {
+        showEngineError(r.error);
+        return;
+    }
+    // The first band, or none: the window empties every band's view then.
+    bandsReloaded(0);
 }

@@ -8,14 +8,20 @@ class QComboBox;
 class QGroupBox;
 class QRadioButton;
 class QToolButton;
+class TCheckObj;
 class TDataset;
+class TfrmBandName;
+class TfrmDevice;
+class TfrmMember;
+class TfrmName;
 
 // The Settings page: bands, members and their devices, key notation, data exchange.
 class SettingsPage : public PageBase
 {
     Q_OBJECT
 public:
-    explicit SettingsPage(AppContext &context, QWidget *parent = nullptr);
+    // `frmName` renames bands; `check` is the window's required-field checker.
+    SettingsPage(AppContext &context, TfrmName &frmName, TCheckObj &check, QWidget *parent = nullptr);
 
     bool refresh() override;
 
@@ -32,9 +38,32 @@ public:
     void rbKeynoteEnClick();
     void rbKeyNoteGerClick();
 
+    // Bands.
+    void btnBandAddClick();
+    void btnBandModClick();
+    void btnBandDelClick();
+    // Members.
+    void btnTagAddClick();
+    void btnTagModClick();
+    void btnTagDeleteClick();
+    // Loads the members-and-devices grid and the device list for the chosen
+    // member, or for the whole band with "*".
+    void cbMembersChange();
+    // Devices of the chosen member.
+    void btnDeviceAddClick();
+    void btnDeviceModClick();
+    void btnDeviceDelClick();
+
+    TfrmBandName *frmBandName() const { return m_frmBandName; }
+    TfrmMember *frmMember() const { return m_frmMember; }
+    TfrmDevice *frmDevice() const { return m_frmDevice; }
+
 signals:
     // The user chose another band in cb1.
     void bandSelected();
+    // A band was added, renamed or deleted: cb1 has been reloaded and stands on
+    // `position` (-1 when no band is left); the window runs its band change.
+    void bandsChanged(int position);
     // The export and import buttons.
     void exportRequested();
     void importRequested();
@@ -50,6 +79,7 @@ public:
     QGroupBox *GroupBox10 = nullptr;
     QComboBox *cb1 = nullptr;
     QComboBox *cbMembers = nullptr;
+    QComboBox *cbDevices = nullptr;
     QToolButton *btnBandAdd = nullptr;
     QToolButton *btnBandMod = nullptr;
     QToolButton *btnBandDel = nullptr;
@@ -64,4 +94,18 @@ public:
     QToolButton *btnExp = nullptr;
     QRadioButton *rbKeynoteEn = nullptr;
     QRadioButton *rbKeyNoteGer = nullptr;
+
+private:
+    // Reloads cb1, selects `position` and has the window follow.
+    void bandsReloaded(int position);
+    // Fills cbMembers, selects the member `memberId` ("*" when -1 or gone) and loads the grid.
+    bool loadMembers(int memberId);
+    bool loadDevices();
+    // Id of the member chosen in cbMembers; -1 for "*" or none.
+    int selectedMemberId() const;
+
+    TfrmName &m_frmName;
+    TfrmBandName *m_frmBandName = nullptr;
+    TfrmMember *m_frmMember = nullptr;
+    TfrmDevice *m_frmDevice = nullptr;
 };

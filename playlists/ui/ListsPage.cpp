@@ -79,6 +79,7 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     connect(btnLdel, &QToolButton::clicked, this, &ListsPage::btnLdelClick);
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
     connect(&context, &AppContext::bandChanged, this, &ListsPage::loadPlaylistList);
+    emptiedWithoutBand({Dset2, cb2, Label3});
 }
 
 ListsPage::~ListsPage() = default;

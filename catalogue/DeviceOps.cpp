@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/DeviceOps.h"
+
+#include "catalogue/RunAll.h"
+
+namespace DeviceOps {
+
+namespace {
+
+// The grid's columns come first, in the grid's order; the ids follow.
+const char *const GridColumns =
+    "SELECT (Members.sname || ' ' || Members.fname) AS MemberName, devices.name AS DeviceName, devices.descr, "
+    "dev_settings.net_id, Members.id, Members.fname, Members.sname, Members.nname, devices.member_id, "
+    "devices.id AS device_id ";
+const char *const GridGroupAndOrder =
+    "GROUP BY devices.name, dev_settings.net_id, Members.id, Members.fname, Members.sname, Members.nname, "
+    "devices.member_id, devices.descr, devices.id "
+    "ORDER BY Members.sname, Members.fname, devices.name";
+
+QString text(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+DeviceResult failed(const QString &error)
+{
+    return {CatalogueResult::failed(error), DeviceResult::NotRefused};
+}
+
+// The address first, then the name, as the user is told.
+bool duplicates(TDBMaint &db, const DeviceInput &device, int excludeId, DeviceResult &out)
+{
+    const int macs = macCount(db, device.mac, excludeId);
+    if (macs != 0) {
+        out = macs < 0 ? failed(db.LastError) : DeviceResult{CatalogueResult::refused(), DeviceResult::DuplicateMac};
+        return true;
+    }
+    const int names = nameCount(db, device.name, excludeId);
+    if (names != 0) {
+        out = names < 0 ? failed(db.LastError)
+                        : DeviceResult{CatalogueResult::refused(), DeviceResult::DuplicateName};
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+GridStatement gridStatement(const QString &bandId, int memberId)
+{
+    if (memberId >= 0) {
+        return {QLatin1String(GridColumns)
+                    + QStringLiteral("FROM Members INNER JOIN (devices INNER JOIN dev_settings ON devices.id = "
+                                     "dev_settings.device_id) ON Members.id = devices.member_id WHERE Members.id=? ")
+                    + QLatin1String(GridGroupAndOrder),
+                {memberId}};
+    }
+    return {QLatin1String(GridColumns)
+                + QStringLiteral("FROM MemberOf INNER JOIN (Members INNER JOIN (devices INNER JOIN dev_settings ON "
+                                 "devices.id = dev_settings.device_id) ON Members.id = devices.member_id) ON "
+                                 "MemberOf.member_id = Members.id WHERE MemberOf.band_id=? ")
+                + QLatin1String(GridGroupAndOrder),
+            {bandId}};
+}
+
+TDBList list(TDBMaint &db, int memberId)
+{
+    return db.SelectJoinedIdList(QString(),
+                                 QStringLiteral("SELECT devices.* FROM devices where devices.member_id=? order by "
+                                                "devices.name"),
+                                 QStringLiteral("id"), {QStringLiteral("name")}, {memberId});
+}
+
+DeviceInput read(TDBMaint &db, int deviceId, bool *found)
+{
+    DeviceInput d;
+    const int rows = db.OpenQuery(QStringLiteral("select name, descr from devices where id=?"), {deviceId});
+    if (found)
+        *found = rows > 0;
+    if (rows <= 0)
+        return d;
+    d.name = db.Field(QStringLiteral("name")).toString();
+    d.descr = db.Field(QStringLiteral("descr")).toString();
+    d.mac = db.FirstRowText(
+        QStringLiteral("select net_id from dev_settings where device_id=? and connectivity=0 order by settings_id"),
+        {deviceId});
+    return d;
+}
+
+int nameCount(TDBMaint &db, const QString &name, int excludeId)
+{
+    if (excludeId < 0)
+        return db.RecordCount(QStringLiteral("select id from devices where name=?"), {text(name)});
+    return db.RecordCount(QStringLiteral("select id from devices where name=? and id<>?"), {text(name), excludeId});
+}
+
+int macCount(TDBMaint &db, const QString &mac, int excludeDeviceId)
+{
+    if (excludeDeviceId < 0)
+        return db.RecordCount(QStringLiteral("select settings_id from dev_settings where net_id=?"), {text(mac)});
+    return db.RecordCount(QStringLiteral("select settings_id from dev_settings where net_id=? and device_id<>?"),
+                          {text(mac), excludeDeviceId});
+}
+
+DeviceResult add(TDBMaint &db, int memberId, const DeviceInput &device, int *newId)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return failed(db.LastError);
+    DeviceResult refused;
+    if (duplicates(db, device, -1, refused))
+        return refused;
+    // An empty table gives 1 (max is null, read as 0); a failed look-up fails the operation.
+    const int max = db.MaxValue(QStringLiteral("select max(id) from devices"));
+    if (max < 0)
+        return failed(db.LastError);
+    const int maxSettings = db.MaxValue(QStringLiteral("select max(settings_id) from dev_settings"));
+    if (maxSettings < 0)
+        return failed(db.LastError);
+    const int id = max + 1;
+    const CatalogueResult r = Catalogue::runAll(db, {
+        {QStringLiteral("insert into devices (id,member_id,name,song_id,song_title,singer_name,tempo,measure,keyof,"
+                        "info,descr) values(?,?,?,1,1,1,1,1,1,1,?)"),
+         {id, memberId, text(device.name), text(device.descr)}},
+        {QStringLiteral("insert into dev_settings (device_id,net_id,targetpath,connectivity,settings_id) "
+                        "values(?,?,'',0,?)"),
+         {id, text(device.mac), maxSettings + 1}},
+    });
+    if (!r.ok())
+        return {r, DeviceResult::NotRefused};
+    if (!tx.commit())
+        return failed(db.LastError);
+    if (newId)
+        *newId = id;
+    return {r, DeviceResult::NotRefused};
+}
+
+DeviceResult edit(TDBMaint &db, int deviceId, const DeviceInput &device)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return failed(db.LastError);
+    DeviceResult refused;
+    if (duplicates(db, device, deviceId, refused))
+        return refused;
+    Catalogue::Statements statements{
+        {QStringLiteral("update devices set name=?, descr=? where id=?"),
+         {text(device.name), text(device.descr), deviceId}},
+    };
+    const int rows = db.RecordCount(
+        QStringLiteral("select settings_id from dev_settings where device_id=? and connectivity=0"), {deviceId});
+    if (rows < 0)
+        return failed(db.LastError);
+    if (rows > 0) {
+        statements.append({QStringLiteral("update dev_settings set net_id=? where device_id=? and connectivity=0"),
+                           {text(device.mac), deviceId}});
+    } else {
+        // A device that came without its address row gets one, so the address typed is kept.
+        const int maxSettings = db.MaxValue(QStringLiteral("select max(settings_id) from dev_settings"));
+        if (maxSettings < 0)
+            return failed(db.LastError);
+        statements.append({QStringLiteral("insert into dev_settings (device_id,net_id,targetpath,connectivity,"
+                                          "settings_id) values(?,?,'',0,?)"),
+                           {deviceId, text(device.mac), maxSettings + 1}});
+    }
+    const CatalogueResult r = Catalogue::runAll(db, statements);
+    if (!r.ok())
+        return {r, DeviceResult::NotRefused};
+    if (!tx.commit())
+        return failed(db.LastError);
+    return {r, DeviceResult::NotRefused};
+}
+
+CatalogueResult remove(TDBMaint &db, int deviceId)
+{
+    return Catalogue::runAll(db, {
+        {QStringLiteral("delete from dev_settings where device_id=?"), {deviceId}},
+        {QStringLiteral("delete from devices where id=?"), {deviceId}},
+    });
+}
+
+QStringList macGroups(const QString &mac)
+{
+    QStringList groups = mac.toUpper().split(QLatin1Char(':'));
+    if (mac.isEmpty())
+        groups.clear();
+    while (groups.size() < 6)
+        groups << QString();
+    return groups.mid(0, 6);
+}
+
+QString hexDigits(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        const QChar u = c.toUpper();
+        if ((u >= QLatin1Char('0') && u <= QLatin1Char('9')) || (u >= QLatin1Char('A') && u <= QLatin1Char('F')))
+            out += u;
+        else if (c != QLatin1Char(':') && c != QLatin1Char('-') && c != QLatin1Char('.') && !c.isSpace())
+            return QString();
+    }
+    return out;
+}
+
+} // namespace DeviceOps
