@@ -10,5 +10,6 @@ namespace Commands {
 int document(QStringList args);
 int backup(QStringList args);
 int restore(QStringList args);
+int clickTrack(QStringList args);
 
 } // namespace Commands

@@ -18,6 +18,11 @@ const Ctl::Command CommandTable[] = {
     {"document", "document       write the full-database document to standard output", Commands::document},
     {"backup", "backup         write a backup file into Savings/ and print its full path", Commands::backup},
     {"restore", "restore FILE   check the file's checksum, import it, print the report", Commands::restore},
+    {"click-track",
+     "click-track --tempo N --measure 4/4|3/4|6/8 [--accent] [--subdivision] [-o FILE]\n"
+     "                                         write the metronome's click track (default work.mid in the\n"
+     "                                         data folder) and print its path; exit 1 for another measure",
+     Commands::clickTrack},
 };
 
 QString usageText()

@@ -5,6 +5,7 @@
 #include "app/TNaplo.h"
 #include "app/texts/Texts.h"
 #include "app/ui/Captions.h"
+#include "app/ui/Messages.h"
 #include "app/ui/TfrmAbout.h"
 #include "catalogue/ui/ProfilesPage.h"
 #include "catalogue/ui/RepertoirePage.h"
@@ -13,6 +14,8 @@
 #include "catalogue/ui/TfrmName.h"
 #include "catalogue/ui/TfrmSong.h"
 #include "exchange/ui/ExchangeController.h"
+#include "metronome/Metronome.h"
+#include "metronome/ui/TfrmMetro.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/ui/ListsPage.h"
 #include "store/ui/TCheckObj.h"
@@ -32,6 +35,7 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     , m_context(dataFolder)
     // Fetched before the language is chosen, so from the Hungarian table.
     , m_checkObj(std::make_unique<TCheckObj>(Texts::TextByIndex(168)))
+    , m_metronome(std::make_unique<Metronome>(dataFolder))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel ver.:1.3"));
@@ -41,6 +45,7 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     m_frmName = new TfrmName(m_context.db(), this);
     m_frmSong = new TfrmSong(m_context.db(), *m_frmName, *m_checkObj, this);
     m_exchange = new ExchangeController(m_context, this, this);
+    m_frmMetro = new TfrmMetro(m_context.settings(), *m_metronome, this);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -49,6 +54,8 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     m_lists = new ListsPage(m_context);
     m_profiles = new ProfilesPage(m_context);
     m_settingsPage = new SettingsPage(m_context);
+    m_rep->setMetronome(m_metronome.get());
+    m_lists->setMetronome(m_metronome.get());
     m_pages->addTab(m_songs, QStringLiteral("Songs"));
     m_pages->addTab(m_rep, QStringLiteral("Repertoire"));
     m_pages->addTab(m_lists, QStringLiteral("Playlists"));
@@ -63,12 +70,18 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     connect(m_settingsPage, &SettingsPage::bandSelected, this, &TForm1::cb1Change);
     connect(m_settingsPage, &SettingsPage::exportRequested, m_exchange, &ExchangeController::btnExpClick);
     connect(m_settingsPage, &SettingsPage::importRequested, m_exchange, &ExchangeController::btnImpClick);
+    connect(m_settingsPage, &SettingsPage::metronomeSetupRequested, m_frmMetro, &TfrmMetro::runSetup);
     connect(m_exchange, &ExchangeController::busyChanged, m_settingsPage,
             [this](bool busy) { m_settingsPage->setExchangeEnabled(!busy); });
     connect(&m_context, &AppContext::databaseReplaced, this, &TForm1::databaseReplaced);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The pages outlive the metronome by a moment: their grids may still move.
+    m_rep->setMetronome(nullptr);
+    m_lists->setMetronome(nullptr);
+}
 
 QComboBox *TForm1::cb1() const
 {
@@ -146,7 +159,15 @@ bool TForm1::FormCreate()
     QDir(m_context.dataFolder()).mkdir(QStringLiteral("Savings"));
     LoadBandList();
     setWindowState(windowState() | Qt::WindowMaximized);
-    // The metronome's twelve click-track templates are loaded here once the metronome exists.
+    // The metronome's click-track templates; without them both metronome buttons
+    // are off for the run. The language is chosen later: the message is Hungarian.
+    if (!m_metronome->loadTemplates().isEmpty()) {
+        Messages::error(this, Texts::Text(QStringLiteral("midiMiss")));
+        m_rep->sbM01->setEnabled(false);
+        m_lists->sbM02->setEnabled(false);
+    } else {
+        m_metronome->warmUp();
+    }
     m_context.log().Enabled = true;
     m_context.log().AddLine(QStringLiteral("Program start"));
     // The web-service client takes its description address (wsdl) here once it exists.
@@ -179,7 +200,7 @@ void TForm1::FormShow()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // The metronome's MIDI device is closed here once the metronome exists.
+    m_metronome->stop(); // releases the audio output
     m_context.log().AddLine(QStringLiteral("Program close"));
     QMainWindow::closeEvent(event);
 }

@@ -90,6 +90,7 @@ SettingsPage::SettingsPage(AppContext &context, QWidget *parent)
     connect(cb1, &QComboBox::currentIndexChanged, this, &SettingsPage::bandSelected);
     connect(btnExp, &QToolButton::clicked, this, &SettingsPage::exportRequested);
     connect(btnImp, &QToolButton::clicked, this, &SettingsPage::importRequested);
+    connect(btnSmetronome, &QToolButton::clicked, this, &SettingsPage::metronomeSetupRequested);
     connect(rbKeynoteEn, &QRadioButton::clicked, this, &SettingsPage::rbKeynoteEnClick);
     connect(rbKeyNoteGer, &QRadioButton::clicked, this, &SettingsPage::rbKeyNoteGerClick);
 }

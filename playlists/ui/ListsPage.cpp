@@ -7,12 +7,14 @@
 #include "app/Settings.h"
 #include "app/AppContext.h"
 #include "app/texts/Texts.h"
+#include "metronome/ui/MetronomeButtons.h"
 #include "playlists/PlaylistOps.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,6 +61,8 @@ ListsPage::ListsPage(AppContext &context, QWidget *parent)
     layout->addWidget(Label3);
 
     connect(sbtnWeb2, &QToolButton::clicked, this, &ListsPage::sbtnWeb2Click);
+    connect(sbM02, &QToolButton::clicked, this, &ListsPage::sbM02Click);
+    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListsPage::Dset2AfterScroll);
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
     connect(&context, &AppContext::bandChanged, this, &ListsPage::loadPlaylistList);
 }
@@ -115,4 +119,14 @@ void ListsPage::left()
 void ListsPage::sbtnWeb2Click()
 {
     openCurrentLink(DBGrid2, sbtnWeb2);
+}
+
+void ListsPage::sbM02Click()
+{
+    MetronomeButtons::click(m_metronome, sbM02, DBGrid2);
+}
+
+void ListsPage::Dset2AfterScroll()
+{
+    MetronomeButtons::rowChanged(m_metronome, sbM02, DBGrid2, this);
 }

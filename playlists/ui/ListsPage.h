@@ -4,6 +4,7 @@
 #include "app/ui/PageBase.h"
 
 class DataGrid;
+class Metronome;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -28,6 +29,10 @@ public:
     void selectFirstPlaylist();
     void cb2Change();
     void sbtnWeb2Click();
+    // The metronome sbM02 plays; until it is handed over the button stays up.
+    void setMetronome(Metronome *metronome) { m_metronome = metronome; }
+    void sbM02Click();
+    void Dset2AfterScroll();
 
     TDataset *Dset2 = nullptr;
     DataGrid *DBGrid2 = nullptr;
@@ -41,4 +46,7 @@ public:
     QToolButton *btnExcel = nullptr;
     QToolButton *sbtnWeb2 = nullptr;
     QToolButton *sbM02 = nullptr;
+
+private:
+    Metronome *m_metronome = nullptr;
 };
