@@ -69,6 +69,8 @@ struct ClickPlayer::Impl
     qint64 framesOf(qint64 time) const
     {
         const __int128 den = __int128(sequence.division()) * 1000000;
+        if (den <= 0)
+            return 0;
         return qint64((__int128(time) * rate + den / 2) / den);
     }
 
@@ -189,6 +191,9 @@ bool ClickPlayer::prepare()
     // Only the drum kit's samples are read, not the whole 140 MB font.
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setnum(settings, "synth.sample-rate", 44100.0);
+    // The library's default level leaves a click 17 dB below full scale, the
+    // quiet subdivision clicks more than 40: too soft beside a band.
+    fluid_settings_setnum(settings, "synth.gain", 0.8);
     fluid_synth_t *synth = new_fluid_synth(settings);
     if (!synth || fluid_synth_sfload(synth, font.toLocal8Bit().constData(), 1) == FLUID_FAILED) {
         if (synth)
