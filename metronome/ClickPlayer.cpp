@@ -30,13 +30,13 @@ void routeLibraryLog()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        for (int level : { FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG })
             fluid_set_log_function(level, logToQt, nullptr);
     });
 }
 
 // Audio back ends tried in turn: the sound server first, plain ALSA second.
-const char *const Drivers[] = {"pulseaudio", "alsa"};
+const char *const Drivers[] = { "pulseaudio", "alsa" };
 
 } // namespace
 
@@ -51,7 +51,8 @@ struct ClickPlayer::Impl
     int rate = 44100;
 
     // Everything below is shared with the audio thread, which holds the mutex
-    // while it renders a period.
+    // while it sends a block's events (not while the synthesizer renders: the
+    // library's calls may come from any thread).
     mutable std::mutex mutex;
     fluid_audio_driver_t *driver = nullptr;
     MidiSequence sequence;
@@ -59,11 +60,14 @@ struct ClickPlayer::Impl
     bool startPending = false;
     bool looping = false;
     qint64 streamFrame = 0; // frames the synthesizer has produced
-    qint64 startFrame = 0;  // where the current play began
+    qint64 startFrame = 0; // where the current play began
     qint64 pass = 0;
     size_t next = 0;
+    Monitor monitor;
 
-    explicit Impl(Output o) : output(o) {}
+    explicit Impl(Output o)
+        : output(o)
+    { }
 
     // Frame offset of a sequence time (exact, rounded to the nearest frame).
     qint64 framesOf(qint64 time) const
@@ -78,14 +82,29 @@ struct ClickPlayer::Impl
     {
         const int channel = e.status & 0x0F;
         switch (e.status & 0xF0) {
-        case 0x80: fluid_synth_noteoff(synth, channel, e.data1); break;
-        case 0x90: fluid_synth_noteon(synth, channel, e.data1, e.data2); break;
-        case 0xA0: fluid_synth_key_pressure(synth, channel, e.data1, e.data2); break;
-        case 0xB0: fluid_synth_cc(synth, channel, e.data1, e.data2); break;
-        case 0xC0: fluid_synth_program_change(synth, channel, e.data1); break;
-        case 0xD0: fluid_synth_channel_pressure(synth, channel, e.data1); break;
-        case 0xE0: fluid_synth_pitch_bend(synth, channel, e.data1 | (e.data2 << 7)); break;
-        default: break;
+        case 0x80:
+            fluid_synth_noteoff(synth, channel, e.data1);
+            break;
+        case 0x90:
+            fluid_synth_noteon(synth, channel, e.data1, e.data2);
+            break;
+        case 0xA0:
+            fluid_synth_key_pressure(synth, channel, e.data1, e.data2);
+            break;
+        case 0xB0:
+            fluid_synth_cc(synth, channel, e.data1, e.data2);
+            break;
+        case 0xC0:
+            fluid_synth_program_change(synth, channel, e.data1);
+            break;
+        case 0xD0:
+            fluid_synth_channel_pressure(synth, channel, e.data1);
+            break;
+        case 0xE0:
+            fluid_synth_pitch_bend(synth, channel, e.data1 | (e.data2 << 7));
+            break;
+        default:
+            break;
         }
     }
 
@@ -122,33 +141,42 @@ struct ClickPlayer::Impl
     // Renders `frames` into the two buffers (added to what they hold), a whole
     // synthesizer block at a time where it can: a piece never crosses a block
     // boundary, so the events sent before a block start exactly with it.
+    // Only this thread renders: the device's, or the caller of render().
     void process(int frames, float *left, float *right)
     {
         int done = 0;
         while (done < frames) {
-            const int inBlock = int(streamFrame % BlockFrames);
-            const int piece = std::min(frames - done, BlockFrames - inBlock);
-            if (inBlock == 0)
-                dispatch(streamFrame);
-            float *out[2] = {left + done, right + done};
+            int piece;
+            Monitor watch;
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                const int inBlock = int(streamFrame % BlockFrames);
+                piece = std::min(frames - done, BlockFrames - inBlock);
+                if (inBlock == 0)
+                    dispatch(streamFrame);
+                streamFrame += piece;
+                watch = monitor;
+            }
+            float *out[2] = { left + done, right + done };
             fluid_synth_process(synth, piece, 0, nullptr, 2, out);
-            streamFrame += piece;
+            if (watch)
+                watch(out[0], out[1], piece);
             done += piece;
         }
     }
 
     static int audioCallback(void *data, int len, int, float *[], int nout, float *out[])
     {
-        auto *self = static_cast<Impl *>(data);
         if (nout < 2)
             return FLUID_FAILED;
-        const std::lock_guard<std::mutex> lock(self->mutex);
-        self->process(len, out[0], out[1]);
+        static_cast<Impl *>(data)->process(len, out[0], out[1]);
         return FLUID_OK;
     }
 };
 
-ClickPlayer::ClickPlayer(Output output) : d(std::make_unique<Impl>(output)) {}
+ClickPlayer::ClickPlayer(Output output)
+    : d(std::make_unique<Impl>(output))
+{ }
 
 ClickPlayer::~ClickPlayer()
 {
@@ -162,7 +190,7 @@ ClickPlayer::~ClickPlayer()
 
 QString ClickPlayer::soundFontPath()
 {
-    for (const char *path : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2"}) {
+    for (const char *path : { "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2" }) {
         if (QFileInfo::exists(QLatin1String(path)))
             return QLatin1String(path);
     }
@@ -282,11 +310,20 @@ int ClickPlayer::sampleRate() const
     return d->rate;
 }
 
+void ClickPlayer::setMonitor(Monitor monitor)
+{
+    const std::lock_guard<std::mutex> lock(d->mutex);
+    d->monitor = std::move(monitor);
+}
+
 void ClickPlayer::render(float *left, float *right, int frames)
 {
     std::fill(left, left + frames, 0.0f);
     std::fill(right, right + frames, 0.0f);
-    const std::lock_guard<std::mutex> lock(d->mutex);
-    if (d->synth && !d->driver)
-        d->process(frames, left, right);
+    {
+        const std::lock_guard<std::mutex> lock(d->mutex);
+        if (!d->synth || d->driver)
+            return;
+    }
+    d->process(frames, left, right);
 }

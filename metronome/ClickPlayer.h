@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class MidiSequence;
@@ -52,6 +53,11 @@ public:
     // Offline output (or device output while no device is open): the next
     // `frames` of stereo audio, as the device would get them.
     void render(float *left, float *right, int frames);
+
+    // Sees every piece of audio as it is rendered, on the rendering thread (the
+    // audio thread with device output); for measurements. Keep it short.
+    using Monitor = std::function<void(const float *left, const float *right, int frames)>;
+    void setMonitor(Monitor monitor);
 
     // The soundfont the player loads; empty when none is installed.
     static QString soundFontPath();

@@ -6,15 +6,15 @@
 QString ClickTemplates::name(Measure measure, ClickChoices choices)
 {
     return QLatin1String("M01") + QString::number(int(measure)) + QLatin1Char(choices.subdivision ? '1' : '0')
-           + QLatin1Char(choices.accent ? '1' : '0') + QLatin1String("512");
+        + QLatin1Char(choices.accent ? '1' : '0') + QLatin1String("512");
 }
 
 QStringList ClickTemplates::names()
 {
     QStringList list;
-    for (Measure m : {FourFour, ThreeFour, SixEight}) {
-        for (ClickChoices c : {ClickChoices{false, false}, ClickChoices{true, false}, ClickChoices{false, true},
-                               ClickChoices{true, true}})
+    for (Measure m : { FourFour, ThreeFour, SixEight }) {
+        for (ClickChoices c : { ClickChoices { false, false }, ClickChoices { true, false },
+                 ClickChoices { false, true }, ClickChoices { true, true } })
             list << name(m, c);
     }
     return list;

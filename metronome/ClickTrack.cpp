@@ -1,9 +1,41 @@
 // SPDX-License-Identifier: MIT
 #include "metronome/ClickTrack.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace ClickTrack {
+
+namespace {
+
+// Writes a new file beside `path` and puts it in place in one step: a reader
+// finds the old click track or the new one, never part of one. Not synced to
+// the disk (that costs more than the rest of a start): the file is rebuilt at
+// every start anyway.
+bool replaceFile(const QString &path, const QByteArray &bytes, QString &error)
+{
+    QTemporaryFile file(path + QLatin1String(".XXXXXX"));
+    // Read and write for the user, read for the others, as any new file.
+    if (!file.open()
+        || !file.setPermissions(
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)
+        || file.write(bytes) != bytes.size() || !file.flush()) {
+        error = file.errorString();
+        return false;
+    }
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
 
 quint32 microsecondsPerQuarter(int tempo)
 {
@@ -15,7 +47,7 @@ quint32 microsecondsPerQuarter(int tempo)
 QByteArray PatchTempo(const QByteArray &source, int tempo)
 {
     const quint32 value = microsecondsPerQuarter(tempo);
-    const char replacement[3] = {char(value >> 16), char(value >> 8), char(value)};
+    const char replacement[3] = { char(value >> 16), char(value >> 8), char(value) };
     QByteArray out = source;
     // The bytes are compared as read from the source, so a replaced byte never
     // starts or ends another match.
@@ -31,8 +63,8 @@ QByteArray PatchTempo(const QByteArray &source, int tempo)
     return out;
 }
 
-BuildResult BuildClickTrack(const ClickTemplates &templates, const QString &measure, int tempo, ClickChoices choices,
-                            const QString &path)
+BuildResult BuildClickTrack(
+    const ClickTemplates &templates, const QString &measure, int tempo, ClickChoices choices, const QString &path)
 {
     BuildResult result;
     result.path = path;
@@ -42,11 +74,8 @@ BuildResult BuildClickTrack(const ClickTemplates &templates, const QString &meas
     else
         result.outcome = BuildResult::UnknownMeasure;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!replaceFile(path, bytes, result.error))
         result.outcome = BuildResult::WriteFailed;
-        result.error = file.errorString();
-    }
     return result;
 }
 

@@ -35,7 +35,7 @@ struct BuildResult
 // choices, patches it to `tempo` and writes it to `path`, replacing the file
 // as a whole. Any other measure writes an empty file (UnknownMeasure): there
 // is nothing to play.
-BuildResult BuildClickTrack(const ClickTemplates &templates, const QString &measure, int tempo, ClickChoices choices,
-                            const QString &path);
+BuildResult BuildClickTrack(
+    const ClickTemplates &templates, const QString &measure, int tempo, ClickChoices choices, const QString &path);
 
 } // namespace ClickTrack

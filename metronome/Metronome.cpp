@@ -7,9 +7,9 @@
 #include <QFile>
 
 Metronome::Metronome(const QString &dataFolder, ClickPlayer::Output output)
-    : m_workFile(dataFolder + QLatin1String("/work.mid")), m_player(output)
-{
-}
+    : m_workFile(dataFolder + QLatin1String("/work.mid"))
+    , m_player(output)
+{ }
 
 Metronome::~Metronome()
 {

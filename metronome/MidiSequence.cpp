@@ -20,7 +20,11 @@ struct Tempo
 class Reader
 {
 public:
-    Reader(const QByteArray &bytes, qsizetype from, qsizetype to) : m_bytes(bytes), m_pos(from), m_end(to) {}
+    Reader(const QByteArray &bytes, qsizetype from, qsizetype to)
+        : m_bytes(bytes)
+        , m_pos(from)
+        , m_end(to)
+    { }
 
     bool atEnd() const { return m_pos >= m_end; }
     bool byte(quint8 &out)
@@ -145,7 +149,7 @@ bool MidiSequence::parse(const QByteArray &bytes)
                 if (type == 0x51 && length == 3) {
                     const qint64 us = bigEndian(bytes, data, 3);
                     if (us > 0)
-                        tempos.push_back({tick, us});
+                        tempos.push_back({ tick, us });
                 } else if (type == 0x2F) {
                     break;
                 }
@@ -175,7 +179,7 @@ bool MidiSequence::parse(const QByteArray &bytes)
                 return fail(QStringLiteral("truncated channel event"));
             if ((e.data1 | e.data2) & 0x80)
                 return fail(QStringLiteral("bad data byte"));
-            timed.push_back({tick, e});
+            timed.push_back({ tick, e });
         }
         endTick = std::max(endTick, tick);
     }

@@ -74,12 +74,12 @@ QByteArray bytes(std::initializer_list<int> list)
 // One bar of four clicks at 120 beats per minute, End of Track closing the bar.
 QByteArray oneBar()
 {
-    QByteArray track = bytes({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});
+    QByteArray track = bytes({ 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20 });
     for (int beat = 0; beat < 4; ++beat)
-        track += bytes({beat ? 0x5C : 0x00, 0x99, 75, 127, 0x04, 0x89, 75, 0});
-    track += bytes({0x5C, 0xFF, 0x2F, 0x00});
-    return bytes({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, int(track.size())})
-           + track;
+        track += bytes({ beat ? 0x5C : 0x00, 0x99, 75, 127, 0x04, 0x89, 75, 0 });
+    track += bytes({ 0x5C, 0xFF, 0x2F, 0x00 });
+    return bytes({ 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, int(track.size()) })
+        + track;
 }
 
 } // namespace
@@ -130,7 +130,7 @@ void TstClickPlayer::clicks_areSixtyOverTempoSecondsApart()
     TestHome home;
     Metronome metronome(home.path(), ClickPlayer::Output::Offline);
     QVERIFY(metronome.loadTemplates().isEmpty());
-    metronome.setChoices({accent, false});
+    metronome.setChoices({ accent, false });
     metronome.play(tempo, measure);
     QVERIFY(metronome.isPlaying());
     QVERIFY(QFileInfo(metronome.workFile()).size() > 0);
@@ -151,9 +151,9 @@ void TstClickPlayer::subdivision_clicksFallBetweenTheBeats_data()
 {
     QTest::addColumn<QString>("measure");
     QTest::addColumn<QList<double>>("positions"); // within a beat
-    QTest::newRow("4/4: eighths") << "4/4" << QList<double>{0, 0.5};
-    QTest::newRow("3/4: triplets") << "3/4" << QList<double>{0, 1.0 / 3, 2.0 / 3};
-    QTest::newRow("6/8: three to a pulse") << "6/8" << QList<double>{0, 1.0 / 3, 2.0 / 3};
+    QTest::newRow("4/4: eighths") << "4/4" << QList<double> { 0, 0.5 };
+    QTest::newRow("3/4: triplets") << "3/4" << QList<double> { 0, 1.0 / 3, 2.0 / 3 };
+    QTest::newRow("6/8: three to a pulse") << "6/8" << QList<double> { 0, 1.0 / 3, 2.0 / 3 };
 }
 
 void TstClickPlayer::subdivision_clicksFallBetweenTheBeats()
@@ -163,17 +163,18 @@ void TstClickPlayer::subdivision_clicksFallBetweenTheBeats()
     TestHome home;
     Metronome metronome(home.path(), ClickPlayer::Output::Offline);
     QVERIFY(metronome.loadTemplates().isEmpty());
-    metronome.setChoices({false, true});
+    metronome.setChoices({ false, true });
     metronome.play(60, measure);
     const int rate = metronome.player().sampleRate();
     const double period = framesPerBeat(60, rate);
     const ClickOnsets found = render(metronome.player(), 3.9);
     QCOMPARE(found.onsets.size(), size_t(4 * positions.size()));
     for (size_t i = 0; i < found.onsets.size(); ++i) {
-        const double expected = double(found.onsets[0]) + (double(i / positions.size()) + positions.at(i % positions.size())) * period;
+        const double expected
+            = double(found.onsets[0]) + (double(i / positions.size()) + positions.at(i % positions.size())) * period;
         // The quiet subdivision click's sample starts sooner than the beat's: two blocks of room.
         QVERIFY2(std::fabs(double(found.onsets[i]) - expected) <= 2 * Block,
-                 qPrintable(QStringLiteral("click %1 at %2, expected %3").arg(i).arg(found.onsets[i]).arg(expected)));
+            qPrintable(QStringLiteral("click %1 at %2, expected %3").arg(i).arg(found.onsets[i]).arg(expected)));
     }
 }
 
@@ -268,9 +269,9 @@ void TstClickPlayer::brokenFiles_areRefusedWithoutPlaying_data()
     QTest::newRow("header only") << bar.left(14);
     QTest::newRow("cut in a track") << bar.left(bar.size() - 9);
     QTest::newRow("track longer than the file") << bar.left(22) + bar.mid(22, 10);
-    QTest::newRow("timecode division") << bar.left(12) + bytes({0xE7, 0x28}) + bar.mid(14);
-    QTest::newRow("format 2") << bar.left(9) + bytes({2}) + bar.mid(10);
-    QTest::newRow("data byte first") << bar.left(22) + bytes({0x00, 0x40, 0x40}) + bar.mid(22);
+    QTest::newRow("timecode division") << bar.left(12) + bytes({ 0xE7, 0x28 }) + bar.mid(14);
+    QTest::newRow("format 2") << bar.left(9) + bytes({ 2 }) + bar.mid(10);
+    QTest::newRow("data byte first") << bar.left(22) + bytes({ 0x00, 0x40, 0x40 }) + bar.mid(22);
     QTest::newRow("not MIDI") << QByteArray("RIFF....WAVEfmt ");
 }
 

@@ -19,9 +19,9 @@ namespace {
 struct SmfEvent
 {
     qint64 tick = 0;
-    int status = 0;    // 0xFF for meta events
+    int status = 0; // 0xFF for meta events
     int metaType = -1; // meta events only
-    QByteArray data;   // data bytes (meta: the payload)
+    QByteArray data; // data bytes (meta: the payload)
 };
 
 struct Smf
@@ -34,7 +34,9 @@ struct Smf
 class ByteReader
 {
 public:
-    explicit ByteReader(const QByteArray &b) : bytes(b) {}
+    explicit ByteReader(const QByteArray &b)
+        : bytes(b)
+    { }
     const QByteArray &bytes;
     qsizetype pos = 0;
     bool ok = true;
@@ -213,13 +215,13 @@ private slots:
 void TstClickTrack::templates_areTheTwelveNamesInLoadingOrder()
 {
     QCOMPARE(ClickTemplates::names(),
-             QStringList({"M01100512", "M01101512", "M01110512", "M01111512", "M01000512", "M01001512", "M01010512",
-                          "M01011512", "M01200512", "M01201512", "M01210512", "M01211512"}));
+        QStringList({ "M01100512", "M01101512", "M01110512", "M01111512", "M01000512", "M01001512", "M01010512",
+            "M01011512", "M01200512", "M01201512", "M01210512", "M01211512" }));
     const ClickTemplates t = loadedTemplates();
     for (int i = 0; i < ClickTemplates::Count; ++i)
         QVERIFY2(t.at(i).startsWith("MThd"), qPrintable(ClickTemplates::names().at(i)));
-    QCOMPARE(t.bytes(ClickTemplates::ThreeFour, {true, false}), t.at(5));
-    QCOMPARE(t.bytes(ClickTemplates::SixEight, {false, true}), t.at(10));
+    QCOMPARE(t.bytes(ClickTemplates::ThreeFour, { true, false }), t.at(5));
+    QCOMPARE(t.bytes(ClickTemplates::SixEight, { false, true }), t.at(10));
 }
 
 void TstClickTrack::templates_parseWithTheirBeatGrid_data()
@@ -227,26 +229,29 @@ void TstClickTrack::templates_parseWithTheirBeatGrid_data()
     // Each template as the metronome's table lays it out.
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("beats");
-    QTest::addColumn<int>("beatsPerBar");  // 4, 3, or 2 pulses in 6/8
+    QTest::addColumn<int>("beatsPerBar"); // 4, 3, or 2 pulses in 6/8
     QTest::addColumn<int>("accentVelocity"); // 0: no accent
     QTest::addColumn<QList<int>>("subOffsets");
     QTest::addColumn<int>("subVelocity");
     QTest::addColumn<QByteArray>("tempoMap"); // track 0 without its End of Track
-    const QByteArray tempo44 = bytes({0xFF, 0x51, 3, 0x03, 0x45, 0x00, 0xFF, 0x58, 4, 4, 2, 0x18, 8});
-    const QByteArray tempo3 = bytes({0xFF, 0x51, 3, 0x03, 0x45, 0x0E, 0xFF, 0x59, 2, 0, 0, 0xFF, 0x58, 4, 3, 2, 0x18, 8});
+    const QByteArray tempo44 = bytes({ 0xFF, 0x51, 3, 0x03, 0x45, 0x00, 0xFF, 0x58, 4, 4, 2, 0x18, 8 });
+    const QByteArray tempo3
+        = bytes({ 0xFF, 0x51, 3, 0x03, 0x45, 0x0E, 0xFF, 0x59, 2, 0, 0, 0xFF, 0x58, 4, 3, 2, 0x18, 8 });
     const QList<int> none;
     QTest::newRow("M01100512 4/4") << "M01100512" << 2048 << 4 << 0 << none << 0 << tempo44;
     QTest::newRow("M01101512 4/4 accent") << "M01101512" << 2048 << 4 << 127 << none << 0 << tempo44;
-    QTest::newRow("M01110512 4/4 subdivision") << "M01110512" << 2048 << 4 << 0 << QList<int>{48} << 35 << tempo44;
-    QTest::newRow("M01111512 4/4 both") << "M01111512" << 2048 << 4 << 127 << QList<int>{48} << 35 << tempo44;
+    QTest::newRow("M01110512 4/4 subdivision") << "M01110512" << 2048 << 4 << 0 << QList<int> { 48 } << 35 << tempo44;
+    QTest::newRow("M01111512 4/4 both") << "M01111512" << 2048 << 4 << 127 << QList<int> { 48 } << 35 << tempo44;
     QTest::newRow("M01000512 3/4") << "M01000512" << 2048 << 3 << 0 << none << 0 << tempo3;
     QTest::newRow("M01001512 3/4 accent") << "M01001512" << 2048 << 3 << 127 << none << 0 << tempo3;
-    QTest::newRow("M01010512 3/4 subdivision") << "M01010512" << 1536 << 3 << 0 << QList<int>{32, 64} << 54 << tempo3;
-    QTest::newRow("M01011512 3/4 both") << "M01011512" << 1536 << 3 << 80 << QList<int>{32, 64} << 54 << tempo3;
+    QTest::newRow("M01010512 3/4 subdivision")
+        << "M01010512" << 1536 << 3 << 0 << QList<int> { 32, 64 } << 54 << tempo3;
+    QTest::newRow("M01011512 3/4 both") << "M01011512" << 1536 << 3 << 80 << QList<int> { 32, 64 } << 54 << tempo3;
     QTest::newRow("M01200512 6/8") << "M01200512" << 1536 << 2 << 0 << none << 0 << tempo3;
     QTest::newRow("M01201512 6/8 accent") << "M01201512" << 1536 << 2 << 80 << none << 0 << tempo3;
-    QTest::newRow("M01210512 6/8 subdivision") << "M01210512" << 1536 << 2 << 0 << QList<int>{32, 64} << 54 << tempo3;
-    QTest::newRow("M01211512 6/8 both") << "M01211512" << 1536 << 2 << 80 << QList<int>{32, 64} << 54 << tempo3;
+    QTest::newRow("M01210512 6/8 subdivision")
+        << "M01210512" << 1536 << 2 << 0 << QList<int> { 32, 64 } << 54 << tempo3;
+    QTest::newRow("M01211512 6/8 both") << "M01211512" << 1536 << 2 << 80 << QList<int> { 32, 64 } << 54 << tempo3;
 }
 
 void TstClickTrack::templates_parseWithTheirBeatGrid()
@@ -278,26 +283,30 @@ void TstClickTrack::templates_parseWithTheirBeatGrid()
             continue;
         }
         QCOMPARE(e.tick, 0);
-        map += bytes({e.status, e.metaType, int(e.data.size())}) + e.data;
+        map += bytes({ e.status, e.metaType, int(e.data.size()) }) + e.data;
     }
     QCOMPARE(map.toHex(' '), tempoMap.toHex(' '));
 
     // Track 1: the set-up of channel 10 at tick 0, in this order.
     const QList<SmfEvent> &clicks = smf.tracks.at(1);
-    const QList<QByteArray> setUp = {bytes({0xB9, 0, 0}), bytes({0xB9, 32, 0}), bytes({0xC9, 0}),
-                                     bytes({0xFF, 0x03, 8}) + "Untitled", bytes({0xB9, 7, 127}),
-                                     bytes({0xB9, 10, 64})};
+    const QList<QByteArray> setUp = { bytes({ 0xB9, 0, 0 }), bytes({ 0xB9, 32, 0 }), bytes({ 0xC9, 0 }),
+        bytes({ 0xFF, 0x03, 8 }) + "Untitled", bytes({ 0xB9, 7, 127 }), bytes({ 0xB9, 10, 64 }) };
     QVERIFY(clicks.size() > setUp.size());
     for (int i = 0; i < setUp.size(); ++i) {
         const SmfEvent &e = clicks.at(i);
-        const QByteArray seen = e.status == 0xFF ? bytes({0xFF, e.metaType, int(e.data.size())}) + e.data
-                                                 : bytes({e.status}) + e.data;
+        const QByteArray seen = e.status == 0xFF ? bytes({ 0xFF, e.metaType, int(e.data.size()) }) + e.data
+                                                 : bytes({ e.status }) + e.data;
         QCOMPARE(e.tick, 0);
         QCOMPARE(seen.toHex(' '), setUp.at(i).toHex(' '));
     }
 
     // The clicks: each note-on on channel 10 with its note-off 4 ticks later.
-    struct Note { qint64 tick; int key; int velocity; };
+    struct Note
+    {
+        qint64 tick;
+        int key;
+        int velocity;
+    };
     QList<Note> notes;
     QMap<int, qint64> sounding; // key -> tick of its note-on
     for (qsizetype i = setUp.size(); i < clicks.size(); ++i) {
@@ -313,7 +322,7 @@ void TstClickTrack::templates_parseWithTheirBeatGrid()
         if (e.status == 0x99 && velocity > 0) {
             QVERIFY2(!sounding.contains(key), qPrintable(QStringLiteral("key %1 twice at %2").arg(key).arg(e.tick)));
             sounding.insert(key, e.tick);
-            notes.append({e.tick, key, velocity});
+            notes.append({ e.tick, key, velocity });
         } else {
             QVERIFY(sounding.contains(key));
             QCOMPARE(e.tick - sounding.take(key), 4);
@@ -326,11 +335,11 @@ void TstClickTrack::templates_parseWithTheirBeatGrid()
     for (int beat = 0; beat < beats; ++beat) {
         const qint64 tick = beat * 96;
         if (accentVelocity && beat % beatsPerBar == 0)
-            expected.append({tick, 76, accentVelocity});
+            expected.append({ tick, 76, accentVelocity });
         else
-            expected.append({tick, 75, 127});
+            expected.append({ tick, 75, 127 });
         for (int offset : subOffsets)
-            expected.append({tick + offset, 33, subVelocity});
+            expected.append({ tick + offset, 33, subVelocity });
     }
     QCOMPARE(notes.size(), expected.size());
     for (qsizetype i = 0; i < notes.size(); ++i) {
@@ -338,7 +347,12 @@ void TstClickTrack::templates_parseWithTheirBeatGrid()
         const Note &x = expected.at(i);
         if (n.tick != x.tick || n.key != x.key || n.velocity != x.velocity)
             QFAIL(qPrintable(QStringLiteral("click %1: tick %2 key %3 velocity %4, expected %5 %6 %7")
-                                 .arg(i).arg(n.tick).arg(n.key).arg(n.velocity).arg(x.tick).arg(x.key)
+                                 .arg(i)
+                                 .arg(n.tick)
+                                 .arg(n.key)
+                                 .arg(n.velocity)
+                                 .arg(x.tick)
+                                 .arg(x.key)
                                  .arg(x.velocity)));
     }
 }
@@ -363,21 +377,21 @@ void TstClickTrack::patch_data()
 {
     QTest::addColumn<int>("tempo");
     QTest::addColumn<QByteArray>("written");
-    QTest::newRow("120") << 120 << bytes({0x07, 0xA1, 0x20});
-    QTest::newRow("280") << 280 << bytes({0x03, 0x45, 0x0D});
-    QTest::newRow("20") << 20 << bytes({0x2D, 0xC6, 0xC0});
-    QTest::newRow("4: the slowest that fits") << 4 << bytes({0xE4, 0xE1, 0xC0});
-    QTest::newRow("3 clamps to the slowest representable") << 3 << bytes({0xFF, 0xFF, 0xFF});
-    QTest::newRow("1 clamps to the slowest representable") << 1 << bytes({0xFF, 0xFF, 0xFF});
+    QTest::newRow("120") << 120 << bytes({ 0x07, 0xA1, 0x20 });
+    QTest::newRow("280") << 280 << bytes({ 0x03, 0x45, 0x0D });
+    QTest::newRow("20") << 20 << bytes({ 0x2D, 0xC6, 0xC0 });
+    QTest::newRow("4: the slowest that fits") << 4 << bytes({ 0xE4, 0xE1, 0xC0 });
+    QTest::newRow("3 clamps to the slowest representable") << 3 << bytes({ 0xFF, 0xFF, 0xFF });
+    QTest::newRow("1 clamps to the slowest representable") << 1 << bytes({ 0xFF, 0xFF, 0xFF });
 }
 
 void TstClickTrack::patch()
 {
     QFETCH(int, tempo);
     QFETCH(QByteArray, written);
-    const QByteArray templ = loadedTemplates().bytes(ClickTemplates::SixEight, {true, true});
+    const QByteArray templ = loadedTemplates().bytes(ClickTemplates::SixEight, { true, true });
     const QByteArray out = ClickTrack::PatchTempo(templ, tempo);
-    const qsizetype at = templ.indexOf(bytes({0xFF, 0x51, 0x03})) + 3;
+    const qsizetype at = templ.indexOf(bytes({ 0xFF, 0x51, 0x03 })) + 3;
     QCOMPARE(out.size(), templ.size());
     QCOMPARE(out.mid(at, 3).toHex(' '), written.toHex(' '));
     QCOMPARE(out.left(at), templ.left(at));
@@ -398,20 +412,21 @@ void TstClickTrack::patch_tempo120_changesOnlyTheThreeTempoBytes()
         if (written.at(i) != templ.at(i))
             differ << i;
     }
-    const qsizetype at = templ.indexOf(bytes({0xFF, 0x51, 0x03})) + 3;
-    QCOMPARE(differ, (QList<qsizetype>{at, at + 1, at + 2}));
+    const qsizetype at = templ.indexOf(bytes({ 0xFF, 0x51, 0x03 })) + 3;
+    QCOMPARE(differ, (QList<qsizetype> { at, at + 1, at + 2 }));
     QCOMPARE(written.mid(at, 3).toHex(' '), QByteArray("07 a1 20"));
 }
 
 void TstClickTrack::patch_everyTempoEventAndNothingElse()
 {
     // Two tempo events, one split across the end of the data, and a near miss.
-    const QByteArray source = bytes({0xFF, 0x51, 0x03, 1, 2, 3, 0x00, 0xFF, 0x51, 0x02, 4, 5, 6, 0xFF, 0x51, 0x03,
-                                     0xFF, 0x51, 0x03, 0xFF, 0x51, 0x03, 9});
+    const QByteArray source = bytes({ 0xFF, 0x51, 0x03, 1, 2, 3, 0x00, 0xFF, 0x51, 0x02, 4, 5, 6, 0xFF, 0x51, 0x03,
+        0xFF, 0x51, 0x03, 0xFF, 0x51, 0x03, 9 });
     const QByteArray out = ClickTrack::PatchTempo(source, 120);
-    QCOMPARE(out.toHex(' '), bytes({0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x51, 0x02, 4, 5, 6, 0xFF, 0x51,
-                                    0x03, 0x07, 0xA1, 0x20, 0x07, 0xA1, 0x20, 0x07})
-                                 .toHex(' '));
+    QCOMPARE(out.toHex(' '),
+        bytes({ 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x51, 0x02, 4, 5, 6, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
+                  0x07, 0xA1, 0x20, 0x07 })
+            .toHex(' '));
     QCOMPARE(ClickTrack::PatchTempo(QByteArray(), 120), QByteArray());
 }
 
@@ -441,10 +456,10 @@ void TstClickTrack::build_writesWorkMidAtomically_unknownMeasureWritesEmptyFile(
     QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an earlier, longer click track") > 0);
     old.close();
 
-    const ClickTrack::BuildResult r =
-        ClickTrack::BuildClickTrack(loadedTemplates(), measure, 96, ClickChoices{accent, subdivision}, work);
+    const ClickTrack::BuildResult r
+        = ClickTrack::BuildClickTrack(loadedTemplates(), measure, 96, ClickChoices { accent, subdivision }, work);
     QCOMPARE(r.path, work);
-    QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList{QStringLiteral("work.mid")});
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files), QStringList { QStringLiteral("work.mid") });
     if (templateName.isEmpty()) {
         QCOMPARE(r.outcome, ClickTrack::BuildResult::UnknownMeasure);
         QCOMPARE(QFileInfo(work).size(), 0);
@@ -470,23 +485,25 @@ void TstClickTrack::command_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("templateName"); // "-": no file; empty: an empty file
     QTest::addColumn<int>("tempo");
-    QTest::newRow("4/4") << QStringList{"click-track", "--tempo", "120", "--measure", "4/4"} << 0 << "M01100512" << 120;
+    QTest::newRow("4/4") << QStringList { "click-track", "--tempo", "120", "--measure", "4/4" } << 0 << "M01100512"
+                         << 120;
     QTest::newRow("3/4 accent subdivision")
-        << QStringList{"click-track", "--measure", "3/4", "--subdivision", "--tempo", "280", "--accent"} << 0
+        << QStringList { "click-track", "--measure", "3/4", "--subdivision", "--tempo", "280", "--accent" } << 0
         << "M01011512" << 280;
-    QTest::newRow("6/8 to a file") << QStringList{"click-track", "--tempo", "60", "--measure", "6/8", "-o", "out.mid"}
-                                   << 0 << "M01200512" << 60;
-    QTest::newRow("unknown measure") << QStringList{"click-track", "--tempo", "120", "--measure", "2/4"} << 1 << ""
+    QTest::newRow("6/8 to a file") << QStringList { "click-track", "--tempo", "60", "--measure", "6/8", "-o",
+        "out.mid" } << 0 << "M01200512"
+                                   << 60;
+    QTest::newRow("unknown measure") << QStringList { "click-track", "--tempo", "120", "--measure", "2/4" } << 1 << ""
                                      << 0;
-    QTest::newRow("no tempo") << QStringList{"click-track", "--measure", "4/4"} << 2 << "-" << 0;
-    QTest::newRow("tempo 0") << QStringList{"click-track", "--tempo", "0", "--measure", "4/4"} << 2 << "-" << 0;
-    QTest::newRow("tempo not a number") << QStringList{"click-track", "--tempo", "fast", "--measure", "4/4"} << 2
+    QTest::newRow("no tempo") << QStringList { "click-track", "--measure", "4/4" } << 2 << "-" << 0;
+    QTest::newRow("tempo 0") << QStringList { "click-track", "--tempo", "0", "--measure", "4/4" } << 2 << "-" << 0;
+    QTest::newRow("tempo not a number") << QStringList { "click-track", "--tempo", "fast", "--measure", "4/4" } << 2
                                         << "-" << 0;
-    QTest::newRow("no measure") << QStringList{"click-track", "--tempo", "120"} << 2 << "-" << 0;
-    QTest::newRow("measure without value") << QStringList{"click-track", "--tempo", "120", "--measure"} << 2 << "-"
-                                           << 0;
-    QTest::newRow("unknown option")
-        << QStringList{"click-track", "--tempo", "120", "--measure", "4/4", "--loud"} << 2 << "-" << 0;
+    QTest::newRow("no measure") << QStringList { "click-track", "--tempo", "120" } << 2 << "-" << 0;
+    QTest::newRow("measure without value")
+        << QStringList { "click-track", "--tempo", "120", "--measure" } << 2 << "-" << 0;
+    QTest::newRow("unknown option") << QStringList { "click-track", "--tempo", "120", "--measure", "4/4", "--loud" }
+                                    << 2 << "-" << 0;
 }
 
 void TstClickTrack::command()
@@ -501,7 +518,7 @@ void TstClickTrack::command()
         args[o + 1] = home.file(args.at(o + 1));
     const QString file = o >= 0 ? args.at(o + 1) : home.file(QStringLiteral("work.mid"));
 
-    const Run r = ctl(QStringList{QStringLiteral("--home"), home.path()} + args);
+    const Run r = ctl(QStringList { QStringLiteral("--home"), home.path() } + args);
     QCOMPARE(r.exitCode, status);
     if (templateName == QLatin1String("-")) {
         QVERIFY(r.err.contains("Usage:"));

@@ -60,15 +60,15 @@ struct PageUnderTest
 PageUnderTest pageUnderTest(TForm1 &form, int index)
 {
     if (index == TForm1::PageRep)
-        return {index, form.repertoirePage()->sbM01, form.repertoirePage()->dbGrid1};
-    return {index, form.listsPage()->sbM02, form.listsPage()->DBGrid2};
+        return { index, form.repertoirePage()->sbM01, form.repertoirePage()->dbGrid1 };
+    return { index, form.listsPage()->sbM02, form.listsPage()->DBGrid2 };
 }
 
 void openRows(const PageUnderTest &page, const QString &sql)
 {
     TDataset *dataset = page.grid->dataset();
     dataset->setSql(sql);
-    dataset->setParams({QStringLiteral("0"), QStringLiteral("0")});
+    dataset->setParams({ QStringLiteral("0"), QStringLiteral("0") });
     QVERIFY2(dataset->reopen(), qPrintable(dataset->lastError()));
 }
 
@@ -124,7 +124,7 @@ void TstMetronomeGui::setupDialog_showsStoredChoices_storesThemHoweverClosed()
         QCOMPARE(dialog->rgAccBeat->title(), Texts::Text(QStringLiteral("captMeasure")));
         QCOMPARE(dialog->rgSubDiv->title(), Texts::Text(QStringLiteral("captSubdivision")));
         QCOMPARE(dialog->rgAccBeat->items(),
-                 (QStringList{Texts::Text(QStringLiteral("yes")), Texts::Text(QStringLiteral("no"))}));
+            (QStringList { Texts::Text(QStringLiteral("yes")), Texts::Text(QStringLiteral("no")) }));
         QCOMPARE(dialog->btnOk->text(), Texts::Text(QStringLiteral("close")));
         QCOMPARE(dialog->rgAccBeat->itemIndex(), 0);
         QCOMPARE(dialog->rgSubDiv->itemIndex(), 1);
@@ -208,7 +208,7 @@ void TstMetronomeGui::pageButton_playsCurrentRow_followsTheGrid_releasedWhenPage
     QVERIFY(form.FormCreate());
     const PageUnderTest p = pageUnderTest(form, page);
     Metronome &metronome = form.metronome();
-    metronome.setChoices({true, false});
+    metronome.setChoices({ true, false });
     form.ShowPage(page);
     openRows(p, Rows);
     QCOMPARE(p.grid->currentRecord(), 0);

@@ -71,13 +71,13 @@ public:
     }
     void note(uint32_t tick, uint8_t key, uint8_t velocity)
     {
-        event(tick, {uint8_t(0x90 | Channel10), key, velocity});
-        event(tick + NoteLength, {uint8_t(0x80 | Channel10), key, 0});
+        event(tick, { uint8_t(0x90 | Channel10), key, velocity });
+        event(tick + NoteLength, { uint8_t(0x80 | Channel10), key, 0 });
     }
     void endOfTrack(uint32_t tick) { meta(tick, 0x2F, {}); }
     void appendTo(Bytes &file) const
     {
-        file.insert(file.end(), {'M', 'T', 'r', 'k'});
+        file.insert(file.end(), { 'M', 'T', 'r', 'k' });
         put32(file, uint32_t(m_data.size()));
         file.insert(file.end(), m_data.begin(), m_data.end());
     }
@@ -91,8 +91,8 @@ enum Measure { ThreeFour = 0, FourFour = 1, SixEight = 2 };
 
 struct Grid
 {
-    int beats;        // clicks on the beat (pulses in 6/8)
-    int beatsPerBar;  // for the accent and the length of the last bar
+    int beats; // clicks on the beat (pulses in 6/8)
+    int beatsPerBar; // for the accent and the length of the last bar
     uint8_t accentVelocity;
     std::vector<int> subdivisionOffsets; // ticks after each beat
     uint8_t subdivisionVelocity;
@@ -102,13 +102,13 @@ Grid gridOf(Measure m, bool subdivision)
 {
     switch (m) {
     case FourFour:
-        return {2048, 4, 127, {48}, 35};
+        return { 2048, 4, 127, { 48 }, 35 };
     case ThreeFour:
-        return {subdivision ? 1536 : 2048, 3, uint8_t(subdivision ? 80 : 127), {32, 64}, 54};
+        return { subdivision ? 1536 : 2048, 3, uint8_t(subdivision ? 80 : 127), { 32, 64 }, 54 };
     case SixEight:
         break;
     }
-    return {1536, 2, 80, {32, 64}, 54};
+    return { 1536, 2, 80, { 32, 64 }, 54 };
 }
 
 Bytes buildTemplate(Measure m, bool subdivision, bool accent)
@@ -120,20 +120,20 @@ Bytes buildTemplate(Measure m, bool subdivision, bool accent)
 
     Track tempoMap;
     // About 280 beats per minute until the program writes the song's tempo.
-    tempoMap.meta(0, 0x51, m == FourFour ? Bytes{0x03, 0x45, 0x00} : Bytes{0x03, 0x45, 0x0E});
+    tempoMap.meta(0, 0x51, m == FourFour ? Bytes { 0x03, 0x45, 0x00 } : Bytes { 0x03, 0x45, 0x0E });
     if (m != FourFour)
-        tempoMap.meta(0, 0x59, {0x00, 0x00});
-    tempoMap.meta(0, 0x58, {uint8_t(m == FourFour ? 4 : 3), 0x02, 0x18, 0x08});
+        tempoMap.meta(0, 0x59, { 0x00, 0x00 });
+    tempoMap.meta(0, 0x58, { uint8_t(m == FourFour ? 4 : 3), 0x02, 0x18, 0x08 });
     tempoMap.endOfTrack(end);
 
     Track clicks;
     const uint8_t cc = 0xB0 | Channel10;
-    clicks.event(0, {cc, 0, 0});
-    clicks.event(0, {cc, 32, 0});
-    clicks.event(0, {uint8_t(0xC0 | Channel10), 0});
-    clicks.meta(0, 0x03, {'U', 'n', 't', 'i', 't', 'l', 'e', 'd'});
-    clicks.event(0, {cc, 7, 127});
-    clicks.event(0, {cc, 10, 64});
+    clicks.event(0, { cc, 0, 0 });
+    clicks.event(0, { cc, 32, 0 });
+    clicks.event(0, { uint8_t(0xC0 | Channel10), 0 });
+    clicks.meta(0, 0x03, { 'U', 'n', 't', 'i', 't', 'l', 'e', 'd' });
+    clicks.event(0, { cc, 7, 127 });
+    clicks.event(0, { cc, 10, 64 });
     for (int beat = 0; beat < g.beats; ++beat) {
         const uint32_t tick = uint32_t(beat * Division);
         if (accent && beat % g.beatsPerBar == 0)
@@ -147,7 +147,7 @@ Bytes buildTemplate(Measure m, bool subdivision, bool accent)
     }
     clicks.endOfTrack(end);
 
-    Bytes file = {'M', 'T', 'h', 'd'};
+    Bytes file = { 'M', 'T', 'h', 'd' };
     put32(file, 6);
     put16(file, 1); // format 1
     put16(file, 2); // tracks
@@ -165,11 +165,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: mkclicks OUTDIR\n");
         return 2;
     }
-    for (Measure m : {FourFour, ThreeFour, SixEight}) {
-        for (bool subdivision : {false, true}) {
-            for (bool accent : {false, true}) {
-                const std::string name = "M01" + std::to_string(int(m)) + (subdivision ? "1" : "0")
-                                         + (accent ? "1" : "0") + "512.mid";
+    for (Measure m : { FourFour, ThreeFour, SixEight }) {
+        for (bool subdivision : { false, true }) {
+            for (bool accent : { false, true }) {
+                const std::string name
+                    = "M01" + std::to_string(int(m)) + (subdivision ? "1" : "0") + (accent ? "1" : "0") + "512.mid";
                 const std::string path = std::string(argv[1]) + "/" + name;
                 const Bytes bytes = buildTemplate(m, subdivision, accent);
                 FILE *f = std::fopen(path.c_str(), "wb");

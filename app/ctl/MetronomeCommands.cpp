@@ -17,8 +17,8 @@ int clickTrack(QStringList args)
         || !Ctl::takeOption(args, QStringLiteral("--measure"), measure)
         || !Ctl::takeOption(args, QStringLiteral("-o"), path))
         return Ctl::Usage;
-    const ClickChoices choices{Ctl::takeSwitch(args, QStringLiteral("--accent")),
-                               Ctl::takeSwitch(args, QStringLiteral("--subdivision"))};
+    const ClickChoices choices { Ctl::takeSwitch(args, QStringLiteral("--accent")),
+        Ctl::takeSwitch(args, QStringLiteral("--subdivision")) };
     if (!args.isEmpty() || tempo == 0 || measure.isNull() || (!path.isNull() && path.isEmpty()))
         return Ctl::Usage;
     if (path.isNull())

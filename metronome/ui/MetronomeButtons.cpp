@@ -16,7 +16,7 @@ void playCurrentRow(Metronome &metronome, DataGrid *grid)
     const TDataset *dataset = grid->dataset();
     const int row = qMax(0, grid->currentRecord());
     metronome.play(dataset->value(row, QStringLiteral("tempo")).toInt(),
-                   dataset->value(row, QStringLiteral("measure")).toString());
+        dataset->value(row, QStringLiteral("measure")).toString());
 }
 
 } // namespace

@@ -20,7 +20,7 @@ TRadioGroup *yesNoGroup(QWidget *parent, const char *name, const QString &title)
     auto *group = new TRadioGroup(parent);
     group->setObjectName(QLatin1String(name));
     group->setTitle(title);
-    group->setItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    group->setItems({ QStringLiteral("Yes"), QStringLiteral("No") });
     return group;
 }
 
@@ -33,7 +33,9 @@ bool isYes(const TRadioGroup *group)
 } // namespace
 
 TfrmMetro::TfrmMetro(Settings &settings, Metronome &metronome, QWidget *parent)
-    : QDialog(parent), m_settings(settings), m_metronome(metronome)
+    : QDialog(parent)
+    , m_settings(settings)
+    , m_metronome(metronome)
 {
     setObjectName(QStringLiteral("frmMetro"));
     setWindowTitle(QStringLiteral("Metronome setup"));
@@ -60,7 +62,7 @@ TfrmMetro::TfrmMetro(Settings &settings, Metronome &metronome, QWidget *parent)
 
 ClickChoices TfrmMetro::choices() const
 {
-    return ClickChoices{isYes(rgAccBeat), isYes(rgSubDiv)};
+    return ClickChoices { isYes(rgAccBeat), isYes(rgSubDiv) };
 }
 
 void TfrmMetro::showEvent(QShowEvent *event)

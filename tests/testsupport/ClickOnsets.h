@@ -17,8 +17,7 @@ public:
         : m_threshold(threshold)
         , m_decay(std::exp(-1.0 / (0.010 * sampleRate)))
         , m_refractory(qint64(refractorySeconds * sampleRate))
-    {
-    }
+    { }
 
     void feed(const float *left, const float *right, int frames)
     {
