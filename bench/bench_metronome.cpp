@@ -11,10 +11,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fluidsynth.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -42,8 +46,46 @@ struct GridCase
     int beatsPerBar; // a pass lasts its whole bars
 };
 
+using Renderer = std::function<void(float *left, float *right, int frames)>;
+
+// The library's own file player on the same click track, looping, pulled the
+// same way: what the metronome's player is measured against.
+struct LibraryPlayer
+{
+    fluid_settings_t *settings = new_fluid_settings();
+    fluid_synth_t *synth = nullptr;
+    fluid_player_t *player = nullptr;
+
+    explicit LibraryPlayer(const QString &file)
+    {
+        fluid_settings_setint(settings, "synth.reverb.active", 0);
+        fluid_settings_setint(settings, "synth.chorus.active", 0);
+        fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+        fluid_settings_setnum(settings, "synth.gain", 0.8);
+        fluid_settings_setnum(settings, "synth.sample-rate", 44100.0);
+        fluid_settings_setstr(settings, "player.timing-source", "sample");
+        synth = new_fluid_synth(settings);
+        fluid_synth_sfload(synth, ClickPlayer::soundFontPath().toLocal8Bit().constData(), 1);
+        player = new_fluid_player(synth);
+        fluid_player_add(player, QFile::encodeName(file).constData());
+        fluid_player_set_loop(player, -1);
+        fluid_player_play(player);
+    }
+    ~LibraryPlayer()
+    {
+        fluid_player_stop(player);
+        delete_fluid_player(player);
+        delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+    }
+    void render(float *left, float *right, int frames)
+    {
+        fluid_synth_write_float(synth, frames, left, 0, 1, right, 0, 1);
+    }
+};
+
 // Renders eight loops and one beat and compares every click with the grid.
-void grid(const QString &home, const GridCase &c, int loops)
+void grid(const QString &home, const GridCase &c, int loops, bool library)
 {
     Metronome metronome(home, ClickPlayer::Output::Offline);
     metronome.loadTemplates();
@@ -51,6 +93,17 @@ void grid(const QString &home, const GridCase &c, int loops)
     metronome.play(c.tempo, QLatin1String(c.measure));
     ClickPlayer &player = metronome.player();
     const int rate = player.sampleRate();
+    std::unique_ptr<LibraryPlayer> reference;
+    Renderer render = [&player](float *l, float *r, int n) { player.render(l, r, n); };
+    if (library) {
+        metronome.stop();
+        reference = std::make_unique<LibraryPlayer>(metronome.workFile());
+        render = [&reference](float *l, float *r, int n) {
+            std::fill(l, l + n, 0.0f);
+            std::fill(r, r + n, 0.0f);
+            reference->render(l, r, n);
+        };
+    }
 
     // The file's grid: 60 000 000 div tempo microseconds a beat.
     const double period = double(60000000 / c.tempo) * rate / 1e6;
@@ -71,7 +124,7 @@ void grid(const QString &home, const GridCase &c, int loops)
     const auto t0 = Clock::now();
     for (qint64 done = 0; done < total;) {
         const int n = int(std::min<qint64>(4096, total - done));
-        player.render(left.data(), right.data(), n);
+        render(left.data(), right.data(), n);
         onsets.feed(left.data(), right.data(), n);
         done += n;
     }
@@ -79,8 +132,9 @@ void grid(const QString &home, const GridCase &c, int loops)
 
     const std::vector<qint64> &found = onsets.onsets;
     if (found.size() != expected.size()) {
-        std::printf("%-4s %3d %-13s  %zu clicks found, %zu expected: FAILED\n", c.measure, c.tempo,
-            c.choices.accent ? "accent" : "-", found.size(), expected.size());
+        std::printf("%s%-4s %3d %-13s  %zu clicks found, %zu expected: FAILED\n",
+            library ? "  library's file player: " : "", c.measure, c.tempo, c.choices.accent ? "accent" : "-",
+            found.size(), expected.size());
         return;
     }
     // Against the grid anchored at the first click, and the tempo as the slope
@@ -103,10 +157,11 @@ void grid(const QString &home, const GridCase &c, int loops)
     // Measured beat against 60 / tempo seconds (the file's whole microseconds included).
     const double beatSeconds = slope * period / rate;
     const double tempoError = (beatSeconds / (60.0 / c.tempo) - 1.0) * 100.0;
-    std::printf("%-4s %3d %-7s %2d loops %6zu clicks  worst %5.3f ms  spread %5.3f ms  tempo error %+.5f %%"
+    std::printf("%s%-4s %3d %-7s %2d loops %6zu clicks  worst %5.3f ms  spread %5.3f ms  tempo error %+.5f %%"
                 "  (%.0f s of audio in %.1f s)\n",
-        c.measure, c.tempo, c.choices.accent ? "accent" : "-", loops, found.size(), worst * 1000.0 / rate,
-        (high - low) * 1000.0 / rate, tempoError, total / double(rate), renderMs / 1000);
+        library ? "  library's file player: " : "", c.measure, c.tempo, c.choices.accent ? "accent" : "-", loops,
+        found.size(), worst * 1000.0 / rate, (high - low) * 1000.0 / rate, tempoError, total / double(rate),
+        renderMs / 1000);
 }
 
 // play() until the audio thread renders the first click, with the system's
@@ -247,8 +302,12 @@ int main(int argc, char *argv[])
             { "4/4", 60, { true, false }, 2048, 4 },
         };
         for (const GridCase &c : cases)
-            grid(home.path(), c, 8);
-        std::printf("one synthesizer block is %.2f ms\n\n", 64 * 1000.0 / 44100);
+            grid(home.path(), c, 8, false);
+        std::printf("one synthesizer block is %.2f ms\n", 64 * 1000.0 / 44100);
+        std::printf("For comparison, the same click tracks through the library's own looping file player:\n");
+        for (const GridCase &c : { cases[0], cases[3] })
+            grid(home.path(), c, 8, true);
+        std::printf("\n");
     }
     if (part != QLatin1String("grid")) {
         std::printf("Start:\n");

@@ -41,7 +41,8 @@ quint32 microsecondsPerQuarter(int tempo)
 {
     if (tempo < 1)
         return SlowestTempo;
-    return qMin<quint32>(60000000u / quint32(tempo), SlowestTempo);
+    // Above 60 000 000 beats per minute a quarter note would take no time at all.
+    return qBound<quint32>(1, 60000000u / quint32(tempo), SlowestTempo);
 }
 
 QByteArray PatchTempo(const QByteArray &source, int tempo)

@@ -14,7 +14,7 @@ namespace ClickTrack {
 constexpr quint32 SlowestTempo = 0xFFFFFF;
 
 // 60 000 000 div tempo. Tempos too slow for three bytes (1 to 3, and any
-// value below 1) take the slowest representable tempo.
+// value below 1) take the slowest representable tempo; never below 1.
 quint32 microsecondsPerQuarter(int tempo);
 
 // A copy of `source` in which the three bytes after every FF 51 03 are the

@@ -226,7 +226,7 @@ void TstClickTrack::templates_areTheTwelveNamesInLoadingOrder()
 
 void TstClickTrack::templates_parseWithTheirBeatGrid_data()
 {
-    // Each template as the metronome's table lays it out.
+    // Each template: its beats, bar, accent and subdivision clicks, and its tempo map.
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("beats");
     QTest::addColumn<int>("beatsPerBar"); // 4, 3, or 2 pulses in 6/8
