@@ -17,5 +17,6 @@ int serverExport(QStringList args);
 int serverImport(QStringList args);
 int cloudExport(QStringList args);
 int cloudImport(QStringList args);
+int clickTrack(QStringList args);
 
 } // namespace Commands

@@ -37,6 +37,11 @@ const Ctl::Command CommandTable[] = {
     {"cloud-import", "cloud-import --user NAME --schema NAME [--wsdl URL]\n"
                      "                 replace the database with the web service's copy (password: $QUORVEL_PASSWORD)",
      Commands::cloudImport},
+    {"click-track",
+     "click-track --tempo N --measure 4/4|3/4|6/8 [--accent] [--subdivision] [-o FILE]\n"
+     "                                         write the metronome's click track (default work.mid in the\n"
+     "                                         data folder) and print its path; exit 1 for another measure",
+     Commands::clickTrack},
 };
 
 QString usageText()

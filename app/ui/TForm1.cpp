@@ -8,6 +8,7 @@
 #include "app/texts/Texts.h"
 #include "app/ui/Captions.h"
 #include "app/ui/Icons.h"
+#include "app/ui/Messages.h"
 #include "app/ui/TfrmAbout.h"
 #include "catalogue/ui/ProfilesPage.h"
 #include "catalogue/ui/RepertoirePage.h"
@@ -18,6 +19,8 @@
 #include "exchange/ui/CloudExchange.h"
 #include "exchange/ui/ExchangeController.h"
 #include "exchange/ui/ServerExchange.h"
+#include "metronome/Metronome.h"
+#include "metronome/ui/TfrmMetro.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/ui/ListsPage.h"
 #include "store/ui/TCheckObj.h"
@@ -37,6 +40,7 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     , m_context(dataFolder)
     // Fetched before the language is chosen, so from the Hungarian table.
     , m_checkObj(std::make_unique<TCheckObj>(Texts::TextByIndex(168)))
+    , m_metronome(std::make_unique<Metronome>(dataFolder))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel ver.:1.3"));
@@ -48,6 +52,7 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     m_exchange = new ExchangeController(m_context, this, this);
     new ServerExchange(m_context, *m_exchange, this, this);
     m_cloud = new CloudExchange(m_context, *m_exchange, this, this);
+    m_frmMetro = new TfrmMetro(m_context.settings(), *m_metronome, this);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -56,6 +61,8 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     m_lists = new ListsPage(m_context, *m_frmName);
     m_profiles = new ProfilesPage(m_context);
     m_settingsPage = new SettingsPage(m_context, *m_frmName, *m_checkObj);
+    m_rep->setMetronome(m_metronome.get());
+    m_lists->setMetronome(m_metronome.get());
     m_pages->addTab(m_songs, QStringLiteral("Songs"));
     m_pages->addTab(m_rep, QStringLiteral("Repertoire"));
     m_pages->addTab(m_lists, QStringLiteral("Playlists"));
@@ -71,12 +78,18 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     connect(m_settingsPage, &SettingsPage::bandsChanged, this, &TForm1::cb1Change);
     connect(m_settingsPage, &SettingsPage::exportRequested, m_exchange, &ExchangeController::btnExpClick);
     connect(m_settingsPage, &SettingsPage::importRequested, m_exchange, &ExchangeController::btnImpClick);
+    connect(m_settingsPage, &SettingsPage::metronomeSetupRequested, m_frmMetro, &TfrmMetro::runSetup);
     connect(m_exchange, &ExchangeController::busyChanged, m_settingsPage,
             [this](bool busy) { m_settingsPage->setExchangeEnabled(!busy); });
     connect(&m_context, &AppContext::databaseReplaced, this, &TForm1::databaseReplaced);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The pages outlive the metronome by a moment: their grids may still move.
+    m_rep->setMetronome(nullptr);
+    m_lists->setMetronome(nullptr);
+}
 
 QComboBox *TForm1::cb1() const
 {
@@ -170,7 +183,15 @@ bool TForm1::FormCreate()
         QByteArray::fromBase64(m_context.settings().readString(QStringLiteral("windowGeometry"), QString()).toLatin1());
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         setWindowState(windowState() | Qt::WindowMaximized);
-    // The metronome's twelve click-track templates are loaded here once the metronome exists.
+    // The metronome's click-track templates; without them both metronome buttons
+    // are off for the run. The language is chosen later: the message is Hungarian.
+    if (!m_metronome->loadTemplates().isEmpty()) {
+        Messages::error(this, Texts::Text(QStringLiteral("midiMiss")));
+        m_rep->sbM01->setEnabled(false);
+        m_lists->sbM02->setEnabled(false);
+    } else {
+        m_metronome->warmUp();
+    }
     m_context.log().Enabled = true;
     m_context.log().AddLine(QStringLiteral("Program start"));
     m_cloud->readWsdlSetting();
@@ -206,7 +227,7 @@ void TForm1::FormShow()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // The metronome's MIDI device is closed here once the metronome exists.
+    m_metronome->stop(); // releases the audio output
     m_context.log().AddLine(QStringLiteral("Program close"));
     if (m_context.db().Connected())
         m_context.settings().writeString(QStringLiteral("windowGeometry"), QString::fromLatin1(saveGeometry().toBase64()));

@@ -22,6 +22,8 @@ class PageBase;
 class SongsPage;
 class RepertoirePage;
 class ListsPage;
+class Metronome;
+class TfrmMetro;
 class ProfilesPage;
 class SettingsPage;
 
@@ -78,6 +80,8 @@ public:
     TfrmSong *frmSong() const { return m_frmSong; }
     TfrmName *frmName() const { return m_frmName; }
     ExchangeController *exchange() const { return m_exchange; }
+    Metronome &metronome() { return *m_metronome; }
+    TfrmMetro *frmMetro() const { return m_frmMetro; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -94,6 +98,7 @@ private:
 
     AppContext m_context;
     std::unique_ptr<TCheckObj> m_checkObj;
+    std::unique_ptr<Metronome> m_metronome;
 
     QTabWidget *m_pages = nullptr;
     QToolButton *m_pageButtons[5] = {};
@@ -107,5 +112,6 @@ private:
     CloudExchange *m_cloud = nullptr;
     TfrmSong *m_frmSong = nullptr;
     TfrmName *m_frmName = nullptr;
+    TfrmMetro *m_frmMetro = nullptr;
     int m_shownPage = -1;
 };

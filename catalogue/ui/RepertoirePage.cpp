@@ -6,11 +6,13 @@
 #include "app/ui/PageWidgets.h"
 #include "app/AppContext.h"
 #include "catalogue/RepertoireOps.h"
+#include "metronome/ui/MetronomeButtons.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +70,9 @@ RepertoirePage::RepertoirePage(AppContext &context, QWidget *parent)
 
     connect(sbtnWeb1, &QToolButton::clicked, this, &RepertoirePage::sbtnWeb1Click);
     emptiedWithoutBand({Dset1, cbRFilter, cbconfig});
+    connect(sbM01, &QToolButton::clicked, this, &RepertoirePage::sbM01Click);
+    connect(dbGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &RepertoirePage::Dset1AfterScroll);
 }
 
 bool RepertoirePage::refresh()
@@ -99,4 +104,14 @@ void RepertoirePage::left()
 void RepertoirePage::sbtnWeb1Click()
 {
     openCurrentLink(dbGrid1, sbtnWeb1);
+}
+
+void RepertoirePage::sbM01Click()
+{
+    MetronomeButtons::click(m_metronome, sbM01, dbGrid1);
+}
+
+void RepertoirePage::Dset1AfterScroll()
+{
+    MetronomeButtons::rowChanged(m_metronome, sbM01, dbGrid1, this);
 }

@@ -4,6 +4,7 @@
 #include "app/ui/PageBase.h"
 
 class DataGrid;
+class Metronome;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -22,6 +23,10 @@ public:
     void left() override;
 
     void sbtnWeb1Click();
+    // The metronome sbM01 plays; until it is handed over the button stays up.
+    void setMetronome(Metronome *metronome) { m_metronome = metronome; }
+    void sbM01Click();
+    void Dset1AfterScroll();
 
     TDataset *Dset1 = nullptr;
     DataGrid *dbGrid1 = nullptr;
@@ -41,4 +46,7 @@ public:
     QToolButton *btncadd = nullptr;
     QToolButton *btncmod = nullptr;
     QToolButton *btncdel = nullptr;
+
+private:
+    Metronome *m_metronome = nullptr;
 };

@@ -122,6 +122,7 @@ SettingsPage::SettingsPage(AppContext &context, TfrmName &frmName, TCheckObj &ch
     connect(btnDeviceDel, &QToolButton::clicked, this, &SettingsPage::btnDeviceDelClick);
     connect(btnExp, &QToolButton::clicked, this, &SettingsPage::exportRequested);
     connect(btnImp, &QToolButton::clicked, this, &SettingsPage::importRequested);
+    connect(btnSmetronome, &QToolButton::clicked, this, &SettingsPage::metronomeSetupRequested);
     connect(rbKeynoteEn, &QRadioButton::clicked, this, &SettingsPage::rbKeynoteEnClick);
     connect(rbKeyNoteGer, &QRadioButton::clicked, this, &SettingsPage::rbKeyNoteGerClick);
     emptiedWithoutBand({Dset4_A, cbMembers, cbDevices});

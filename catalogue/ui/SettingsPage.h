@@ -67,6 +67,8 @@ signals:
     // The export and import buttons.
     void exportRequested();
     void importRequested();
+    // The metronome setup button.
+    void metronomeSetupRequested();
 
 public:
     TDataset *Dset4_A = nullptr;

@@ -9,6 +9,7 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
+#include "metronome/ui/MetronomeButtons.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/ui/TfrmList.h"
 #include "store/TDataset.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -77,6 +79,8 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     connect(btnLadd, &QToolButton::clicked, this, &ListsPage::btnLaddClick);
     connect(btnLmod, &QToolButton::clicked, this, &ListsPage::btnLmodClick);
     connect(btnLdel, &QToolButton::clicked, this, &ListsPage::btnLdelClick);
+    connect(sbM02, &QToolButton::clicked, this, &ListsPage::sbM02Click);
+    connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListsPage::Dset2AfterScroll);
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
     connect(&context, &AppContext::bandChanged, this, &ListsPage::loadPlaylistList);
     emptiedWithoutBand({Dset2, cb2, Label3});
@@ -254,4 +258,14 @@ void ListsPage::btnLdelClick()
         showEngineError(r.error);
     reloadPlaylistList(-1);
     refresh();
+}
+
+void ListsPage::sbM02Click()
+{
+    MetronomeButtons::click(m_metronome, sbM02, DBGrid2);
+}
+
+void ListsPage::Dset2AfterScroll()
+{
+    MetronomeButtons::rowChanged(m_metronome, sbM02, DBGrid2, this);
 }

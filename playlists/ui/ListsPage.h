@@ -6,6 +6,7 @@
 #include <memory>
 
 class DataGrid;
+class Metronome;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -42,6 +43,10 @@ public:
 
     // The playlist editor (one for the whole run).
     TfrmList *frmList() const { return m_frmList.get(); }
+    // The metronome sbM02 plays; until it is handed over the button stays up.
+    void setMetronome(Metronome *metronome) { m_metronome = metronome; }
+    void sbM02Click();
+    void Dset2AfterScroll();
 
     TDataset *Dset2 = nullptr;
     DataGrid *DBGrid2 = nullptr;
@@ -65,4 +70,5 @@ private:
     // Not a child of the page: the main window finds its own controls by name,
     // and the editor's names (GroupBox1, cbSearch, …) would shadow them.
     std::unique_ptr<TfrmList> m_frmList;
+    Metronome *m_metronome = nullptr;
 };

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "metronome/ClickTrack.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace ClickTrack {
+
+namespace {
+
+// Writes a new file beside `path` and puts it in place in one step: a reader
+// finds the old click track or the new one, never part of one. Not synced to
+// the disk (that costs more than the rest of a start): the file is rebuilt at
+// every start anyway.
+bool replaceFile(const QString &path, const QByteArray &bytes, QString &error)
+{
+    QTemporaryFile file(path + QLatin1String(".XXXXXX"));
+    // Read and write for the user, read for the others, as any new file.
+    if (!file.open()
+        || !file.setPermissions(
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)
+        || file.write(bytes) != bytes.size() || !file.flush()) {
+        error = file.errorString();
+        return false;
+    }
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
+quint32 microsecondsPerQuarter(int tempo)
+{
+    if (tempo < 1)
+        return SlowestTempo;
+    // Above 60 000 000 beats per minute a quarter note would take no time at all.
+    return qBound<quint32>(1, 60000000u / quint32(tempo), SlowestTempo);
+}
+
+QByteArray PatchTempo(const QByteArray &source, int tempo)
+{
+    const quint32 value = microsecondsPerQuarter(tempo);
+    const char replacement[3] = { char(value >> 16), char(value >> 8), char(value) };
+    QByteArray out = source;
+    // The bytes are compared as read from the source, so a replaced byte never
+    // starts or ends another match.
+    int pending = 0;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (pending > 0) {
+            out[i] = replacement[3 - pending];
+            --pending;
+        }
+        if (i >= 2 && quint8(source[i - 2]) == 0xFF && quint8(source[i - 1]) == 0x51 && quint8(source[i]) == 0x03)
+            pending = 3;
+    }
+    return out;
+}
+
+BuildResult BuildClickTrack(
+    const ClickTemplates &templates, const QString &measure, int tempo, ClickChoices choices, const QString &path)
+{
+    BuildResult result;
+    result.path = path;
+    QByteArray bytes;
+    if (const auto m = ClickTemplates::measureOf(measure))
+        bytes = PatchTempo(templates.bytes(*m, choices), tempo);
+    else
+        result.outcome = BuildResult::UnknownMeasure;
+
+    if (!replaceFile(path, bytes, result.error))
+        result.outcome = BuildResult::WriteFailed;
+    return result;
+}
+
+} // namespace ClickTrack
