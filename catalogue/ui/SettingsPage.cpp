@@ -90,8 +90,16 @@ SettingsPage::SettingsPage(AppContext &context, QWidget *parent)
     connect(cb1, &QComboBox::currentIndexChanged, this, &SettingsPage::bandSelected);
     connect(btnExp, &QToolButton::clicked, this, &SettingsPage::exportRequested);
     connect(btnImp, &QToolButton::clicked, this, &SettingsPage::importRequested);
-    connect(rbKeynoteEn, &QRadioButton::clicked, this, &SettingsPage::rbKeynoteEnClick);
-    connect(rbKeyNoteGer, &QRadioButton::clicked, this, &SettingsPage::rbKeyNoteGerClick);
+    // A button that becomes selected runs its handler, by a click or at start;
+    // clicking the selected one again changes nothing.
+    connect(rbKeynoteEn, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rbKeynoteEnClick();
+    });
+    connect(rbKeyNoteGer, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rbKeyNoteGerClick();
+    });
 }
 
 bool SettingsPage::loadBandList(int position)
@@ -119,13 +127,10 @@ bool SettingsPage::refresh()
 void SettingsPage::applyStoredKeyNotation()
 {
     // Both buttons start unselected, so the stored one always runs its handler once.
-    if (context().settings().readInt(QStringLiteral("ixRbKeynote"), 1) != 0) {
+    if (context().settings().readInt(QStringLiteral("ixRbKeynote"), 1) != 0)
         rbKeyNoteGer->setChecked(true);
-        rbKeyNoteGerClick();
-    } else {
+    else
         rbKeynoteEn->setChecked(true);
-        rbKeynoteEnClick();
-    }
 }
 
 void SettingsPage::setExchangeEnabled(bool enabled)
@@ -134,14 +139,20 @@ void SettingsPage::setExchangeEnabled(bool enabled)
     btnImp->setEnabled(enabled);
 }
 
+void SettingsPage::applyKeyNotation(int notation)
+{
+    context().settings().writeInt(QStringLiteral("ixRbKeynote"), notation);
+    // The key table is refilled in one transaction: a failure leaves it as it was.
+    if (!KeyNotation::apply(context().db(), KeyNotation::Notation(notation)))
+        showEngineError(context().db().LastError);
+}
+
 void SettingsPage::rbKeynoteEnClick()
 {
-    context().settings().writeInt(QStringLiteral("ixRbKeynote"), 0);
-    KeyNotation::apply(context().db(), KeyNotation::English);
+    applyKeyNotation(KeyNotation::English);
 }
 
 void SettingsPage::rbKeyNoteGerClick()
 {
-    context().settings().writeInt(QStringLiteral("ixRbKeynote"), 1);
-    KeyNotation::apply(context().db(), KeyNotation::German);
+    applyKeyNotation(KeyNotation::German);
 }

@@ -32,6 +32,10 @@ public:
     void rbKeynoteEnClick();
     void rbKeyNoteGerClick();
 
+private:
+    // Stores the notation (0 English, 1 German) and refills the key table.
+    void applyKeyNotation(int notation);
+
 signals:
     // The user chose another band in cb1.
     void bandSelected();
