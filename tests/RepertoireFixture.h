@@ -139,6 +139,24 @@ void whenShown(std::function<void(T *)> action, int tries = 1000)
     });
 }
 
+// True when `trigger` opens a modal dialog of type T (which is then cancelled).
+template <typename T>
+bool opensDialog(const std::function<void()> &trigger)
+{
+    bool opened = false;
+    QTimer guard;
+    guard.setInterval(5);
+    QObject::connect(&guard, &QTimer::timeout, [&opened] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    guard.start();
+    trigger();
+    return opened;
+}
+
 inline QString text(const char *key)
 {
     return Texts::Text(QString::fromLatin1(key));

@@ -66,8 +66,8 @@ void TstProfiles::page_showsOnlySongsStillInTheRepertoire_bandWithoutProfilesSho
     w.selectBand(2);
     QCOMPARE(w.prof->cbProfil->count(), 0);
     QCOMPARE(w.prof->Dset6->recordCount(), 0);
-    // Edit and delete do nothing (a dialog would block here).
-    w.prof->btnPmod->click();
+    // Edit and delete do nothing.
+    QVERIFY(!opensDialog<TfrmProfil>([&] { w.prof->btnPmod->click(); }));
     Messages::setNextAnswer(true);
     w.prof->btnPdel->click();
     QVERIFY(shown().isEmpty());

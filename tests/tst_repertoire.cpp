@@ -20,6 +20,7 @@ private slots:
     void grid_bandAndConfiguration_breakFirst_unsetValuesEmpty_inactiveShownNo();
     void join_threeConfigurations_sameSettingsInEach_andBaseProfile();
     void join_engineFailure_showsMessage_nothingStored();
+    void join_everySongIn_saysNoMoreSong();
     void edit_inAddedConfiguration_performanceThereOnly_groupAndActiveEverywhere();
     void tempo_data();
     void tempo();
@@ -146,6 +147,19 @@ void TstRepertoire::join_engineFailure_showsMessage_nothingStored()
     QCOMPARE(w.count("select * from repertoire where song_id=9"), 1); // band 1's only
     QCOMPARE(w.count("select * from songcfg where song_id=9"), 2);
     QCOMPARE(w.column(w.rep->Dset1, "id"), QStringList({"0", "8", "7"}));
+}
+
+void TstRepertoire::join_everySongIn_saysNoMoreSong()
+{
+    Window w;
+    QVERIFY(w.start({"insert into repertoire select 0, id, 1, 1 from songs where id not in (0, 7, 8)"}));
+    w.form.sbRepClick();
+    QVERIFY(!opensDialog<TfrmRep>([&] { w.rep->btnRadd->click(); }));
+    const QList<Messages::Shown> boxes = shown();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().kind, Messages::Warning);
+    QCOMPARE(boxes.first().text, text("noMoreSong"));
+    QVERIFY(w.rep->dbGrid1->hasFocus());
 }
 
 void TstRepertoire::edit_inAddedConfiguration_performanceThereOnly_groupAndActiveEverywhere()
@@ -281,7 +295,7 @@ void TstRepertoire::breakRow_neitherEditedNorRemoved()
     QVERIFY(w.start());
     w.form.sbRepClick();
     QVERIFY(w.rep->dbGrid1->locate("id", 0));
-    w.rep->btnRmod->click(); // no dialog comes up (a dialog would block here)
+    QVERIFY(!opensDialog<TfrmRep>([&] { w.rep->btnRmod->click(); }));
     Messages::setNextAnswer(true);
     w.rep->btnRDel->click();
     const QList<Messages::Shown> boxes = shown();
