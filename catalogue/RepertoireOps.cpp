@@ -36,7 +36,7 @@ QString datasetSql()
         "UNION ALL "
         "SELECT Repertoire.song_id, Songs.title, NULL, Repertoire.active "
         "FROM Repertoire JOIN Songs ON Songs.id=Repertoire.song_id "
-        "WHERE Repertoire.band_id=?1 AND (Repertoire.group_id<0 OR Repertoire.group_id IS NULL) "
+        "WHERE Repertoire.band_id=?1 AND Repertoire.group_id<0 "
         "ORDER BY groupname, title LIMIT -1) AS o "
         "CROSS JOIN Repcfg ON Repcfg.id=?2 AND Repcfg.band_id=?1 "
         "CROSS JOIN Songcfg ON Songcfg.repcfg_id=Repcfg.id AND Songcfg.song_id=o.id "

@@ -26,8 +26,9 @@ namespace RepertoireOps {
 // id. Columns, in this order: id, title, duration (mm:ss), groupname,
 // singer_name, key, tempo, measure, info, active, Link, member_id. Ordered by
 // group name and title. A song without singer, key or measure is listed with
-// that column empty; the break song (code 0, group -1) is listed first with no
-// group. A song whose group row is missing is not listed.
+// that column empty; the break song (code 0, group -1: a negative group is no
+// group) is listed first with the group empty. A song whose group row is
+// missing is not listed.
 QString datasetSql();
 // How many columns of datasetSql() a grid shows (the rest are for the program).
 constexpr int ShownColumns = 10;
