@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/TNaplo.h"
 #include "catalogue/BandOps.h"
+#include "catalogue/ConfigurationOps.h"
 #include "store/Database.h"
 
 AppContext::AppContext(const QString &dataFolder, QObject *parent)
@@ -35,7 +36,9 @@ void AppContext::selectBand(const QString &bandId)
     m_bandId = bandId;
     if (!bandId.isEmpty()) {
         const QString base = BandOps::baseConfigurationId(m_db, bandId);
-        m_repcfgId = m_settings->readString(QStringLiteral("Repcfg_") + bandId, base);
+        const QString stored = m_settings->readString(QStringLiteral("Repcfg_") + bandId, base);
+        // A stored configuration that is gone (deleted, or another database) gives way to the first one.
+        m_repcfgId = ConfigurationOps::validFor(m_db, bandId, stored);
     }
     emit bandChanged();
 }

@@ -49,8 +49,9 @@ public:
     int CurrentProgrammeId() const { return m_programmeId; }
 
     // Selects a band (empty: none) and the configuration last chosen for it
-    // (settings key Repcfg_ + band id, else the band's base configuration),
-    // then emits bandChanged. Emits even when the id is the same: a band
+    // (settings key Repcfg_ + band id, else the band's base configuration; one
+    // that is not the band's gives way to its first by title), then emits
+    // bandChanged. Emits even when the id is the same: a band
     // change reloads everything that depends on the band.
     void selectBand(const QString &bandId);
     // Selects a configuration of the current band; emits configurationChanged when it differs.

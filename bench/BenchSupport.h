@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 #include <vector>
 
 namespace Bench {
@@ -36,6 +37,41 @@ inline double median(int runs, const std::function<void()> &step)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Wall-clock and main-thread CPU medians of one set of runs, in milliseconds.
+// On a machine shared with other work the CPU figure is the steadier one.
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+inline double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Like median(), measuring both clocks.
+inline Timing medians(int runs, const std::function<void()> &step)
+{
+    step();
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        const double c0 = threadCpuMs();
+        t.start();
+        step();
+        QApplication::processEvents();
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - c0);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 // `artists` artists and `songs` songs spread over them, inside the caller's transaction.

@@ -1,7 +1,50 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/RepertoireOps.h"
 
+#include "catalogue/OpsSupport.h"
+
+namespace {
+
+int toInt(const QString &id)
+{
+    bool ok = false;
+    const int n = id.toInt(&ok);
+    return ok ? n : -1;
+}
+
+} // namespace
+
 namespace RepertoireOps {
+
+QString datasetSql()
+{
+    // The order is found first, from as little as it needs: the groups in name
+    // order (index), and per group its songs of the band (one index) sorted by
+    // title, so only one group is sorted before the first rows show; the break
+    // (no group) comes first. Only then are the rows completed, one by one as
+    // they are read. The cross joins keep the ordered part the outer loop, so
+    // the rows come out in its order.
+    return QStringLiteral(
+        "SELECT o.id AS id, o.title AS title, substr(Songs.duration,-5) AS duration, o.groupname AS groupname, "
+        "Members.nname AS singer_name, Keys.\"key\" AS \"key\", Songcfg.tempo AS tempo, Measure.value AS measure, "
+        "Songcfg.info AS info, o.active AS active, Songs.Link AS Link, Songcfg.singer_id AS member_id "
+        "FROM ("
+        "SELECT Repertoire.song_id AS id, Songs.title AS title, SongGroups.name AS groupname, "
+        "Repertoire.active AS active "
+        "FROM SongGroups CROSS JOIN Repertoire ON Repertoire.band_id=?1 AND Repertoire.group_id=SongGroups.id "
+        "JOIN Songs ON Songs.id=Repertoire.song_id "
+        "UNION ALL "
+        "SELECT Repertoire.song_id, Songs.title, NULL, Repertoire.active "
+        "FROM Repertoire JOIN Songs ON Songs.id=Repertoire.song_id "
+        "WHERE Repertoire.band_id=?1 AND Repertoire.group_id<0 "
+        "ORDER BY groupname, title LIMIT -1) AS o "
+        "CROSS JOIN Repcfg ON Repcfg.id=?2 AND Repcfg.band_id=?1 "
+        "CROSS JOIN Songcfg ON Songcfg.repcfg_id=Repcfg.id AND Songcfg.song_id=o.id "
+        "JOIN Songs ON Songs.id=o.id "
+        "LEFT JOIN Members ON Members.id=Songcfg.singer_id "
+        "LEFT JOIN Keys ON Keys.id=Songcfg.key_id "
+        "LEFT JOIN Measure ON Measure.id=Songcfg.measure_id");
+}
 
 TDBList groupList(TDBMaint &db, const QString &bandId)
 {
@@ -10,6 +53,164 @@ TDBList groupList(TDBMaint &db, const QString &bandId)
                                         "on SongGroupsOf.group_id=SongGroups.id) where SongGroupsOf.band_id=? order by "
                                         "name"),
                          QStringLiteral("ID"), QStringLiteral("name"), {bandId});
+}
+
+TDBList groupChoices(TDBMaint &db, const QString &bandId)
+{
+    return db.SelectList(QString(),
+                         QStringLiteral("Select SongGroups.id, SongGroups.name from (SongGroups inner join SongGroupsOf "
+                                        "on SongGroupsOf.group_id=SongGroups.id) where SongGroupsOf.band_id=? order by "
+                                        "name"),
+                         QStringLiteral("ID"), QStringLiteral("name"), {bandId});
+}
+
+TDBList songsToJoin(TDBMaint &db, const QString &bandId)
+{
+    return db.SelectList(QString(),
+                         QStringLiteral("select id, title from songs where id not in (select song_id from repertoire "
+                                        "where band_id=?) and id>0 order by title"),
+                         QStringLiteral("ID"), QStringLiteral("Title"), {bandId});
+}
+
+TDBList repertoireSongs(TDBMaint &db, const QString &bandId)
+{
+    return db.SelectList(QString(),
+                         QStringLiteral("select id, title from songs where id in (select song_id from repertoire r "
+                                        "where r.band_id=?) order by title"),
+                         QStringLiteral("ID"), QStringLiteral("Title"), {bandId});
+}
+
+TDBList singerChoices(TDBMaint &db, const QString &bandId)
+{
+    return db.SelectList(QString(),
+                         QStringLiteral("SELECT Members.id as id, Members.sname as NAME FROM Members where Members.id<0 "
+                                        "union SELECT Members.id as id, Members.sname || ' ' || Members.fname as NAME "
+                                        "FROM Members INNER JOIN Memberof ON Members.id = Memberof.member_id WHERE "
+                                        "Memberof.band_id=? GROUP BY Members.id, Members.fname, Members.sname "
+                                        "order by id desc"),
+                         QStringLiteral("ID"), QStringLiteral("NAME"), {bandId});
+}
+
+TDBList keyList(TDBMaint &db)
+{
+    return db.SelectList(QString(), QStringLiteral("Select id, \"key\" from keys order by id"), QStringLiteral("ID"),
+                         QStringLiteral("key"));
+}
+
+TDBList measureList(TDBMaint &db)
+{
+    return db.SelectList(QString(), QStringLiteral("Select id, value from Measure order by id"), QStringLiteral("ID"),
+                         QStringLiteral("value"));
+}
+
+bool tempoAccepted(int tempo)
+{
+    return tempo == 0 || (tempo >= 20 && tempo <= 280);
+}
+
+CatalogueResult join(TDBMaint &db, const QString &bandId, const RepertoireInput &in)
+{
+    const int band = toInt(bandId);
+    return OpsSupport::runAll(db, {
+        {QStringLiteral("insert into repertoire (band_id,song_id,group_id,active) values(?,?,?,?)"),
+         {band, in.songId, in.groupId, in.active ? 1 : 0}},
+        // The same settings in every configuration of the band.
+        {QStringLiteral("insert into songcfg (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) "
+                        "select id,?,?,?,?,?,? from repcfg where band_id=? order by id"),
+         {in.songId, in.singerId, in.tempo, in.measureId, in.keyId, in.info.isNull() ? QStringLiteral("") : in.info,
+          band}},
+        {QStringLiteral("insert into songprofile (song_id,profile_id) select ?,id from profiles where band_id=? "
+                        "and type=0"),
+         {in.songId, band}},
+    });
+}
+
+CatalogueResult edit(TDBMaint &db, const QString &bandId, const QString &repcfgId, const RepertoireInput &in)
+{
+    // The break keeps its group -1 and active -1: playlists rely on them.
+    if (in.songId == 0)
+        return CatalogueResult::refused();
+    return OpsSupport::runAll(db, {
+        {QStringLiteral("update repertoire set group_id=?, active=? where band_id=? and song_id=?"),
+         {in.groupId, in.active ? 1 : 0, toInt(bandId), in.songId}},
+        {QStringLiteral("update songcfg set singer_id=?, tempo=?, measure_id=?, key_id=?, info=? "
+                        "where repcfg_id=? and song_id=?"),
+         {in.singerId, in.tempo, in.measureId, in.keyId, in.info.isNull() ? QStringLiteral("") : in.info,
+          toInt(repcfgId), in.songId}},
+    });
+}
+
+CatalogueResult remove(TDBMaint &db, const QString &bandId, int songId)
+{
+    // Taking the break out would take every break out of the band's playlists.
+    if (songId == 0)
+        return CatalogueResult::refused();
+    const int band = toInt(bandId);
+    return OpsSupport::runAll(db, {
+        {QStringLiteral("delete from lists where lists.prog_id in (select Programme.id from Programme where "
+                        "Programme.band_id=?) and lists.song_id=?"),
+         {band, songId}},
+        {QStringLiteral("delete from songcfg where repcfg_id in (select id from repcfg where band_id=?) and song_id=?"),
+         {band, songId}},
+        {QStringLiteral("delete from repertoire where band_id=? and song_id=?"), {band, songId}},
+        {QStringLiteral("delete from songprofile where song_id=? and profile_id in (select id from profiles where "
+                        "band_id=?)"),
+         {songId, band}},
+    });
+}
+
+QString findTitle(TDBMaint &db, const QString &bandId, const QString &text)
+{
+    QString pattern = text;
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    pattern.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    pattern.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+    // Only the band's songs: a catalogue song outside the repertoire must not
+    // hide a matching one the grid shows.
+    return db.FirstRowText(QStringLiteral("select songs.id from songs join repertoire on repertoire.song_id=songs.id "
+                                          "and repertoire.band_id=? where songs.id<>0 and ucase(songs.title) like "
+                                          "ucase(?) escape '\\' order by songs.id"),
+                           {toInt(bandId), pattern});
+}
+
+CatalogueResult addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *newId)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return CatalogueResult::failed(db.LastError);
+    const int id = OpsSupport::nextId(db, "songgroups");
+    if (id < 0)
+        return CatalogueResult::failed(db.LastError);
+    const CatalogueResult r = OpsSupport::execAll(db, {
+        {QStringLiteral("insert into songgroups (id,name) values(?,?)"), {id, name}},
+        {QStringLiteral("insert into songgroupsOf (group_id,band_id) values(?,?)"), {id, toInt(bandId)}},
+    });
+    if (!r.ok())
+        return r;
+    if (!tx.commit())
+        return CatalogueResult::failed(db.LastError);
+    if (newId)
+        *newId = id;
+    return CatalogueResult::done();
+}
+
+CatalogueResult renameGroup(TDBMaint &db, int groupId, const QString &name)
+{
+    if (!db.ExecSql(QStringLiteral("update songgroups set name=? where id=?"), {name, groupId}))
+        return CatalogueResult::failed(db.LastError);
+    return CatalogueResult::done();
+}
+
+CatalogueResult deleteGroup(TDBMaint &db, int groupId)
+{
+    // A failed look-up counts as "in use": nothing is deleted then.
+    if (db.RecordCount(QStringLiteral("select group_id from repertoire where group_id=?"), {groupId}) != 0)
+        return CatalogueResult::refused();
+    return OpsSupport::runAll(db, {
+        {QStringLiteral("delete from songgroups where id=?"), {groupId}},
+        {QStringLiteral("delete from songgroupsOf where group_id=?"), {groupId}},
+    });
 }
 
 } // namespace RepertoireOps

@@ -1,12 +1,76 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "catalogue/SongOps.h"
 #include "store/TDBMaint.h"
 
-// A band's repertoire and its song groups.
+// What the repertoire dialog collects for one song of a band.
+struct RepertoireInput
+{
+    int songId = -1;
+    int groupId = -1;
+    int singerId = -1;
+    int tempo = 0;
+    int measureId = -1;
+    int keyId = -1;
+    QString info;
+    bool active = true;
+};
+
+// A band's repertoire, its song groups and the performance settings of each
+// configuration. Every user text is a bound parameter; an operation of several
+// statements runs in one transaction.
 namespace RepertoireOps {
+
+// The Repertoire page's dataset, bound with the band id and the configuration
+// id. Columns, in this order: id, title, duration (mm:ss), groupname,
+// singer_name, key, tempo, measure, info, active, Link, member_id. Ordered by
+// group name and title. A song without singer, key or measure is listed with
+// that column empty; the break song (code 0, group -1: a negative group is no
+// group) is listed first with the group empty. A song whose group row is
+// missing is not listed.
+QString datasetSql();
+// How many columns of datasetSql() a grid shows (the rest are for the program).
+constexpr int ShownColumns = 10;
 
 // The song groups the band uses, by name, led by "*" (id -1).
 TDBList groupList(TDBMaint &db, const QString &bandId);
+// The same without the "*" entry: the choices of the repertoire dialog.
+TDBList groupChoices(TDBMaint &db, const QString &bandId);
+// Catalogue songs (the break excluded) not yet in the band's repertoire, by title.
+TDBList songsToJoin(TDBMaint &db, const QString &bandId);
+// The songs of the band's repertoire, by title.
+TDBList repertoireSongs(TDBMaint &db, const QString &bandId);
+// The singer choices: the reserved ones (by family name) and the band's members
+// ("family given"), highest id first.
+TDBList singerChoices(TDBMaint &db, const QString &bandId);
+// Keys in id order, in the notation the key table holds.
+TDBList keyList(TDBMaint &db);
+// Measures in id order.
+TDBList measureList(TDBMaint &db);
+
+// Tempo 0 (none) or 20 to 280 beats per minute.
+bool tempoAccepted(int tempo);
+
+// Joins a catalogue song: one repertoire row, one performance row with the same
+// settings in every configuration of the band, and a row in its base profile.
+CatalogueResult join(TDBMaint &db, const QString &bandId, const RepertoireInput &input);
+// Group and active flag for every configuration; singer, tempo, measure, key
+// and info in configuration `repcfgId` only. Refused for the break song.
+CatalogueResult edit(TDBMaint &db, const QString &bandId, const QString &repcfgId, const RepertoireInput &input);
+// Takes the song out of every playlist, configuration and profile of the band
+// and out of its repertoire; the catalogue keeps it. Refused for the break song.
+CatalogueResult remove(TDBMaint &db, const QString &bandId, int songId);
+
+// Code of the first song of the band's repertoire (the break excluded, lowest
+// code first) whose title contains `text`, letter case ignored; empty when none.
+QString findTitle(TDBMaint &db, const QString &bandId, const QString &text);
+
+// Song groups. Names are unique over all bands (the name dialog checks that).
+// Adds the group and offers it to the band; `newId` receives its id when given.
+CatalogueResult addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *newId = nullptr);
+CatalogueResult renameGroup(TDBMaint &db, int groupId, const QString &name);
+// Refused while any band's repertoire uses the group (or when that look-up fails).
+CatalogueResult deleteGroup(TDBMaint &db, int groupId);
 
 } // namespace RepertoireOps

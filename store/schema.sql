@@ -31,6 +31,11 @@ CREATE TABLE SongGroups (
   name TEXT COLLATE NOCASE
 );
 
+-- The repertoire is listed by group name: the groups in name order, and each
+-- group's songs of a band read from one index, let its first rows show without
+-- sorting the whole repertoire first.
+CREATE INDEX SongGroups_name ON SongGroups (name);
+
 CREATE TABLE SongGroupsOf (
   band_id INTEGER NOT NULL,
   group_id INTEGER NOT NULL,
@@ -57,6 +62,7 @@ CREATE TABLE Repertoire (
   active INTEGER,
   PRIMARY KEY (band_id, song_id)
 );
+CREATE INDEX Repertoire_group ON Repertoire (band_id, group_id, song_id, active);
 
 CREATE TABLE Repcfg (
   id INTEGER PRIMARY KEY,

@@ -57,7 +57,7 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_songs = new SongsPage(m_context, *m_frmSong);
-    m_rep = new RepertoirePage(m_context);
+    m_rep = new RepertoirePage(m_context, *m_frmName, *m_checkObj);
     m_lists = new ListsPage(m_context, *m_frmName);
     m_profiles = new ProfilesPage(m_context);
     m_settingsPage = new SettingsPage(m_context, *m_frmName, *m_checkObj);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/ProfilesPage.h"
 
+#include "app/AppContext.h"
+#include "app/texts/Texts.h"
 #include "app/ui/ComboList.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
-#include "app/AppContext.h"
 #include "catalogue/ProfileOps.h"
+#include "catalogue/ui/TfrmProfil.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
@@ -14,12 +17,26 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A dataset parameter from an id held as text; a missing id matches nothing.
+QVariant idParam(const QString &id)
+{
+    bool ok = false;
+    const int n = id.toInt(&ok);
+    return ok ? QVariant(n) : QVariant(QStringLiteral("none"));
+}
+
+} // namespace
+
 ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
     : PageBase(context, QStringLiteral("tsprofil"), parent)
 {
     using namespace PageWidgets;
+    frmProfil = new TfrmProfil(this);
     Dset6 = new TDataset(context.db(), this);
     Dset6->setObjectName(QStringLiteral("Dset6"));
+    Dset6->setSql(ProfileOps::datasetSql());
 
     GroupBox12 = group(this, "GroupBox12", QStringLiteral("Name:"));
     cbProfil = dropDown(GroupBox12, "cbProfil");
@@ -38,6 +55,7 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
 
     DBGrid6 = new DataGrid(QStringLiteral("DBGrid6"), this);
     DBGrid6->setDataset(Dset6);
+    DBGrid6->setColumnTitles({QStringLiteral("Code"), QStringLiteral("Title"), QStringLiteral("Artist")});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -45,24 +63,133 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
 
     connect(&context, &AppContext::bandChanged, this, &ProfilesPage::loadProfileList);
     emptiedWithoutBand({Dset6, cbProfil});
+    // Only a choice made by the user runs the handler, not a refill.
+    connect(cbProfil, &QComboBox::activated, this, [this] {
+        cbProfilChange();
+        focusGrid(); // cbProfilCloseUp
+    });
+    connect(btnPadd, &QToolButton::clicked, this, &ProfilesPage::btnPaddClick);
+    connect(btnPmod, &QToolButton::clicked, this, &ProfilesPage::btnPmodClick);
+    connect(btnPdel, &QToolButton::clicked, this, &ProfilesPage::btnPdelClick);
 }
 
 void ProfilesPage::loadProfileList()
 {
     ComboList::fill(cbProfil, ProfileOps::list(context().db(), context().CurrentBandId()));
-    if (cbProfil->count() > 0)
+    if (cbProfil->count() > 0) {
         cbProfil->setCurrentIndex(0);
+        cbProfilChange();
+    } else {
+        // No profile of this band: the grid shows nothing.
+        m_profileId = QStringLiteral("-1");
+        Dset6->close();
+    }
+}
+
+bool ProfilesPage::openProfile()
+{
+    Dset6->close();
+    Dset6->setFiltered(false);
+    Dset6->setParams({idParam(context().CurrentBandId()), idParam(m_profileId)});
+    return reopen(Dset6);
+}
+
+void ProfilesPage::cbProfilChange()
+{
+    m_profileId = ComboList::selectedId(cbProfil);
+    if (m_profileId.isEmpty())
+        m_profileId = QStringLiteral("-1");
+    openProfile();
 }
 
 bool ProfilesPage::refresh()
 {
-    Dset6->close();
-    Dset6->setFiltered(false);
-    // The profile statement arrives with the profile editor; until then the grid stays empty.
-    return Dset6->sql().isEmpty() || reopen(Dset6);
+    // The shown profile stays; only the band is taken again.
+    return openProfile();
 }
 
 void ProfilesPage::entered()
 {
+    DBGrid6->setFocus();
+}
+
+void ProfilesPage::focusGrid()
+{
+    if (isVisible())
+        DBGrid6->setFocus();
+}
+
+void ProfilesPage::btnPaddClick()
+{
+    if (!context().hasBand())
+        return;
+    frmProfil->prepare(Texts::Text(QStringLiteral("hntAddProfile")),
+                       ProfileOps::songChoices(context().db(), context().CurrentBandId()), {}, QString());
+    frmProfil->setTag(0);
+    if (frmProfil->exec() == QDialog::Accepted) {
+        const QString title = frmProfil->title();
+        const CatalogueResult r = ProfileOps::create(context().db(), context().CurrentBandId(), title,
+                                                     frmProfil->checkedSongs());
+        if (r.outcome == CatalogueResult::Refused) {
+            Messages::warning(this, Texts::Text(QStringLiteral("mwProfileTitleExist")));
+        } else {
+            if (!r.ok())
+                showEngineError(r.error);
+            ComboList::fill(cbProfil, ProfileOps::list(context().db(), context().CurrentBandId()));
+            if (cbProfil->count() > 0) {
+                cbProfil->setCurrentIndex(qMax(0, cbProfil->findText(title, Qt::MatchExactly)));
+                cbProfilChange();
+            }
+        }
+    }
+    refresh();
+    DBGrid6->setFocus();
+}
+
+void ProfilesPage::btnPmodClick()
+{
+    if (cbProfil->count() == 0 || !Dset6->isOpen())
+        return;
+    DBGrid6->setUpdatesEnabled(false);
+    const QString id = m_profileId;
+    const QString title = cbProfil->currentText();
+    const int index = cbProfil->currentIndex();
+    frmProfil->prepare(Texts::Text(QStringLiteral("hntModProfile")) + QStringLiteral(" (") + title
+                           + QLatin1Char(')'),
+                       ProfileOps::songChoices(context().db(), context().CurrentBandId()),
+                       ProfileOps::songsOf(context().db(), context().CurrentBandId(), id), title);
+    frmProfil->setTag(0);
+    if (frmProfil->exec() == QDialog::Accepted) {
+        const QString newTitle = frmProfil->title();
+        const CatalogueResult r = ProfileOps::edit(context().db(), id, newTitle, frmProfil->checkedSongs());
+        if (r.outcome == CatalogueResult::Refused) {
+            Messages::warning(this, Texts::Text(QStringLiteral("mwProfileTitleExist")));
+        } else {
+            if (!r.ok())
+                showEngineError(r.error);
+            if (newTitle != title)
+                ComboList::fill(cbProfil, ProfileOps::list(context().db(), context().CurrentBandId()));
+            if (cbProfil->count() > 0) {
+                cbProfil->setCurrentIndex(qMin(index, cbProfil->count() - 1));
+                cbProfilChange();
+            }
+            refresh();
+        }
+    }
+    DBGrid6->setUpdatesEnabled(true);
+    DBGrid6->setFocus();
+}
+
+void ProfilesPage::btnPdelClick()
+{
+    if (!Dset6->isOpen() || Dset6->recordCount() == 0)
+        return;
+    if (Messages::confirm(this, Texts::Text(QStringLiteral("delProfileConfirm")))) {
+        const CatalogueResult r = ProfileOps::remove(context().db(), context().CurrentBandId(), m_profileId);
+        if (!r.ok() && r.outcome != CatalogueResult::Refused)
+            showEngineError(r.error);
+        refresh();
+        loadProfileList();
+    }
     DBGrid6->setFocus();
 }

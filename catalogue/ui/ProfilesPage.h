@@ -8,6 +8,7 @@ class QComboBox;
 class QGroupBox;
 class QToolButton;
 class TDataset;
+class TfrmProfil;
 
 // The Profiles page: named subsets of the band's repertoire.
 class ProfilesPage : public PageBase
@@ -18,9 +19,16 @@ public:
 
     bool refresh() override;
     void entered() override;
-    // Fills cbProfil with the band's profiles and selects the first.
+    // Fills cbProfil with the band's profiles and shows the first.
     void loadProfileList();
 
+    // Shows the profile selected in cbProfil.
+    void cbProfilChange();
+    void btnPaddClick();
+    void btnPmodClick();
+    void btnPdelClick();
+
+    TfrmProfil *frmProfil = nullptr;
     TDataset *Dset6 = nullptr;
     DataGrid *DBGrid6 = nullptr;
     QGroupBox *GroupBox12 = nullptr;
@@ -29,4 +37,11 @@ public:
     QToolButton *btnPmod = nullptr;
     QToolButton *btnPdel = nullptr;
     QToolButton *btnPExcel = nullptr;
+
+private:
+    // Reopens Dset6 for the current band and the shown profile.
+    bool openProfile();
+    void focusGrid();
+
+    QString m_profileId = QStringLiteral("-1");
 };

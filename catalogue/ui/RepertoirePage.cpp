@@ -1,28 +1,50 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/RepertoirePage.h"
 
+#include "app/AppContext.h"
+#include "app/Settings.h"
+#include "app/texts/Texts.h"
 #include "app/ui/ComboList.h"
 #include "app/ui/DataGrid.h"
+#include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
-#include "app/AppContext.h"
+#include "catalogue/ArtistOps.h"
+#include "catalogue/ConfigurationOps.h"
 #include "catalogue/RepertoireOps.h"
 #include "metronome/ui/MetronomeButtons.h"
+#include "catalogue/ui/TfrmName.h"
+#include "catalogue/ui/TfrmRep.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-RepertoirePage::RepertoirePage(AppContext &context, QWidget *parent)
-    : PageBase(context, QStringLiteral("tsRep"), parent)
+namespace {
+
+// A dataset parameter from an id held as text; a missing id matches nothing.
+QVariant idParam(const QString &id)
+{
+    bool ok = false;
+    const int n = id.toInt(&ok);
+    return ok ? QVariant(n) : QVariant(QStringLiteral("none"));
+}
+
+} // namespace
+
+RepertoirePage::RepertoirePage(AppContext &context, TfrmName &names, TCheckObj &check, QWidget *parent)
+    : PageBase(context, QStringLiteral("tsRep"), parent), m_names(names)
 {
     using namespace PageWidgets;
+    frmRep = new TfrmRep(context.db(), names, check, this);
     Dset1 = new TDataset(context.db(), this);
     Dset1->setObjectName(QStringLiteral("Dset1"));
+    Dset1->setSql(RepertoireOps::datasetSql());
 
     GroupBox3 = group(this, "GroupBox3", QStringLiteral("Search for song:"));
     cbSearch2 = dropDown(GroupBox3, "cbSearch2");
@@ -63,6 +85,15 @@ RepertoirePage::RepertoirePage(AppContext &context, QWidget *parent)
     dbGrid1 = new DataGrid(QStringLiteral("dbGrid1"), this);
     dbGrid1->setDataset(Dset1);
     dbGrid1->setInactiveField(QStringLiteral("ACTIVE"), QStringLiteral("ACTIVE"));
+    dbGrid1->setColumnTitles({QStringLiteral("Code"), QStringLiteral("Title"), QStringLiteral("Duration (mm:ss)"),
+                              QStringLiteral("Group"), QStringLiteral("Singer"), QStringLiteral("Key"),
+                              QStringLiteral("Tempo"), QStringLiteral("Measure"), QStringLiteral("Info"),
+                              QStringLiteral("Active")});
+    // The link and the singer's id are for the program, not for the eye.
+    connect(Dset1, &TDataset::opened, this, [this] {
+        for (int c = RepertoireOps::ShownColumns; c < dbGrid1->model()->columnCount(); ++c)
+            dbGrid1->setColumnHidden(c, true);
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -73,15 +104,26 @@ RepertoirePage::RepertoirePage(AppContext &context, QWidget *parent)
     connect(sbM01, &QToolButton::clicked, this, &RepertoirePage::sbM01Click);
     connect(dbGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &RepertoirePage::Dset1AfterScroll);
+    // Only a choice made by the user runs the handlers, not a refill.
+    connect(cbRFilter, &QComboBox::activated, this, &RepertoirePage::cbRFilterChange);
+    connect(cbSearch2, &QComboBox::activated, this, &RepertoirePage::cbSearch2Change);
+    edRS->installEventFilter(this);
+    connect(btnRadd, &QToolButton::clicked, this, &RepertoirePage::btnRaddClick);
+    connect(btnRmod, &QToolButton::clicked, this, &RepertoirePage::btnRmodClick);
+    connect(btnRDel, &QToolButton::clicked, this, &RepertoirePage::btnRDelClick);
+    connect(cbconfig, &QComboBox::activated, this, &RepertoirePage::cbconfigChange);
+    connect(btncadd, &QToolButton::clicked, this, &RepertoirePage::btncaddClick);
+    connect(btncmod, &QToolButton::clicked, this, &RepertoirePage::btncmodClick);
+    connect(btncdel, &QToolButton::clicked, this, &RepertoirePage::btncdelClick);
+    connect(&context, &AppContext::bandChanged, this, &RepertoirePage::loadConfigurations);
 }
 
 bool RepertoirePage::refresh()
 {
     Dset1->close();
     Dset1->setFiltered(false);
-    Dset1->setParams({context().CurrentBandId(), context().CurrentRepcfgId()});
-    // The repertoire statement arrives with the repertoire editor; until then the grid stays empty.
-    if (!Dset1->sql().isEmpty() && !reopen(Dset1))
+    Dset1->setParams({idParam(context().CurrentBandId()), idParam(context().CurrentRepcfgId())});
+    if (!reopen(Dset1))
         return false;
     ComboList::fill(cbRFilter, RepertoireOps::groupList(context().db(), context().CurrentBandId()));
     cbRFilter->setCurrentIndex(0);
@@ -114,4 +156,209 @@ void RepertoirePage::sbM01Click()
 void RepertoirePage::Dset1AfterScroll()
 {
     MetronomeButtons::rowChanged(m_metronome, sbM01, dbGrid1, this);
+}
+
+bool RepertoirePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edRS && event->type() == QEvent::KeyRelease)
+        edRSKeyUp(static_cast<QKeyEvent *>(event)->key());
+    return PageBase::eventFilter(watched, event);
+}
+
+void RepertoirePage::applyGroupFilter()
+{
+    Dset1->setFiltered(false);
+    if (cbRFilter->currentIndex() > 0) {
+        Dset1->setFilter(QStringLiteral("groupname"), cbRFilter->currentText());
+        Dset1->setFiltered(true);
+    }
+}
+
+void RepertoirePage::cbRFilterChange()
+{
+    applyGroupFilter();
+    dbGrid1->setFocus();
+}
+
+void RepertoirePage::edRSKeyUp(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    const QString text = edRS->text();
+    QString code = text;
+    if (cbSearch2->currentIndex() == 1)
+        code = RepertoireOps::findTitle(context().db(), context().CurrentBandId(), text);
+    // A song hidden by the group filter is not found.
+    if (!code.isEmpty() && dbGrid1->locate(QStringLiteral("id"), code))
+        dbGrid1->setFocus();
+    edRS->selectAll();
+}
+
+void RepertoirePage::cbSearch2Change()
+{
+    edRS->setFocus();
+}
+
+void RepertoirePage::btnRaddClick()
+{
+    if (!context().hasBand())
+        return;
+    const QVariant bookmark = dbGrid1->currentValue(QStringLiteral("id"));
+    if (!frmRep->prepareJoin(context().CurrentBandId())) {
+        Messages::warning(this, Texts::Text(QStringLiteral("noMoreSong")));
+        dbGrid1->setFocus();
+        return;
+    }
+    if (frmRep->exec() == QDialog::Accepted) {
+        const CatalogueResult r = RepertoireOps::join(context().db(), context().CurrentBandId(), frmRep->input());
+        if (!r.ok())
+            showEngineError(r.error);
+        refresh();
+    }
+    if (bookmark.isValid())
+        dbGrid1->locate(QStringLiteral("id"), bookmark);
+    dbGrid1->setFocus();
+}
+
+void RepertoirePage::btnRmodClick()
+{
+    if (!context().hasBand() || !Dset1->isOpen() || Dset1->recordCount() == 0)
+        return;
+    const int filterIndex = cbRFilter->currentIndex();
+    const int row = qMax(0, dbGrid1->currentRecord());
+    const QVariant bookmark = Dset1->value(row, QStringLiteral("id"));
+    TfrmRep::Row values;
+    values.songId = bookmark.toInt();
+    // The break is not a song to perform: nothing of it is edited here.
+    if (values.songId == 0)
+        return;
+    const QVariant singer = Dset1->value(row, QStringLiteral("member_id"));
+    values.singerId = singer.isNull() ? -1 : singer.toInt();
+    values.groupName = Dset1->value(row, QStringLiteral("GROUPNAME")).toString();
+    values.key = Dset1->value(row, QStringLiteral("key")).toString();
+    values.measure = Dset1->value(row, QStringLiteral("measure")).toString();
+    values.tempo = Dset1->value(row, QStringLiteral("tempo")).toInt();
+    values.info = Dset1->value(row, QStringLiteral("info")).toString();
+    values.active = Dset1->value(row, QStringLiteral("active")).toInt() != 0;
+    if (!frmRep->prepareEdit(context().CurrentBandId(), values))
+        return;
+    if (frmRep->exec() == QDialog::Accepted) {
+        const CatalogueResult r = RepertoireOps::edit(context().db(), context().CurrentBandId(),
+                                                      context().CurrentRepcfgId(), frmRep->input());
+        if (!r.ok())
+            showEngineError(r.error);
+    }
+    refresh();
+    // The box and the grid agree: the group shown before is filtered again.
+    if (filterIndex > 0 && filterIndex < cbRFilter->count()) {
+        cbRFilter->setCurrentIndex(filterIndex);
+        applyGroupFilter();
+    }
+    dbGrid1->locate(QStringLiteral("id"), bookmark);
+    dbGrid1->setFocus();
+}
+
+void RepertoirePage::btnRDelClick()
+{
+    if (!context().hasBand() || !Dset1->isOpen() || Dset1->recordCount() == 0)
+        return;
+    const int songId = Dset1->value(qMax(0, dbGrid1->currentRecord()), QStringLiteral("id")).toInt();
+    if (songId == 0) {
+        // Taking the break out would take it out of every playlist of the band.
+        Messages::warning(this, Texts::Text(QStringLiteral("delProhibit")));
+        return;
+    }
+    if (Messages::confirm(this, Texts::Text(QStringLiteral("delSongConfirm_")))) {
+        const CatalogueResult r = RepertoireOps::remove(context().db(), context().CurrentBandId(), songId);
+        if (!r.ok())
+            showEngineError(r.error);
+        reopen(Dset1);
+    }
+    dbGrid1->setFocus();
+}
+
+void RepertoirePage::loadConfigurations()
+{
+    ComboList::fill(cbconfig, ConfigurationOps::list(context().db(), context().CurrentBandId()));
+    cbconfig->setCurrentIndex(ComboList::indexOfId(cbconfig, context().CurrentRepcfgId()));
+}
+
+void RepertoirePage::chooseConfiguration(const QString &id)
+{
+    cbconfig->setCurrentIndex(ComboList::indexOfId(cbconfig, id));
+    context().selectConfiguration(id);
+}
+
+void RepertoirePage::cbconfigChange()
+{
+    const QString id = ComboList::selectedId(cbconfig);
+    if (id.isEmpty())
+        return;
+    context().selectConfiguration(id);
+    context().settings().writeString(QStringLiteral("Repcfg_") + context().CurrentBandId(), id);
+    refresh();
+}
+
+void RepertoirePage::btncaddClick()
+{
+    if (!context().hasBand())
+        return;
+    if (m_names.execFor(Texts::Text(QStringLiteral("hntRepcfgAdd")), QString(), 35, NameLookup::ConfigTitle)
+        != QDialog::Accepted)
+        return;
+    QString id;
+    const CatalogueResult r =
+        ConfigurationOps::add(context().db(), context().CurrentBandId(), m_names.edName->text(), &id);
+    if (r.outcome == CatalogueResult::Refused) {
+        Messages::warning(this, Texts::Text(QStringLiteral("mwRepcfgTitleExist")));
+        return;
+    }
+    if (!r.ok()) {
+        showEngineError(r.error);
+        return;
+    }
+    // The new one is shown; the settings file keeps the last one chosen in the box.
+    loadConfigurations();
+    chooseConfiguration(id);
+    refresh();
+}
+
+void RepertoirePage::btncmodClick()
+{
+    if (cbconfig->currentIndex() < 0)
+        return;
+    const QString id = ComboList::selectedId(cbconfig);
+    if (m_names.execFor(Texts::Text(QStringLiteral("hntRepcfgMod")), cbconfig->currentText(), 35,
+                        NameLookup::ConfigTitle)
+        != QDialog::Accepted)
+        return;
+    const CatalogueResult r = ConfigurationOps::rename(context().db(), id, m_names.edName->text());
+    if (r.outcome == CatalogueResult::Refused) {
+        Messages::warning(this, Texts::Text(QStringLiteral("mwRepcfgTitleExist")));
+        return;
+    }
+    if (!r.ok())
+        showEngineError(r.error);
+    loadConfigurations();
+    chooseConfiguration(id);
+    refresh();
+}
+
+void RepertoirePage::btncdelClick()
+{
+    if (cbconfig->currentIndex() < 0)
+        return;
+    const QString id = ComboList::selectedId(cbconfig);
+    if (ConfigurationOps::isBase(context().db(), context().CurrentBandId(), id)) {
+        Messages::error(this, Texts::Text(QStringLiteral("delRepcfgDenied")));
+        return;
+    }
+    if (!Messages::confirm(this, Texts::Text(QStringLiteral("delRepcfgConfirm"))))
+        return;
+    const CatalogueResult r = ConfigurationOps::remove(context().db(), context().CurrentBandId(), id);
+    if (!r.ok())
+        showEngineError(r.error);
+    loadConfigurations();
+    chooseConfiguration(cbconfig->count() > 0 ? cbconfig->itemData(0).toString() : QStringLiteral("-1"));
+    refresh();
 }

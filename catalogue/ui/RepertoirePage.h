@@ -9,24 +9,45 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QToolButton;
+class TCheckObj;
 class TDataset;
+class TfrmName;
+class TfrmRep;
 
 // The Repertoire page: the selected band's songs in the selected configuration.
 class RepertoirePage : public PageBase
 {
     Q_OBJECT
 public:
-    explicit RepertoirePage(AppContext &context, QWidget *parent = nullptr);
+    // Groups and configuration titles are named through `names`; `check` is
+    // the required-field checker of the repertoire dialog.
+    RepertoirePage(AppContext &context, TfrmName &names, TCheckObj &check, QWidget *parent = nullptr);
 
     bool refresh() override;
     void entered() override;
     void left() override;
+
+    // Fills cbconfig with the band's configurations and selects the current one.
+    void loadConfigurations();
 
     void sbtnWeb1Click();
     // The metronome sbM01 plays; until it is handed over the button stays up.
     void setMetronome(Metronome *metronome) { m_metronome = metronome; }
     void sbM01Click();
     void Dset1AfterScroll();
+    void cbRFilterChange();
+    // Search on Enter: by code, or by a part of the title.
+    void edRSKeyUp(int key);
+    void cbSearch2Change();
+    void btnRaddClick();
+    void btnRmodClick();
+    void btnRDelClick();
+    void cbconfigChange();
+    void btncaddClick();
+    void btncmodClick();
+    void btncdelClick();
+
+    TfrmRep *frmRep = nullptr;
 
     TDataset *Dset1 = nullptr;
     DataGrid *dbGrid1 = nullptr;
@@ -47,6 +68,15 @@ public:
     QToolButton *btncmod = nullptr;
     QToolButton *btncdel = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Selects the configuration `id` in cbconfig and makes it the current one.
+    void chooseConfiguration(const QString &id);
+    // Switches the group filter to the group shown in cbRFilter ("*": off).
+    void applyGroupFilter();
+
+    TfrmName &m_names;
     Metronome *m_metronome = nullptr;
 };

@@ -123,9 +123,17 @@ SettingsPage::SettingsPage(AppContext &context, TfrmName &frmName, TCheckObj &ch
     connect(btnExp, &QToolButton::clicked, this, &SettingsPage::exportRequested);
     connect(btnImp, &QToolButton::clicked, this, &SettingsPage::importRequested);
     connect(btnSmetronome, &QToolButton::clicked, this, &SettingsPage::metronomeSetupRequested);
-    connect(rbKeynoteEn, &QRadioButton::clicked, this, &SettingsPage::rbKeynoteEnClick);
-    connect(rbKeyNoteGer, &QRadioButton::clicked, this, &SettingsPage::rbKeyNoteGerClick);
     emptiedWithoutBand({Dset4_A, cbMembers, cbDevices});
+    // A button that becomes selected runs its handler, by a click or at start;
+    // clicking the selected one again changes nothing.
+    connect(rbKeynoteEn, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rbKeynoteEnClick();
+    });
+    connect(rbKeyNoteGer, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            rbKeyNoteGerClick();
+    });
 }
 
 bool SettingsPage::loadBandList(int position)
@@ -150,13 +158,10 @@ bool SettingsPage::refresh()
 void SettingsPage::applyStoredKeyNotation()
 {
     // Both buttons start unselected, so the stored one always runs its handler once.
-    if (context().settings().readInt(QStringLiteral("ixRbKeynote"), 1) != 0) {
+    if (context().settings().readInt(QStringLiteral("ixRbKeynote"), 1) != 0)
         rbKeyNoteGer->setChecked(true);
-        rbKeyNoteGerClick();
-    } else {
+    else
         rbKeynoteEn->setChecked(true);
-        rbKeynoteEnClick();
-    }
 }
 
 void SettingsPage::setExchangeEnabled(bool enabled)
@@ -165,16 +170,22 @@ void SettingsPage::setExchangeEnabled(bool enabled)
     btnImp->setEnabled(enabled);
 }
 
+void SettingsPage::applyKeyNotation(int notation)
+{
+    context().settings().writeInt(QStringLiteral("ixRbKeynote"), notation);
+    // The key table is refilled in one transaction: a failure leaves it as it was.
+    if (!KeyNotation::apply(context().db(), KeyNotation::Notation(notation)))
+        showEngineError(context().db().LastError);
+}
+
 void SettingsPage::rbKeynoteEnClick()
 {
-    context().settings().writeInt(QStringLiteral("ixRbKeynote"), 0);
-    KeyNotation::apply(context().db(), KeyNotation::English);
+    applyKeyNotation(KeyNotation::English);
 }
 
 void SettingsPage::rbKeyNoteGerClick()
 {
-    context().settings().writeInt(QStringLiteral("ixRbKeynote"), 1);
-    KeyNotation::apply(context().db(), KeyNotation::German);
+    applyKeyNotation(KeyNotation::German);
 }
 
 void SettingsPage::bandsReloaded(int position)

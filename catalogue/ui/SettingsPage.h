@@ -57,6 +57,9 @@ public:
     TfrmBandName *frmBandName() const { return m_frmBandName; }
     TfrmMember *frmMember() const { return m_frmMember; }
     TfrmDevice *frmDevice() const { return m_frmDevice; }
+private:
+    // Stores the notation (0 English, 1 German) and refills the key table.
+    void applyKeyNotation(int notation);
 
 signals:
     // The user chose another band in cb1.

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/ConfigurationOps.h"
+
+#include "catalogue/OpsSupport.h"
+
+namespace ConfigurationOps {
+
+TDBList list(TDBMaint &db, const QString &bandId)
+{
+    return db.SelectList(QString(),
+                         QStringLiteral("SELECT Repcfg.id, Repcfg.title FROM Repcfg where Repcfg.band_id=? order by "
+                                        "title"),
+                         QStringLiteral("ID"), QStringLiteral("TITLE"), {bandId});
+}
+
+QString validFor(TDBMaint &db, const QString &bandId, const QString &stored)
+{
+    const TDBList configurations = list(db, bandId);
+    for (const TDBObjlist &c : configurations) {
+        if (c.id.toString() == stored)
+            return stored;
+    }
+    return configurations.isEmpty() ? QStringLiteral("-1") : configurations.first().id.toString();
+}
+
+bool isBase(TDBMaint &db, const QString &bandId, const QString &repcfgId)
+{
+    return db.FirstRowText(QStringLiteral("select type from repcfg where band_id=? and id=?"), {bandId, repcfgId})
+           == QLatin1String("0");
+}
+
+CatalogueResult add(TDBMaint &db, const QString &bandId, const QString &title, QString *newId)
+{
+    const int found = db.RecordCount(QStringLiteral("select id from repcfg where title=?"), {title});
+    if (found != 0)
+        return found < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return CatalogueResult::failed(db.LastError);
+    const int id = OpsSupport::nextId(db, "repcfg");
+    if (id < 0)
+        return CatalogueResult::failed(db.LastError);
+    const CatalogueResult r = OpsSupport::execAll(db, {
+        {QStringLiteral("insert into repcfg (id,band_id,title,type) values(?,?,?,1)"), {id, bandId.toInt(), title}},
+        {QStringLiteral("insert into songcfg (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) "
+                        "select ?, song_id, singer_id, tempo, measure_id, key_id, info from songcfg where repcfg_id in "
+                        "(select id from repcfg where band_id=? and type=0)"),
+         {id, bandId.toInt()}},
+    });
+    if (!r.ok())
+        return r;
+    if (!tx.commit())
+        return CatalogueResult::failed(db.LastError);
+    if (newId)
+        *newId = QString::number(id);
+    return CatalogueResult::done();
+}
+
+CatalogueResult rename(TDBMaint &db, const QString &repcfgId, const QString &title)
+{
+    const int found =
+        db.RecordCount(QStringLiteral("select id from repcfg where title=? and id<>?"), {title, repcfgId.toInt()});
+    if (found != 0)
+        return found < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+    if (!db.ExecSql(QStringLiteral("update repcfg set title=? where id=?"), {title, repcfgId.toInt()}))
+        return CatalogueResult::failed(db.LastError);
+    return CatalogueResult::done();
+}
+
+CatalogueResult remove(TDBMaint &db, const QString &bandId, const QString &repcfgId)
+{
+    if (isBase(db, bandId, repcfgId))
+        return CatalogueResult::refused();
+    return OpsSupport::runAll(db, {
+        {QStringLiteral("delete from songcfg where repcfg_id=? and repcfg_id in (select id from repcfg where "
+                        "band_id=?)"),
+         {repcfgId.toInt(), bandId.toInt()}},
+        {QStringLiteral("delete from repcfg where id=? and band_id=?"), {repcfgId.toInt(), bandId.toInt()}},
+    });
+}
+
+} // namespace ConfigurationOps

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "catalogue/SongOps.h"
+#include "store/TDBMaint.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <utility>
+
+// Helpers the operation files share.
+namespace OpsSupport {
+
+using Statements = QList<std::pair<QString, QVariantList>>;
+
+// Runs the statements in order inside the caller's transaction; the engine's
+// message of the first failure, or done.
+inline CatalogueResult execAll(TDBMaint &db, const Statements &statements)
+{
+    for (const auto &[sql, binds] : statements) {
+        if (!db.ExecSql(sql, binds))
+            return CatalogueResult::failed(db.LastError);
+    }
+    return CatalogueResult::done();
+}
+
+// Runs the statements in one transaction; the first failure rolls all of them back.
+inline CatalogueResult runAll(TDBMaint &db, const Statements &statements)
+{
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return CatalogueResult::failed(db.LastError);
+    const CatalogueResult r = execAll(db, statements);
+    if (!r.ok())
+        return r;
+    if (!tx.commit())
+        return CatalogueResult::failed(db.LastError);
+    return CatalogueResult::done();
+}
+
+// The id one above the table's highest (0 for an empty table); -1 with
+// db.LastError when the look-up fails. `table` is a fixed name, never user text.
+inline int nextId(TDBMaint &db, const char *table)
+{
+    const QString text = db.FirstRowText(QStringLiteral("select coalesce(max(id),-1)+1 from ") + QLatin1String(table));
+    if (!db.LastError.isEmpty())
+        return -1;
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    return ok ? id : -1;
+}
+
+} // namespace OpsSupport

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/ui/TfrmProfil.h"
+
+#include "app/texts/Texts.h"
+#include "app/ui/Captions.h"
+#include "app/ui/Messages.h"
+#include "app/ui/PageWidgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(glyph);
+    b->setToolTip(hint);
+    return b;
+}
+
+void flip(QListWidgetItem *item)
+{
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+} // namespace
+
+TfrmProfil::TfrmProfil(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmProfil"));
+    setWindowTitle(QStringLiteral("Edit profile"));
+    Label6 = new QLabel(QStringLiteral("Profile name:"), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    edtitle = new QLineEdit(this);
+    edtitle->setObjectName(QStringLiteral("edtitle"));
+    edtitle->setMaxLength(20);
+    Label1 = new QLabel(QStringLiteral("Selected songs:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    clbProfil = new QListWidget(this);
+    clbProfil->setObjectName(QStringLiteral("clbProfil"));
+    clbProfil->setUniformItemSizes(true);
+    clbProfil->installEventFilter(this);
+    btnSelectAll = toolButton(this, "btnSelectAll", QStringLiteral("\u2611"), QStringLiteral("Select all"));
+    btnSelectInverse = toolButton(this, "btnSelectInverse", QStringLiteral("\u21C4"), QStringLiteral("Invert selection"));
+    btnSelectNone = toolButton(this, "btnSelectNone", QStringLiteral("\u2610"), QStringLiteral("Select none"));
+    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
+
+    auto *selectRow = new QHBoxLayout;
+    selectRow->addWidget(Label1, 1);
+    selectRow->addWidget(btnSelectAll);
+    selectRow->addWidget(btnSelectInverse);
+    selectRow->addWidget(btnSelectNone);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label6);
+    layout->addWidget(edtitle);
+    layout->addLayout(selectRow);
+    layout->addWidget(clbProfil, 1);
+    layout->addLayout(buttons.row);
+    resize(420, 480);
+
+    connect(btnOk, &QPushButton::clicked, this, &TfrmProfil::btnOkClick);
+    connect(btnSelectAll, &QToolButton::clicked, this, &TfrmProfil::btnSelectAllClick);
+    connect(btnSelectNone, &QToolButton::clicked, this, &TfrmProfil::btnSelectNoneClick);
+    connect(btnSelectInverse, &QToolButton::clicked, this, &TfrmProfil::btnSelectInverseClick);
+    connect(clbProfil, &QListWidget::itemClicked, this, &TfrmProfil::clbProfilClick);
+}
+
+void TfrmProfil::prepare(const QString &caption, const TDBList &songs, const QSet<int> &checked, const QString &title)
+{
+    setWindowTitle(caption);
+    clbProfil->clear();
+    for (const TDBObjlist &song : songs) {
+        auto *item = new QListWidgetItem(song.caption);
+        item->setData(Qt::UserRole, song.id);
+        // Not user-checkable: a click anywhere on the row flips it once (clbProfilClick).
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(checked.contains(song.id.toInt()) ? Qt::Checked : Qt::Unchecked);
+        clbProfil->addItem(item);
+    }
+    edtitle->setText(title);
+}
+
+QString TfrmProfil::title() const
+{
+    return edtitle->text();
+}
+
+QList<int> TfrmProfil::checkedSongs() const
+{
+    QList<int> ids;
+    for (int i = 0; i < clbProfil->count(); ++i) {
+        if (clbProfil->item(i)->checkState() == Qt::Checked)
+            ids << clbProfil->item(i)->data(Qt::UserRole).toInt();
+    }
+    return ids;
+}
+
+void TfrmProfil::btnOkClick()
+{
+    if (edtitle->text().isEmpty() || checkedSongs().isEmpty()) {
+        Messages::warning(this, Texts::Text(QStringLiteral("missFields")));
+        edtitle->setFocus();
+        return;
+    }
+    accept();
+}
+
+void TfrmProfil::btnSelectAllClick()
+{
+    for (int i = 0; i < clbProfil->count(); ++i)
+        clbProfil->item(i)->setCheckState(Qt::Checked);
+}
+
+void TfrmProfil::btnSelectNoneClick()
+{
+    for (int i = 0; i < clbProfil->count(); ++i)
+        clbProfil->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void TfrmProfil::btnSelectInverseClick()
+{
+    for (int i = 0; i < clbProfil->count(); ++i)
+        flip(clbProfil->item(i));
+}
+
+void TfrmProfil::clbProfilClick(QListWidgetItem *item)
+{
+    if (item)
+        flip(item);
+}
+
+void TfrmProfil::showEvent(QShowEvent *event)
+{
+    if (m_tag == 0)
+        edtitle->setFocus();
+    else
+        clbProfil->setFocus();
+    ApplyCaptions(this);
+    QDialog::showEvent(event);
+}
+
+bool TfrmProfil::eventFilter(QObject *watched, QEvent *event)
+{
+    // The space bar flips the current entry, as a click does.
+    if (watched == clbProfil && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        clbProfilClick(clbProfil->currentItem());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

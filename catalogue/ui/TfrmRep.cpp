@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: MIT
+#include "catalogue/ui/TfrmRep.h"
+
+#include "app/texts/Texts.h"
+#include "app/ui/Captions.h"
+#include "app/ui/ComboList.h"
+#include "app/ui/Messages.h"
+#include "app/ui/PageWidgets.h"
+#include "catalogue/ArtistOps.h"
+#include "catalogue/ui/CopyPasteMenu.h"
+#include "catalogue/ui/TfrmName.h"
+#include "store/ui/TCheckObj.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QComboBox *dropDown(QWidget *parent, const char *name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(false);
+    return c;
+}
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(glyph);
+    b->setToolTip(hint);
+    return b;
+}
+
+int selectedInt(const QComboBox *combo)
+{
+    const QString id = ComboList::selectedId(combo);
+    bool ok = false;
+    const int n = id.toInt(&ok);
+    return ok ? n : -1;
+}
+
+} // namespace
+
+TfrmRep::TfrmRep(TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent)
+    : QDialog(parent), m_db(db), m_names(names), m_check(check)
+{
+    setObjectName(QStringLiteral("frmRep"));
+    setWindowTitle(QStringLiteral("Edit repertoire"));
+    buildControls();
+
+    connect(btnOk, &QPushButton::clicked, this, &TfrmRep::btnOkClick);
+    connect(btnAdd, &QToolButton::clicked, this, &TfrmRep::btnAddClick);
+    connect(btnMod, &QToolButton::clicked, this, &TfrmRep::btnModClick);
+    connect(btnDel, &QToolButton::clicked, this, &TfrmRep::btnDelClick);
+}
+
+void TfrmRep::buildControls()
+{
+    Label2 = label(this, "Label2", QStringLiteral("Title:"));
+    cbTitle = dropDown(this, "cbTitle");
+    Label7 = label(this, "Label7", QStringLiteral("Group:"));
+    cbGroup = dropDown(this, "cbGroup");
+    btnAdd = toolButton(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Add new group"));
+    btnMod = toolButton(this, "btnMod", QStringLiteral("\u270E"), QStringLiteral("Edit group"));
+    btnDel = toolButton(this, "btnDel", QStringLiteral("\u2212"), QStringLiteral("Delete group"));
+    Label3 = label(this, "Label3", QStringLiteral("Singer:"));
+    cbSinger = dropDown(this, "cbSinger");
+    Label1 = label(this, "Label1", QStringLiteral("Key:"));
+    cbKey = dropDown(this, "cbKey");
+    Label4 = label(this, "Label4", QStringLiteral("Tempo:"));
+    seTempo = new QSpinBox(this);
+    seTempo->setObjectName(QStringLiteral("seTempo"));
+    seTempo->setRange(0, 280);
+    seTempo->setValue(60);
+    Label5 = label(this, "Label5", QStringLiteral("Measure"));
+    cbMeas = dropDown(this, "cbMeas");
+    Label6 = label(this, "Label6", QStringLiteral("Info:"));
+    edInfo = new QLineEdit(this);
+    edInfo->setObjectName(QStringLiteral("edInfo"));
+    edInfo->setMaxLength(50);
+    edInfo->setFrame(false); // borderless: optional for the required-field check
+    CopyPasteMenu::attach(edInfo);
+    cbActive = new QCheckBox(QStringLiteral("Active"), this);
+    cbActive->setObjectName(QStringLiteral("cbActive"));
+
+    const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(cbTitle, 0, 1);
+    auto *groupRow = new QHBoxLayout;
+    groupRow->addWidget(cbGroup, 1);
+    groupRow->addWidget(btnAdd);
+    groupRow->addWidget(btnMod);
+    groupRow->addWidget(btnDel);
+    grid->addWidget(Label7, 1, 0);
+    grid->addLayout(groupRow, 1, 1);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(cbSinger, 2, 1);
+    grid->addWidget(Label1, 3, 0);
+    grid->addWidget(cbKey, 3, 1);
+    grid->addWidget(Label4, 4, 0);
+    grid->addWidget(seTempo, 4, 1, Qt::AlignLeft);
+    grid->addWidget(Label5, 5, 0);
+    grid->addWidget(cbMeas, 5, 1);
+    grid->addWidget(Label6, 6, 0);
+    grid->addWidget(edInfo, 6, 1);
+    grid->addWidget(cbActive, 7, 1);
+    grid->setColumnStretch(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addLayout(buttons.row);
+    resize(440, 300);
+}
+
+void TfrmRep::loadChoices()
+{
+    // The measures never change: filled once, at the first use (the database
+    // opens after the dialogs are made).
+    if (cbMeas->count() == 0) {
+        ComboList::fill(cbMeas, RepertoireOps::measureList(m_db));
+        cbMeas->setCurrentIndex(-1);
+    }
+    ComboList::fill(cbKey, RepertoireOps::keyList(m_db));
+    ComboList::fill(cbSinger, RepertoireOps::singerChoices(m_db, m_bandId));
+    loadGroups(-1);
+    cbKey->setCurrentIndex(-1);
+    cbSinger->setCurrentIndex(-1);
+}
+
+void TfrmRep::loadGroups(int groupId)
+{
+    ComboList::fill(cbGroup, RepertoireOps::groupChoices(m_db, m_bandId));
+    cbGroup->setCurrentIndex(groupId < 0 ? -1 : ComboList::indexOfId(cbGroup, QString::number(groupId)));
+}
+
+bool TfrmRep::prepareJoin(const QString &bandId)
+{
+    m_bandId = bandId;
+    setWindowTitle(Texts::Text(QStringLiteral("hntJoinSong")));
+    ComboList::fill(cbTitle, RepertoireOps::songsToJoin(m_db, bandId));
+    if (cbTitle->count() == 0)
+        return false;
+    cbTitle->setCurrentIndex(-1);
+    cbTitle->setEnabled(true);
+    loadChoices();
+    edInfo->clear();
+    cbActive->setChecked(true);
+    return true;
+}
+
+bool TfrmRep::prepareEdit(const QString &bandId, const Row &row)
+{
+    m_bandId = bandId;
+    loadChoices();
+    const int singer = ComboList::indexOfId(cbSinger, QString::number(row.singerId));
+    if (singer < 0)
+        return false;
+    setWindowTitle(Texts::Text(QStringLiteral("hntModSong")));
+    ComboList::fill(cbTitle, RepertoireOps::repertoireSongs(m_db, bandId));
+    cbTitle->setCurrentIndex(ComboList::indexOfId(cbTitle, QString::number(row.songId)));
+    cbTitle->setEnabled(false);
+    cbGroup->setCurrentIndex(row.groupName.isEmpty() ? -1 : cbGroup->findText(row.groupName, Qt::MatchExactly));
+    cbSinger->setCurrentIndex(singer);
+    cbKey->setCurrentIndex(row.key.isEmpty() ? -1 : cbKey->findText(row.key, Qt::MatchExactly));
+    cbMeas->setCurrentIndex(row.measure.isEmpty() ? -1 : cbMeas->findText(row.measure, Qt::MatchExactly));
+    seTempo->setValue(row.tempo);
+    edInfo->setText(row.info);
+    cbActive->setChecked(row.active);
+    return true;
+}
+
+RepertoireInput TfrmRep::input() const
+{
+    RepertoireInput in;
+    in.songId = selectedInt(cbTitle);
+    in.groupId = selectedInt(cbGroup);
+    in.singerId = selectedInt(cbSinger);
+    in.tempo = seTempo->value();
+    in.measureId = selectedInt(cbMeas);
+    in.keyId = selectedInt(cbKey);
+    in.info = edInfo->text();
+    in.active = cbActive->isChecked();
+    return in;
+}
+
+void TfrmRep::btnOkClick()
+{
+    m_check.SetMessage(Texts::Text(QStringLiteral("missFields")));
+    if (m_check.Check(this) >= 0) {
+        for (QComboBox *c : {cbTitle, cbGroup, cbSinger, cbKey, cbMeas}) {
+            if (c->isEnabled() && c->currentIndex() < 0) {
+                c->setFocus();
+                break;
+            }
+        }
+        return;
+    }
+    if (!RepertoireOps::tempoAccepted(seTempo->value())) {
+        Messages::warning(this, Texts::Text(QStringLiteral("badTempo")));
+        seTempo->setFocus();
+        return;
+    }
+    accept();
+}
+
+void TfrmRep::btnAddClick()
+{
+    if (m_names.execFor(Texts::Text(QStringLiteral("hntGroupAdd")), QString(), 25, NameLookup::SongGroup)
+        != QDialog::Accepted)
+        return;
+    int id = -1;
+    const CatalogueResult r = RepertoireOps::addGroup(m_db, m_bandId, m_names.edName->text(), &id);
+    if (!r.ok())
+        Messages::error(this, r.error);
+    loadGroups(id);
+}
+
+void TfrmRep::btnModClick()
+{
+    if (cbGroup->currentIndex() < 0)
+        return;
+    const int id = selectedInt(cbGroup);
+    if (m_names.execFor(Texts::Text(QStringLiteral("hntGroupMod")), cbGroup->currentText(), 25,
+                        NameLookup::SongGroup)
+        != QDialog::Accepted)
+        return;
+    const CatalogueResult r = RepertoireOps::renameGroup(m_db, id, m_names.edName->text());
+    if (!r.ok())
+        Messages::error(this, r.error);
+    loadGroups(id);
+}
+
+void TfrmRep::btnDelClick()
+{
+    if (cbGroup->currentIndex() < 0)
+        return;
+    QString question = Texts::Text(QStringLiteral("delGroupConfirm"));
+    question.replace(QLatin1Char('$'), cbGroup->currentText());
+    if (!Messages::confirm(this, question))
+        return;
+    const int id = selectedInt(cbGroup);
+    const CatalogueResult r = RepertoireOps::deleteGroup(m_db, id);
+    if (r.outcome == CatalogueResult::Refused) {
+        Messages::warning(this, Texts::Text(QStringLiteral("delProhibit")));
+        return;
+    }
+    if (!r.ok()) {
+        Messages::error(this, r.error);
+        loadGroups(id);
+        return;
+    }
+    loadGroups(-1);
+}
+
+void TfrmRep::showEvent(QShowEvent *event)
+{
+    m_check.ResetColors(this); // no marks left from an earlier use
+    if (cbTitle->isEnabled())
+        cbTitle->setFocus();
+    else
+        cbSinger->setFocus();
+    ApplyCaptions(this);
+    QDialog::showEvent(event);
+}
