@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/BandOps.h"
 
-#include "catalogue/RunAll.h"
+#include "catalogue/OpsSupport.h"
 
 namespace BandOps {
 
@@ -40,7 +40,7 @@ CatalogueResult add(TDBMaint &db, const QString &name, const NewBandTexts &texts
     const int config = db.MaxValue(QStringLiteral("select max(id)+1 from repcfg"));
     if (config < 0)
         return CatalogueResult::failed(db.LastError);
-    const CatalogueResult r = Catalogue::runAll(db, {
+    const CatalogueResult r = OpsSupport::runAll(db, {
         {QStringLiteral("update songs set title=? where id=0"), {texts.breakTitle}},
         {QStringLiteral("insert into bands (id,name) values(?,?)"), {band, name}},
         {QStringLiteral("insert into repertoire (band_id,song_id,group_id,active) values(?,0,-1,-1)"), {band}},
@@ -76,7 +76,7 @@ CatalogueResult remove(TDBMaint &db, int bandId)
     // The band's own link rows go first, so "used by no other band" below also
     // catches rows that no band uses at all.
     const QVariantList b{bandId};
-    return Catalogue::runAll(db, {
+    return OpsSupport::runAll(db, {
         {QStringLiteral("delete from MemberOf where band_id=?"), b},
         {QStringLiteral("delete from Dev_Settings where device_id in (select Devices.id from Devices inner join "
                         "Members on Devices.member_id = Members.id where Members.id not in (select mo2.member_id "

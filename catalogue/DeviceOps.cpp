@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/DeviceOps.h"
 
-#include "catalogue/RunAll.h"
+#include "catalogue/OpsSupport.h"
 
 namespace DeviceOps {
 
@@ -118,7 +118,7 @@ DeviceResult add(TDBMaint &db, int memberId, const DeviceInput &device, int *new
     if (maxSettings < 0)
         return failed(db.LastError);
     const int id = max + 1;
-    const CatalogueResult r = Catalogue::runAll(db, {
+    const CatalogueResult r = OpsSupport::runAll(db, {
         {QStringLiteral("insert into devices (id,member_id,name,song_id,song_title,singer_name,tempo,measure,keyof,"
                         "info,descr) values(?,?,?,1,1,1,1,1,1,1,?)"),
          {id, memberId, text(device.name), text(device.descr)}},
@@ -143,7 +143,7 @@ DeviceResult edit(TDBMaint &db, int deviceId, const DeviceInput &device)
     DeviceResult refused;
     if (duplicates(db, device, deviceId, refused))
         return refused;
-    Catalogue::Statements statements{
+    OpsSupport::Statements statements{
         {QStringLiteral("update devices set name=?, descr=? where id=?"),
          {text(device.name), text(device.descr), deviceId}},
     };
@@ -163,7 +163,7 @@ DeviceResult edit(TDBMaint &db, int deviceId, const DeviceInput &device)
                                           "settings_id) values(?,?,'',0,?)"),
                            {deviceId, text(device.mac), maxSettings + 1}});
     }
-    const CatalogueResult r = Catalogue::runAll(db, statements);
+    const CatalogueResult r = OpsSupport::runAll(db, statements);
     if (!r.ok())
         return {r, DeviceResult::NotRefused};
     if (!tx.commit())
@@ -173,7 +173,7 @@ DeviceResult edit(TDBMaint &db, int deviceId, const DeviceInput &device)
 
 CatalogueResult remove(TDBMaint &db, int deviceId)
 {
-    return Catalogue::runAll(db, {
+    return OpsSupport::runAll(db, {
         {QStringLiteral("delete from dev_settings where device_id=?"), {deviceId}},
         {QStringLiteral("delete from devices where id=?"), {deviceId}},
     });

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/MemberOps.h"
 
-#include "catalogue/RunAll.h"
+#include "catalogue/OpsSupport.h"
 
 namespace MemberOps {
 
@@ -68,7 +68,7 @@ CatalogueResult add(TDBMaint &db, const QString &bandId, const MemberNames &n, i
     if (!db.LastError.isEmpty())
         return CatalogueResult::failed(db.LastError);
     int id = existing.toInt();
-    Catalogue::Statements statements;
+    OpsSupport::Statements statements;
     if (existing.isEmpty()) {
         id = db.MaxValue(QStringLiteral("select max(id)+1 from members"));
         if (id < 0)
@@ -77,7 +77,7 @@ CatalogueResult add(TDBMaint &db, const QString &bandId, const MemberNames &n, i
                            {id, text(n.fname), text(n.sname), text(n.nname)}});
     }
     statements.append({QStringLiteral("insert into memberof (band_id,member_id) values(?,?)"), {bandId, id}});
-    const CatalogueResult r = Catalogue::runAll(db, statements);
+    const CatalogueResult r = OpsSupport::runAll(db, statements);
     if (!r.ok())
         return r;
     if (!tx.commit())
@@ -125,7 +125,7 @@ CatalogueResult remove(TDBMaint &db, const QString &bandId, int memberId)
         return inThisBand < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
     const QVariantList m{memberId};
     // Only this band's configurations lose him as a singer: his other bands keep him.
-    Catalogue::Statements statements{
+    OpsSupport::Statements statements{
         {QStringLiteral("update songcfg set singer_id=-3 where singer_id=? and repcfg_id in (select id from repcfg "
                         "where band_id=?)"),
          {memberId, bandId}},
@@ -138,7 +138,7 @@ CatalogueResult remove(TDBMaint &db, const QString &bandId, int memberId)
         statements.append({QStringLiteral("delete from devices where member_id=?"), m});
         statements.append({QStringLiteral("delete from members where id=? and id>=0"), m});
     }
-    const CatalogueResult r = Catalogue::runAll(db, statements);
+    const CatalogueResult r = OpsSupport::runAll(db, statements);
     if (!r.ok())
         return r;
     if (!tx.commit())

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/SongOps.h"
 
-#include "catalogue/RunAll.h"
+#include "catalogue/OpsSupport.h"
 #include "store/TDBMaint.h"
 
 namespace {
@@ -50,7 +50,7 @@ CatalogueResult addSong(TDBMaint &db, const SongInput &song)
 CatalogueResult editSong(TDBMaint &db, int oldCode, const SongInput &song)
 {
     const QVariantList move{song.code, oldCode};
-    return Catalogue::runAll(db, {
+    return OpsSupport::runAll(db, {
         {QStringLiteral("update songs set id=?, title=?, artist_id=?, Link=?, duration=? where id=?"),
          {song.code, text(song.title), song.artistId, text(song.link), QStringLiteral("00:") + song.duration,
           oldCode}},
@@ -66,7 +66,7 @@ CatalogueResult deleteSong(TDBMaint &db, int code)
     // A failed look-up counts as unused, as the free-code indicator does.
     if (db.RecordCount(QStringLiteral("select song_id from repertoire where song_id=?"), {code}) > 0)
         return CatalogueResult::refused();
-    return Catalogue::runAll(db, {
+    return OpsSupport::runAll(db, {
         {QStringLiteral("delete from Songs where id=?"), {code}},
         {QStringLiteral("delete from repertoire where song_id=?"), {code}},
     });
@@ -74,7 +74,7 @@ CatalogueResult deleteSong(TDBMaint &db, int code)
 
 CatalogueResult deleteAllOutsideRepertoire(TDBMaint &db)
 {
-    return Catalogue::runAll(db, {
+    return OpsSupport::runAll(db, {
         {QStringLiteral("delete FROM Songs WHERE Songs.id  not in (Select Repertoire.song_id from Repertoire "
                         "where Repertoire.band_id>-1) and Songs.id<>0"),
          {}},
