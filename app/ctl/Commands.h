@@ -11,6 +11,7 @@ int document(QStringList args);
 int backup(QStringList args);
 int restore(QStringList args);
 int workbook(QStringList args);
+int printPlaylist(QStringList args);
 int importSongs(QStringList args);
 int exportSongs(QStringList args);
 int serverExport(QStringList args);

@@ -44,6 +44,9 @@ struct Command
     const char *name;
     const char *usage;
     int (*run)(QStringList args);
+    // Draws text (the printed playlist): runs under a GUI application on the
+    // offscreen platform, so it needs no display.
+    bool paints = false;
 };
 
 } // namespace Ctl

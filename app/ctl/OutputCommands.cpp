@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// workbook: the playlist, profile and repertoire workbooks, as the pages write them.
+// workbook and print-playlist: the workbooks and the printed playlist, as the pages make them.
 #include "app/AppContext.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
@@ -7,8 +7,11 @@
 #include "catalogue/ProfileOps.h"
 #include "playlists/ExportQueries.h"
 #include "playlists/PlaylistOps.h"
+#include "playlists/PlaylistReport.h"
 #include "store/TDataset.h"
 #include "store/Workbook.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -68,6 +71,40 @@ int writeWorkbook(AppContext &context, const TDataset &rows, const QString &capt
 } // namespace
 
 namespace Commands {
+
+int printPlaylist(QStringList args)
+{
+    QString band, playlist, config, pdf;
+    if (!Ctl::takeOption(args, QStringLiteral("--band"), band) || !Ctl::takeOption(args, QStringLiteral("--playlist"), playlist)
+        || !Ctl::takeOption(args, QStringLiteral("--config"), config) || !Ctl::takeOption(args, QStringLiteral("--pdf"), pdf)
+        || !args.isEmpty() || band.isNull() || playlist.isNull() || pdf.isEmpty())
+        return Ctl::Usage;
+    AppContext context(Ctl::dataFolder());
+    if (!context.openDatabase())
+        return failWith(context.db().LastError);
+    Scope scope;
+    int status = Ctl::Failed;
+    if (!resolveScope(context, band, config, scope, status))
+        return status;
+    const QString caption =
+        captionOf(PlaylistOps::list(context.db(), band, Texts::Text(QStringLiteral("dateFormat"))), playlist);
+    if (caption.isEmpty())
+        return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
+    TDataset rows(context.db());
+    rows.setSql(PlaylistOps::datasetSql());
+    rows.setParams(PlaylistOps::datasetParams(band, playlist.toInt(), scope.config));
+    if (!rows.open())
+        return failWith(rows.lastError());
+    PlaylistReport::Data data;
+    data.band = scope.bandName;
+    data.listName = caption;
+    data.rows = PlaylistReport::rowsOf(rows);
+    const QString error = PlaylistReport::writePdf(pdf, data);
+    if (!error.isEmpty())
+        return failWith(error);
+    Ctl::out(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
+    return Ctl::Success;
+}
 
 int workbook(QStringList args)
 {

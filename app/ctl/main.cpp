@@ -7,10 +7,12 @@
 #include "app/texts/Texts.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -18,6 +20,10 @@ const Ctl::Command CommandTable[] = {
     {"document", "document       write the full-database document to standard output", Commands::document},
     {"backup", "backup         write a backup file into Savings/ and print its full path", Commands::backup},
     {"restore", "restore FILE   check the file's checksum, import it, print the report", Commands::restore},
+    {"print-playlist",
+     "print-playlist --band ID --playlist ID [--config ID] --pdf FILE\n"
+     "                 the printed playlist as a PDF file",
+     Commands::printPlaylist, true},
     {"workbook",
      "workbook playlist --band ID --playlist ID [--config ID] [-o FILE]\n"
      "  quorvelctl [--home DIR] workbook profile --band ID --profile ID [-o FILE]\n"
@@ -59,11 +65,43 @@ int usage()
     return Ctl::Usage;
 }
 
+// The command named on the command line (the first argument that is no option
+// or the value of --home); nullptr when none is known.
+const Ctl::Command *commandOf(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--home") {
+            ++i;
+            continue;
+        }
+        if (arg.startsWith('-'))
+            continue;
+        for (const Ctl::Command &c : CommandTable)
+            if (arg == c.name)
+                return &c;
+        return nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The command line speaks for itself on standard error; the library's own
+    // notes (a platform detail, a missing runtime folder) are not for its users.
+    if (qEnvironmentVariableIsEmpty("QUORVEL_DEBUG"))
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtFatalMsg || type == QtCriticalMsg)
+                Ctl::err(message + QLatin1Char('\n'));
+        });
+    const Ctl::Command *named = commandOf(argc, argv);
+    if (named && named->paints)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(named && named->paints ? new QGuiApplication(argc, argv)
+                                                                          : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
     Texts::SetLanguage(Texts::SystemLanguageAbbrev() == QLatin1String("HUN") ? Texts::Hungarian : Texts::English);
 

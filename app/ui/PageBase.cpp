@@ -5,7 +5,11 @@
 #include "app/ui/DataGrid.h"
 #include "app/ui/Messages.h"
 #include "app/ui/Shell.h"
+#include "app/AppContext.h"
 #include "store/TDataset.h"
+#include "store/Workbook.h"
+
+#include <QUrl>
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,6 +58,19 @@ bool PageBase::reopen(TDataset *dataset)
         return true;
     showEngineError(dataset->lastError());
     return false;
+}
+
+void PageBase::exportWorkbook(const TDataset &rows, const QString &caption, const QString &sheet,
+                              const QString &title)
+{
+    const Workbook::Result written =
+        Workbook::ExportToWorkbook(rows, context().file(QLatin1String(Workbook::Folder)), Workbook::cleanPrefix(caption),
+                                   sheet, 16, true, title);
+    if (!written.ok()) {
+        Messages::error(this, written.error);
+        return;
+    }
+    Shell::open(QUrl::fromLocalFile(written.path).toString());
 }
 
 void PageBase::openCurrentLink(DataGrid *grid, QToolButton *button)

@@ -39,6 +39,9 @@ protected:
     // A link button: opens the Link of the grid's current row with the desktop's
     // handler. An empty or closed grid opens nothing; the button always pops up.
     void openCurrentLink(DataGrid *grid, QToolButton *button);
+    // Writes the rows as a workbook into the XLS folder (the file named after
+    // `caption`) and opens it with the desktop's handler; a failure is shown.
+    void exportWorkbook(const TDataset &rows, const QString &caption, const QString &sheet, const QString &title);
 
 private:
     void emptyBandViews();

@@ -9,6 +9,7 @@
 #include "app/ui/PageWidgets.h"
 #include "catalogue/ProfileOps.h"
 #include "catalogue/ui/TfrmProfil.h"
+#include "playlists/ExportQueries.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
@@ -71,6 +72,7 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
     connect(btnPadd, &QToolButton::clicked, this, &ProfilesPage::btnPaddClick);
     connect(btnPmod, &QToolButton::clicked, this, &ProfilesPage::btnPmodClick);
     connect(btnPdel, &QToolButton::clicked, this, &ProfilesPage::btnPdelClick);
+    connect(btnPExcel, &QToolButton::clicked, this, &ProfilesPage::btnPExcelClick);
 }
 
 void ProfilesPage::loadProfileList()
@@ -192,4 +194,16 @@ void ProfilesPage::btnPdelClick()
         loadProfileList();
     }
     DBGrid6->setFocus();
+}
+
+void ProfilesPage::btnPExcelClick()
+{
+    if (!Dset6->isOpen() || Dset6->recordCount() == 0)
+        return;
+    TDataset rows(context().db());
+    if (!ExportQueries::openProfile(rows, context().CurrentBandId(), m_profileId)) {
+        showEngineError(rows.lastError());
+        return;
+    }
+    exportWorkbook(rows, cbProfil->currentText(), QStringLiteral("Profil"), cbProfil->currentText());
 }

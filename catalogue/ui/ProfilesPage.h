@@ -32,6 +32,9 @@ public:
     TDataset *Dset6 = nullptr;
     DataGrid *DBGrid6 = nullptr;
     QGroupBox *GroupBox12 = nullptr;
+    // The shown profile as a workbook.
+    void btnPExcelClick();
+
     QComboBox *cbProfil = nullptr;
     QToolButton *btnPadd = nullptr;
     QToolButton *btnPmod = nullptr;

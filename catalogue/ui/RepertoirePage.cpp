@@ -14,6 +14,7 @@
 #include "metronome/ui/MetronomeButtons.h"
 #include "catalogue/ui/TfrmName.h"
 #include "catalogue/ui/TfrmRep.h"
+#include "playlists/ExportQueries.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
@@ -115,6 +116,7 @@ RepertoirePage::RepertoirePage(AppContext &context, TfrmName &names, TCheckObj &
     connect(btncadd, &QToolButton::clicked, this, &RepertoirePage::btncaddClick);
     connect(btncmod, &QToolButton::clicked, this, &RepertoirePage::btncmodClick);
     connect(btncdel, &QToolButton::clicked, this, &RepertoirePage::btncdelClick);
+    connect(btnRExcel, &QToolButton::clicked, this, &RepertoirePage::btnRExcelClick);
     connect(&context, &AppContext::bandChanged, this, &RepertoirePage::loadConfigurations);
 }
 
@@ -361,4 +363,18 @@ void RepertoirePage::btncdelClick()
     loadConfigurations();
     chooseConfiguration(cbconfig->count() > 0 ? cbconfig->itemData(0).toString() : QStringLiteral("-1"));
     refresh();
+}
+
+void RepertoirePage::btnRExcelClick()
+{
+    if (!context().hasBand() || !Dset1->isOpen() || Dset1->recordCount() == 0)
+        return;
+    TDataset rows(context().db());
+    if (!ExportQueries::openRepertoire(rows, context().CurrentBandId(), context().CurrentRepcfgId())) {
+        showEngineError(rows.lastError());
+        return;
+    }
+    const QString band = ExportQueries::bandName(context().db(), context().CurrentBandId());
+    exportWorkbook(rows, band + QStringLiteral(" repertoire"), QStringLiteral("Repertoire"),
+                   band + QStringLiteral("_Repertoire"));
 }

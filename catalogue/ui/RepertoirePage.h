@@ -46,6 +46,8 @@ public:
     void btncaddClick();
     void btncmodClick();
     void btncdelClick();
+    // The band's repertoire in the configuration as a workbook.
+    void btnRExcelClick();
 
     TfrmRep *frmRep = nullptr;
 

@@ -10,7 +10,10 @@
 #include "app/ui/Messages.h"
 #include "app/ui/PageWidgets.h"
 #include "metronome/ui/MetronomeButtons.h"
+#include "playlists/ExportQueries.h"
 #include "playlists/PlaylistOps.h"
+#include "playlists/PlaylistReport.h"
+#include "playlists/ui/PrintPreview.h"
 #include "playlists/ui/TfrmList.h"
 #include "store/TDataset.h"
 
@@ -76,6 +79,8 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     layout->addWidget(Label3);
 
     connect(sbtnWeb2, &QToolButton::clicked, this, &ListsPage::sbtnWeb2Click);
+    connect(btnPrint, &QToolButton::clicked, this, &ListsPage::btnPrintClick);
+    connect(btnExcel, &QToolButton::clicked, this, &ListsPage::btnExcelClick);
     connect(btnLadd, &QToolButton::clicked, this, &ListsPage::btnLaddClick);
     connect(btnLmod, &QToolButton::clicked, this, &ListsPage::btnLmodClick);
     connect(btnLdel, &QToolButton::clicked, this, &ListsPage::btnLdelClick);
@@ -192,6 +197,30 @@ void ListsPage::left()
 {
     if (sbM02->isChecked())
         sbM02->click();
+}
+
+void ListsPage::btnPrintClick()
+{
+    if (!Dset2->isOpen() || Dset2->recordCount() == 0)
+        return;
+    PlaylistReport::Data data;
+    data.band = ExportQueries::bandName(context().db(), context().CurrentBandId());
+    data.listName = cb2->currentText();
+    data.rows = PlaylistReport::rowsOf(*Dset2); // as the grid shows them, sorted or not
+    PrintPreview::show(this, data);
+}
+
+void ListsPage::btnExcelClick()
+{
+    if (!Dset2->isOpen() || Dset2->recordCount() == 0)
+        return;
+    TDataset rows(context().db());
+    if (!ExportQueries::openPlaylist(rows, context().CurrentBandId(), context().CurrentProgrammeId(),
+                                     context().CurrentRepcfgId())) {
+        showEngineError(rows.lastError());
+        return;
+    }
+    exportWorkbook(rows, cb2->currentText(), QStringLiteral("Lista"), cb2->currentText());
 }
 
 void ListsPage::sbtnWeb2Click()

@@ -37,6 +37,9 @@ public:
     // Makes cb2's playlist the current one and reloads the grid and the summary.
     void cb2Change();
     void sbtnWeb2Click();
+    // The playlist as the grid shows it: printed (with a PDF beside), or as a workbook.
+    void btnPrintClick();
+    void btnExcelClick();
     void btnLaddClick();
     void btnLmodClick();
     void btnLdelClick();
