@@ -46,6 +46,14 @@ bool show(QWidget *parent, Kind kind, const QString &text)
 } // namespace
 
 bool confirm(QWidget *parent, const QString &text) { return show(parent, Confirmation, text); }
+bool confirmFor(QWidget *parent, const char *key, const QString &name)
+{
+    QString question = Texts::Text(QLatin1String(key));
+    if (const qsizetype dollar = question.indexOf(QLatin1Char('$')); dollar >= 0)
+        question.replace(dollar, 1, name);
+    return confirm(parent, question);
+}
+
 void warning(QWidget *parent, const QString &text) { show(parent, Warning, text); }
 void information(QWidget *parent, const QString &text) { show(parent, Information, text); }
 void error(QWidget *parent, const QString &text) { show(parent, Error, text); }

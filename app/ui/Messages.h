@@ -14,6 +14,9 @@ enum Kind { Confirmation, Warning, Information, Error };
 
 // Yes/No; true for Yes.
 bool confirm(QWidget *parent, const QString &text);
+// The confirmation of catalogue entry `key` with its "$" replaced by `name`
+// (the object concerned).
+bool confirmFor(QWidget *parent, const char *key, const QString &name);
 void warning(QWidget *parent, const QString &text);
 void information(QWidget *parent, const QString &text);
 void error(QWidget *parent, const QString &text);

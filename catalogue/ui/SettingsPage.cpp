@@ -243,9 +243,7 @@ void SettingsPage::btnBandDelClick()
 {
     if (cb1->currentIndex() < 0)
         return;
-    QString question = text("delBandConfirm");
-    question.replace(QLatin1Char('$'), cb1->currentText());
-    if (!Messages::confirm(this, question))
+    if (!Messages::confirmFor(this, "delBandConfirm", cb1->currentText()))
         return;
     const CatalogueResult r = BandOps::remove(context().db(), selectedBandId().toInt());
     if (!r.ok()) {

@@ -117,9 +117,7 @@ void SettingsPage::btnTagDeleteClick()
         DBGrid4_A->setFocus();
         return;
     }
-    QString question = text("delMembConfirm");
-    question.replace(QLatin1Char('$'), cbMembers->currentText());
-    if (!Messages::confirm(this, question))
+    if (!Messages::confirmFor(this, "delMembConfirm", cbMembers->currentText()))
         return;
     const CatalogueResult r = MemberOps::remove(context().db(), context().CurrentBandId(), id);
     if (r.outcome == CatalogueResult::Failed)

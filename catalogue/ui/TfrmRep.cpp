@@ -255,9 +255,7 @@ void TfrmRep::btnDelClick()
 {
     if (cbGroup->currentIndex() < 0)
         return;
-    QString question = Texts::Text(QStringLiteral("delGroupConfirm"));
-    question.replace(QLatin1Char('$'), cbGroup->currentText());
-    if (!Messages::confirm(this, question))
+    if (!Messages::confirmFor(this, "delGroupConfirm", cbGroup->currentText()))
         return;
     const int id = selectedInt(cbGroup);
     const CatalogueResult r = RepertoireOps::deleteGroup(m_db, id);

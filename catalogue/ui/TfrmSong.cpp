@@ -286,9 +286,7 @@ void TfrmSong::btnDelClick()
 {
     if (cbArtist->currentIndex() < 0)
         return;
-    QString question = Texts::Text(QStringLiteral("delArtistConfirm"));
-    question.replace(QLatin1Char('$'), cbArtist->currentText());
-    if (!Messages::confirm(this, question))
+    if (!Messages::confirmFor(this, "delArtistConfirm", cbArtist->currentText()))
         return;
     const CatalogueResult r = ArtistOps::remove(m_db, selectedArtistId());
     if (r.outcome == CatalogueResult::Refused) {

@@ -382,10 +382,7 @@ void TfrmList::btnDelClick()
     if (cbProg->currentIndex() < 0)
         return;
     const QString title = cbProg->currentText();
-    QString question = text("delProgNameConfirm");
-    if (const qsizetype dollar = question.indexOf(QLatin1Char('$')); dollar >= 0)
-        question.replace(dollar, 1, title);
-    if (!Messages::confirm(this, question))
+    if (!Messages::confirmFor(this, "delProgNameConfirm", title))
         return;
     const CatalogueResult r = PlaylistOps::deleteTitle(m_db, ComboList::selectedId(cbProg).toInt());
     if (r.outcome == CatalogueResult::Refused) {
