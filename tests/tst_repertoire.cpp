@@ -24,6 +24,7 @@ private slots:
     void edit_inAddedConfiguration_performanceThereOnly_groupAndActiveEverywhere();
     void tempo_data();
     void tempo();
+    void tapButton_setsTheTempoFromFourTaps();
     void remove_leavesPlaylistsConfigurationsProfilesOfBand_keepsCatalogue();
     void breakRow_neitherEditedNorRemoved();
     void groups_addRenameDelete_hostileNameStoredLiterally();
@@ -261,6 +262,28 @@ void TstRepertoire::tempo()
         QCOMPARE(boxes.first().text, text("badTempo"));
         QCOMPARE(w.text("select tempo from songcfg where repcfg_id=0 and song_id=7"), QStringLiteral("120"));
     }
+}
+
+void TstRepertoire::tapButton_setsTheTempoFromFourTaps()
+{
+    Window w;
+    QVERIFY(w.start());
+    w.form.sbRepClick();
+    QVERIFY(w.rep->dbGrid1->locate("id", 7));
+    QList<int> seen;
+    whenShown<TfrmRep>([&](TfrmRep *d) {
+        QCOMPARE(d->btnTap->text(), QStringLiteral("Tap"));
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseClick(d->btnTap, Qt::LeftButton);
+            seen << d->seTempo->value();
+            QTest::qWait(30);
+        }
+        QTest::mouseClick(d->btnOk, Qt::LeftButton);
+    });
+    w.rep->btnRmod->click();
+    // Three taps leave the tempo alone; the fourth sets it (taps this fast give the box's top).
+    QCOMPARE(seen, (QList<int>{120, 120, 120, 280}));
+    QCOMPARE(w.text("select tempo from songcfg where repcfg_id=0 and song_id=7"), QStringLiteral("280"));
 }
 
 void TstRepertoire::remove_leavesPlaylistsConfigurationsProfilesOfBand_keepsCatalogue()

@@ -26,6 +26,8 @@ const Entry Table[] = {
     {"importSkipRefused", "Import the good rows, skip the refused ones", "A jó sorok importálása, a hibásak kihagyásával"},
     {"importSongsDone", "%1 song(s) added, %2 new performer(s), %3 already there, %4 refused.",
      "%1 dal hozzáadva, %2 új előadó, %3 már megvolt, %4 elutasítva."},
+    {"tap", "Tap", "Kopp"},
+    {"tapHint", "Tap the beat four times or more to set the tempo", "Kopogd a ritmust legalább négyszer a tempóhoz"},
     {"saveAsPdf", "Save as PDF", "Mentés PDF-be"},
     {"colLine", "Line", "Sor"},
     {"colOutcome", "Outcome", "Eredmény"},

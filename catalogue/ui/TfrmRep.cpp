@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/TfrmRep.h"
 
+#include "app/texts/MoreTexts.h"
 #include "app/texts/Texts.h"
 #include "app/ui/Captions.h"
 #include "app/ui/ComboList.h"
@@ -103,6 +104,17 @@ void TfrmRep::buildControls()
     const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
     btnOk = buttons.ok;
     btnCancel = buttons.cancel;
+    // Made last: the required-field check counts the controls before it.
+    btnTap = new QPushButton(QStringLiteral("Tap"), this);
+    btnTap->setObjectName(QStringLiteral("btnTap"));
+    btnTap->setAutoDefault(false);
+    btnTap->setFocusPolicy(Qt::TabFocus);
+    connect(btnTap, &QPushButton::pressed, this, [this] {
+        const int tempo = m_tapTempo.tap(m_tapClock.elapsed());
+        if (tempo >= 0)
+            seTempo->setValue(tempo);
+    });
+    m_tapClock.start();
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label2, 0, 0);
@@ -119,7 +131,11 @@ void TfrmRep::buildControls()
     grid->addWidget(Label1, 3, 0);
     grid->addWidget(cbKey, 3, 1);
     grid->addWidget(Label4, 4, 0);
-    grid->addWidget(seTempo, 4, 1, Qt::AlignLeft);
+    auto *tempoRow = new QHBoxLayout;
+    tempoRow->addWidget(seTempo);
+    tempoRow->addWidget(btnTap);
+    tempoRow->addStretch(1);
+    grid->addLayout(tempoRow, 4, 1);
     grid->addWidget(Label5, 5, 0);
     grid->addWidget(cbMeas, 5, 1);
     grid->addWidget(Label6, 6, 0);
@@ -279,5 +295,8 @@ void TfrmRep::showEvent(QShowEvent *event)
     else
         cbSinger->setFocus();
     ApplyCaptions(this);
+    btnTap->setText(MoreTexts::Text("tap"));
+    btnTap->setToolTip(MoreTexts::Text("tapHint"));
+    m_tapTempo.reset();
     QDialog::showEvent(event);
 }

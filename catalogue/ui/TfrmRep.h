@@ -3,7 +3,10 @@
 
 #include "catalogue/RepertoireOps.h"
 
+#include "catalogue/TapTempo.h"
+
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QCheckBox;
 class QComboBox;
@@ -68,6 +71,8 @@ public:
     QComboBox *cbKey = nullptr;
     QLabel *Label4 = nullptr;
     QSpinBox *seTempo = nullptr;
+    // Tapped four times or more, it sets the tempo.
+    QPushButton *btnTap = nullptr;
     QLabel *Label5 = nullptr;
     QComboBox *cbMeas = nullptr;
     QLabel *Label6 = nullptr;
@@ -89,4 +94,6 @@ private:
     TfrmName &m_names;
     TCheckObj &m_check;
     QString m_bandId;
+    TapTempo m_tapTempo{0, 280};
+    QElapsedTimer m_tapClock;
 };
