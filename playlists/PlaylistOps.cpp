@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/PlaylistOps.h"
 
+#include "playlists/SetLength.h"
+
 #include "store/DateFormat.h"
 #include "store/Statement.h"
 
@@ -384,7 +386,7 @@ CatalogueResult create(TDBMaint &db, const QString &bandId, const PlaylistInput 
                                    "Values(?,?,?,?,?,0,0)"),
                     {id, bandNumber(bandId), input.titleId, storedDate(input.when),
                      input.location.isNull() ? QStringLiteral("") : input.location})
-        || !insertEntries(db, id, input.songIds) || !tx.commit())
+        || !insertEntries(db, id, input.songIds) || !SetLength::write(db, id, input.targetMinutes) || !tx.commit())
         return failed(db);
     if (newId)
         *newId = id;
@@ -398,11 +400,14 @@ CatalogueResult edit(TDBMaint &db, const QString &bandId, int programmeId, const
         return failed(db);
     if (const CatalogueResult free = checkTime(db, bandId, input.when, programmeId); !free.ok())
         return free;
-    if (!db.ExecSql(QStringLiteral("update programme set progname_id=?, Locdate=?, location=? where id=?"),
+    // The target is kept by date: it moves with the playlist.
+    if (!SetLength::forget(db, programmeId)
+        || !db.ExecSql(QStringLiteral("update programme set progname_id=?, Locdate=?, location=? where id=?"),
                     {input.titleId, storedDate(input.when),
                      input.location.isNull() ? QStringLiteral("") : input.location, programmeId})
         || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
-        || !insertEntries(db, programmeId, input.songIds) || !tx.commit())
+        || !insertEntries(db, programmeId, input.songIds) || !SetLength::write(db, programmeId, input.targetMinutes)
+        || !tx.commit())
         return failed(db);
     return CatalogueResult::done();
 }
@@ -410,7 +415,8 @@ CatalogueResult edit(TDBMaint &db, const QString &bandId, int programmeId, const
 CatalogueResult remove(TDBMaint &db, int programmeId)
 {
     TDBTransaction tx(db);
-    if (!tx.isOpen() || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
+    if (!tx.isOpen() || !SetLength::forget(db, programmeId)
+        || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
         || !db.ExecSql(QStringLiteral("delete from programme where id=?"), {programmeId})
         || !removeUnusedTitles(db) || !tx.commit())
         return failed(db);

@@ -119,6 +119,7 @@ struct PlaylistInput
     QDateTime when; // date and time of the performance (seconds are not kept)
     QString location;
     QList<int> songIds; // entries in order; 0 is a break
+    int targetMinutes = -1; // the set length aimed at; -1 for none
 };
 
 // Display numbers of entries in order: "1.", "2.", … for songs, counting songs

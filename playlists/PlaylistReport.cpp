@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/PlaylistReport.h"
 
+#include "playlists/PlaylistOps.h"
+#include "playlists/SetLength.h"
 #include "store/TDataset.h"
 
 #include <QFile>
@@ -120,6 +122,17 @@ QList<Row> rowsOf(const TDataset &dataset)
     return rows;
 }
 
+QString timingOf(TDBMaint &db, const TDataset &dataset, int programmeId)
+{
+    QStringList durations;
+    for (int r = 0; r < dataset.recordCount(); ++r)
+        durations << dataset.value(r, QStringLiteral("duration")).toString();
+    const PlaylistOps::RunningTime time = PlaylistOps::sumDurations(durations);
+    const int minutes = time.hours * 60 + time.minutes;
+    const SetLength::Comparison target = SetLength::compare(minutes, SetLength::target(db, programmeId));
+    return SetLength::clock(minutes) + (target.text.isEmpty() ? QString() : QStringLiteral(" (") + target.text + QLatin1Char(')'));
+}
+
 int pageCount(int rows)
 {
     if (rows <= rowsOnFirstPage())
@@ -148,6 +161,9 @@ void render(QPagedPaintDevice &device, const Data &data)
             pen.whole(RegionLeft + 6.8, top, RegionLeft + RuleWidth, 12,
                       QLocale().toString(data.printDate, QLocale::LongFormat));
             pen.text(RegionLeft, top + 0.25, 7.9, 0.35, 20, Qt::AlignHCenter, data.listName);
+            // The running time (and the target) under the date, at the right.
+            if (!data.timing.isEmpty())
+                pen.whole(RegionLeft + 6.8, top + 0.22, RegionLeft + RuleWidth, 9, data.timing);
             top += TitleBlock;
         }
         heading(pen, top, page, pages);

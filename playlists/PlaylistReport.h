@@ -7,6 +7,7 @@
 
 class QPagedPaintDevice;
 class TDataset;
+class TDBMaint;
 
 // The printed playlist: A4, a title block on the first page, the column
 // headings with "total/current" page numbers on every page, one band per row.
@@ -29,11 +30,15 @@ struct Data
     QString listName; // pListName: the playlist's caption
     QDate printDate = QDate::currentDate();
     QList<Row> rows;
+    QString timing; // the running time, and the target beside it when there is one
 };
 
 // The rows of a playlist dataset in its current order (breaks print like songs,
 // with their code 0).
 QList<Row> rowsOf(const TDataset &dataset);
+
+// "h:mm" of the playlist's songs, and "(target …)" when it has a target.
+QString timingOf(TDBMaint &db, const TDataset &dataset, int programmeId);
 
 // Pages the rows take: the first page holds fewer rows below the title block.
 int pageCount(int rows);

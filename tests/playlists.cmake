@@ -3,3 +3,4 @@
 quorvel_test(tst_playlistops SOURCES tst_playlistops.cpp PlaylistsFixture.h)
 quorvel_test(tst_playlisteditor SOURCES tst_playlisteditor.cpp PlaylistsFixture.h GUI)
 quorvel_test(tst_playlistspage SOURCES tst_playlistspage.cpp PlaylistsFixture.h GUI)
+quorvel_test(tst_setlength SOURCES tst_setlength.cpp ExchangeFixture.cpp GUI)

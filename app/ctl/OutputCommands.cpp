@@ -99,6 +99,7 @@ int printPlaylist(QStringList args)
     data.band = scope.bandName;
     data.listName = caption;
     data.rows = PlaylistReport::rowsOf(rows);
+    data.timing = PlaylistReport::timingOf(context.db(), rows, playlist.toInt());
     const QString error = PlaylistReport::writePdf(pdf, data);
     if (!error.isEmpty())
         return failWith(error);

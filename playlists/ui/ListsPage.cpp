@@ -13,6 +13,7 @@
 #include "playlists/ExportQueries.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/PlaylistReport.h"
+#include "playlists/SetLength.h"
 #include "playlists/ui/PrintPreview.h"
 #include "playlists/ui/TfrmList.h"
 #include "store/TDataset.h"
@@ -179,8 +180,11 @@ void ListsPage::setSummary()
     DBGrid2->setCurrentRecord(0);
     // Songs are counted from the entries themselves, so those the grid cannot show count too.
     const int songs = PlaylistOps::songCount(context().db(), context().CurrentProgrammeId());
+    const SetLength::Comparison target =
+        SetLength::compare(time.hours * 60 + time.minutes, SetLength::target(context().db(), context().CurrentProgrammeId()));
     Label3->setText(QString::number(songs) + QStringLiteral(" songs. Duration (h:mm): ") + time.plain()
-                    + QLatin1Char(' '));
+                    + QLatin1Char(' ') + (target.text.isEmpty() ? QString() : QStringLiteral("(") + target.text + QLatin1Char(')')));
+    Label3->setStyleSheet(target.over ? QStringLiteral("color: red") : QString());
 }
 
 bool ListsPage::hasRows() const
@@ -207,6 +211,7 @@ void ListsPage::btnPrintClick()
     data.band = ExportQueries::bandName(context().db(), context().CurrentBandId());
     data.listName = cb2->currentText();
     data.rows = PlaylistReport::rowsOf(*Dset2); // as the grid shows them, sorted or not
+    data.timing = PlaylistReport::timingOf(context().db(), *Dset2, context().CurrentProgrammeId());
     PrintPreview::show(this, data);
 }
 

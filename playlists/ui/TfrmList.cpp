@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/ui/TfrmList.h"
 
+#include "app/texts/MoreTexts.h"
 #include "app/texts/Texts.h"
 #include "app/ui/Captions.h"
 #include "app/ui/ComboList.h"
 #include "app/ui/Messages.h"
 #include "catalogue/ArtistOps.h"
 #include "catalogue/ui/TfrmName.h"
+#include "playlists/SetLength.h"
 #include "playlists/ui/EntryLists.h"
 #include "store/DateFormat.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -101,6 +104,7 @@ void TfrmList::prepareCreate(const QString &bandId, const TDBList &playlists)
     cbImport->setCurrentIndex(-1);
     dtp1->setDate(QDate::currentDate());
     dtp2->setTime(QTime(19, 0));
+    setTarget(-1);
 }
 
 void TfrmList::prepareEdit(const QString &bandId, int programmeId)
@@ -118,6 +122,20 @@ void TfrmList::prepareEdit(const QString &bandId, int programmeId)
     dtp1->setDate(when.date());
     dtp2->setTime(QTime(when.time().hour(), when.time().minute()));
     edLocation->setText(h.location);
+    setTarget(SetLength::target(m_db, programmeId));
+}
+
+void TfrmList::setTarget(int minutes)
+{
+    chbTarget->setChecked(minutes >= 0);
+    if (minutes >= 0)
+        teTarget->setTime(QTime(minutes / 60, minutes % 60));
+    setLabels();
+}
+
+int TfrmList::targetMinutes() const
+{
+    return chbTarget->isChecked() ? teTarget->time().hour() * 60 + teTarget->time().minute() : -1;
 }
 
 PlaylistOps::PlaylistInput TfrmList::input() const
@@ -129,6 +147,7 @@ PlaylistOps::PlaylistInput TfrmList::input() const
     in.location = edLocation->text();
     for (int i = 0; i < LBD->count(); ++i)
         in.songIds << idOf(LBD->item(i));
+    in.targetMinutes = targetMinutes();
     return in;
 }
 
@@ -189,8 +208,11 @@ void TfrmList::setLabels()
     // An unreadable duration adds nothing; the songs dialog never stores one.
     const PlaylistOps::RunningTime time = PlaylistOps::sumStoredDurations(durations);
     lblS->setText(QString::number(LBS->count()) + QLatin1Char(' ') + text("song"));
+    const SetLength::Comparison target = SetLength::compare(time.hours * 60 + time.minutes, targetMinutes());
     lblD->setText(QString::number(songCount()) + QLatin1Char(' ') + text("song") + QLatin1Char(' ') + text("duration")
-                  + QStringLiteral(": ") + time.padded());
+                  + QStringLiteral(": ") + time.padded()
+                  + (target.text.isEmpty() ? QString() : QStringLiteral(" (") + target.text + QLatin1Char(')')));
+    lblD->setStyleSheet(target.over ? QStringLiteral("color: red") : QString());
 }
 
 void TfrmList::sbInClick()
@@ -419,6 +441,7 @@ void TfrmList::showEvent(QShowEvent *event)
     if (!create)
         cbImport->setCurrentIndex(-1);
     ApplyCaptions(this);
+    chbTarget->setText(MoreTexts::Text("targetLength"));
     cbSearch->setCurrentIndex(0);
     dtp1->setDisplayFormat(datePattern());
     QDialog::showEvent(event);

@@ -8,7 +8,9 @@
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QCheckBox;
 class QLabel;
+class QTimeEdit;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -64,8 +66,11 @@ public:
     void btnDelClick();
     void btnOkClick();
     void btnCancelClick();
-    // lblS and lblD: counts and running time.
+    // lblS and lblD: counts and running time (against the target, when set).
     void setLabels();
+    // The target of the editor's playlist (-1: none) and the one set now.
+    void setTarget(int minutes);
+    int targetMinutes() const;
 
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -88,6 +93,9 @@ public:
     QListWidget *LBD = nullptr;
     QLabel *lblS = nullptr;
     QLabel *lblD = nullptr;
+    // The set length aimed at: ticked, its hours and minutes count.
+    QCheckBox *chbTarget = nullptr;
+    QTimeEdit *teTarget = nullptr;
     QToolButton *sbIn = nullptr;
     QToolButton *sbOut = nullptr;
     QToolButton *sbBreak = nullptr;

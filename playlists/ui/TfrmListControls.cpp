@@ -9,7 +9,9 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -137,6 +139,23 @@ void TfrmList::buildControls()
     btnCancel = buttons.cancel;
     disconnect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmList::btnCancelClick);
+
+    // Made after the rest: the required-field check counts the controls before them.
+    chbTarget = new QCheckBox(this);
+    chbTarget->setObjectName(QStringLiteral("chbTarget"));
+    teTarget = new QTimeEdit(this);
+    teTarget->setObjectName(QStringLiteral("teTarget"));
+    teTarget->setDisplayFormat(QStringLiteral("H:mm"));
+    teTarget->setTime(QTime(1, 30));
+    teTarget->setEnabled(false);
+    connect(chbTarget, &QCheckBox::toggled, teTarget, &QWidget::setEnabled);
+    connect(chbTarget, &QCheckBox::toggled, this, &TfrmList::setLabels);
+    connect(teTarget, &QTimeEdit::timeChanged, this, &TfrmList::setLabels);
+    auto *targetRow = new QHBoxLayout;
+    targetRow->addWidget(chbTarget);
+    targetRow->addWidget(teTarget);
+    targetRow->addStretch(1);
+    lists->addLayout(targetRow, 3, 2);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "playlists/SetLength.h"
+
+#include "app/texts/MoreTexts.h"
+#include "store/TDBMaint.h"
+
+#include <cstdlib>
+
+namespace SetLength {
+
+namespace {
+
+bool ensureTable(TDBMaint &db)
+{
+    return db.ExecSql(QStringLiteral("create table if not exists PlaylistTarget (band_id integer not null, "
+                                     "locdate text not null, minutes integer not null, primary key (band_id, locdate))"));
+}
+
+} // namespace
+
+int target(TDBMaint &db, int programmeId)
+{
+    // A database that never had a target has no table yet.
+    const QString minutes = db.FirstRowText(
+        QStringLiteral("select t.minutes from PlaylistTarget t join programme p on p.band_id=t.band_id and "
+                       "substr(p.Locdate,1,16)=t.locdate where p.id=?"),
+        {programmeId});
+    return minutes.isEmpty() ? -1 : minutes.toInt();
+}
+
+bool write(TDBMaint &db, int programmeId, int minutes)
+{
+    if (!ensureTable(db) || !forget(db, programmeId))
+        return false;
+    if (minutes < 0)
+        return true;
+    return db.ExecSql(QStringLiteral("insert into PlaylistTarget (band_id, locdate, minutes) select band_id, "
+                                     "substr(Locdate,1,16), ? from programme where id=?"),
+                      {minutes, programmeId});
+}
+
+bool forget(TDBMaint &db, int programmeId)
+{
+    return ensureTable(db)
+           && db.ExecSql(QStringLiteral("delete from PlaylistTarget where (band_id, locdate) in (select band_id, "
+                                        "substr(Locdate,1,16) from programme where id=?)"),
+                         {programmeId});
+}
+
+QString clock(int minutes)
+{
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+Comparison compare(int runningMinutes, int targetMinutes)
+{
+    Comparison c;
+    if (targetMinutes < 0)
+        return c;
+    const int difference = runningMinutes - targetMinutes;
+    c.over = difference > 0;
+    const char *key = difference > 0 ? "targetOver" : (difference < 0 ? "targetUnder" : "targetMet");
+    c.text = MoreTexts::Text(key).arg(clock(targetMinutes), clock(std::abs(difference)));
+    return c;
+}
+
+} // namespace SetLength
