@@ -56,6 +56,8 @@ struct ClickPlayer::Impl
     mutable std::mutex mutex;
     fluid_audio_driver_t *driver = nullptr;
     MidiSequence sequence;
+    MidiSequence leadIn; // played once before the loop
+    bool inLeadIn = false;
     bool playing = false;
     bool startPending = false;
     bool looping = false;
@@ -117,11 +119,25 @@ struct ClickPlayer::Impl
             startFrame = blockStart;
             pass = 0;
             next = 0;
+            inLeadIn = !leadIn.events().empty();
         }
         if (!playing)
             return;
-        const auto &events = sequence.events();
         const qint64 limit = blockStart + BlockFrames / 2;
+        // The count-in first; the loop then starts where it ends, on the frame.
+        while (inLeadIn) {
+            const auto &lead = leadIn.events();
+            if (next == lead.size()) {
+                inLeadIn = false;
+                next = 0;
+                startFrame += framesOf(leadIn.length());
+                break;
+            }
+            if (startFrame + framesOf(lead[next].time) >= limit)
+                return;
+            send(lead[next++]);
+        }
+        const auto &events = sequence.events();
         for (int sent = 0; sent < 100000; ++sent) {
             if (next == events.size()) {
                 if (!looping) {
@@ -242,7 +258,7 @@ bool ClickPlayer::prepare()
     return true;
 }
 
-bool ClickPlayer::play(const MidiSequence &sequence)
+bool ClickPlayer::play(const MidiSequence &sequence, const MidiSequence &leadIn)
 {
     if (!prepare())
         return false;
@@ -250,6 +266,7 @@ bool ClickPlayer::play(const MidiSequence &sequence)
     {
         const std::lock_guard<std::mutex> lock(d->mutex);
         d->sequence = sequence;
+        d->leadIn = leadIn.division() == sequence.division() ? leadIn : MidiSequence();
         d->playing = playing = !sequence.events().empty();
         d->startPending = true;
         // A pass shorter than a block would only spin: such a sequence plays once.

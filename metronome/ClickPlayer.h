@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-class MidiSequence;
+#include "metronome/MidiSequence.h"
 
 // Plays a MIDI sequence in a loop through a FluidSynth synthesizer with the
 // General MIDI soundfont.
@@ -38,9 +38,10 @@ public:
     bool prepare();
 
     // Plays `sequence` from its start, over and over, replacing what was playing,
-    // from the next block on. With device output, opens the audio output when it
-    // is closed. False when there is nothing to play or no synthesizer.
-    bool play(const MidiSequence &sequence);
+    // from the next block on; `leadIn` (a count-in, of the same division) plays
+    // once before it. With device output, opens the audio output when it is
+    // closed. False when there is nothing to play or no synthesizer.
+    bool play(const MidiSequence &sequence, const MidiSequence &leadIn = MidiSequence());
     // Silences the synthesizer at once; the audio output stays open.
     void stop();
     // Stops and closes the audio output.

@@ -81,3 +81,35 @@ BuildResult BuildClickTrack(
 }
 
 } // namespace ClickTrack
+
+namespace ClickTrack {
+
+int clicksPerBar(const QString &measure)
+{
+    const std::optional<ClickTemplates::Measure> m = ClickTemplates::measureOf(measure);
+    if (!m)
+        return 0;
+    switch (*m) {
+    case ClickTemplates::FourFour:
+        return 4;
+    case ClickTemplates::ThreeFour:
+        return 3;
+    case ClickTemplates::SixEight:
+        return 2;
+    }
+    return 0;
+}
+
+MidiSequence countIn(const ClickTemplates &templates, const QString &measure, int tempo, int bars)
+{
+    const std::optional<ClickTemplates::Measure> m = ClickTemplates::measureOf(measure);
+    MidiSequence whole;
+    if (bars <= 0 || tempo <= 0 || !m
+        || !whole.parse(PatchTempo(templates.bytes(*m, ClickChoices{true, false}), tempo)))
+        return {};
+    // Times run in ticks times microseconds per quarter; a click is a quarter apart.
+    const qint64 quarter = qint64(whole.division()) * microsecondsPerQuarter(tempo);
+    return whole.leading(qint64(bars) * clicksPerBar(measure) * quarter);
+}
+
+} // namespace ClickTrack

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "metronome/ClickTemplates.h"
+#include "metronome/MidiSequence.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,5 +38,13 @@ struct BuildResult
 // is nothing to play.
 BuildResult BuildClickTrack(
     const ClickTemplates &templates, const QString &measure, int tempo, ClickChoices choices, const QString &path);
+
+// Clicks in a bar of the measure: 4 in 4/4, 3 in 3/4, 2 pulses in 6/8; 0 for another.
+int clicksPerBar(const QString &measure);
+
+// `bars` bars of accented clicks in `measure` at `tempo`, from the same
+// template (accented, no subdivision) and tempo patch as the click track;
+// empty for no bars or an unknown measure.
+MidiSequence countIn(const ClickTemplates &templates, const QString &measure, int tempo, int bars);
 
 } // namespace ClickTrack

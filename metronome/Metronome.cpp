@@ -37,7 +37,8 @@ void Metronome::play(int tempo, const QString &measure)
         && ClickTrack::BuildClickTrack(m_templates, measure, tempo, m_choices, m_workFile).ok()) {
         QFile file(m_workFile);
         // Playing replaces what plays and keeps the audio output open.
-        if (file.open(QIODevice::ReadOnly) && sequence.parse(file.readAll()) && m_player.play(sequence))
+        if (file.open(QIODevice::ReadOnly) && sequence.parse(file.readAll())
+            && m_player.play(sequence, ClickTrack::countIn(m_templates, measure, tempo, m_countInBars)))
             return;
     }
     stop();

@@ -29,6 +29,9 @@ public:
 
     ClickChoices choices() const { return m_choices; }
     void setChoices(ClickChoices choices) { m_choices = choices; }
+    // Bars of accented clicks played once before the loop (0, 1 or 2).
+    int countInBars() const { return m_countInBars; }
+    void setCountInBars(int bars) { m_countInBars = bars; }
 
     // StartMetronome: stops what plays; for a tempo above 0 writes work.mid for
     // `measure` and the choices in force and plays it in a loop. Failures are
@@ -45,6 +48,7 @@ public:
 private:
     ClickTemplates m_templates;
     ClickChoices m_choices;
+    int m_countInBars = 0;
     QString m_workFile;
     ClickPlayer m_player;
     std::thread m_warmUp;

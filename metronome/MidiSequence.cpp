@@ -83,6 +83,18 @@ int dataBytes(quint8 status)
 
 } // namespace
 
+MidiSequence MidiSequence::leading(qint64 length) const
+{
+    MidiSequence part;
+    part.m_division = m_division;
+    part.m_length = std::min(length, m_length);
+    for (const Event &e : m_events) {
+        if (e.time < part.m_length)
+            part.m_events.push_back(e);
+    }
+    return part;
+}
+
 bool MidiSequence::fail(const QString &why)
 {
     m_error = why;

@@ -33,6 +33,10 @@ public:
     const std::vector<Event> &events() const { return m_events; }
     qint64 length() const { return m_length; }
 
+    // The events before `length`, as a sequence of that length (the count-in
+    // is the first bars of a click track).
+    MidiSequence leading(qint64 length) const;
+
     // A time of this sequence in seconds.
     double seconds(qint64 time) const { return m_division > 0 ? double(time) / m_division / 1e6 : 0.0; }
 

@@ -6,6 +6,7 @@
 #include "testsupport/TestHome.h"
 
 #include "metronome/ClickPlayer.h"
+#include "metronome/ClickTrack.h"
 #include "metronome/Metronome.h"
 #include "metronome/MidiSequence.h"
 
@@ -101,6 +102,8 @@ private slots:
     void brokenFiles_areRefusedWithoutPlaying_data();
     void brokenFiles_areRefusedWithoutPlaying();
     void deviceOutput_withOrWithoutSoundCard_neitherCrashesNorHangs();
+    void countIn_barsOfAccentedClicks_thenTheLoopOnTheSameGrid_data();
+    void countIn_barsOfAccentedClicks_thenTheLoopOnTheSameGrid();
 };
 
 void TstClickPlayer::initTestCase()
@@ -306,3 +309,49 @@ void TstClickPlayer::deviceOutput_withOrWithoutSoundCard_neitherCrashesNorHangs(
 
 QTEST_GUILESS_MAIN(TstClickPlayer)
 #include "tst_clickplayer.moc"
+
+void TstClickPlayer::countIn_barsOfAccentedClicks_thenTheLoopOnTheSameGrid_data()
+{
+    QTest::addColumn<QString>("measure");
+    QTest::addColumn<int>("bars");
+    QTest::addColumn<int>("clicksPerBar");
+    QTest::newRow("4/4, one bar") << "4/4" << 1 << 4;
+    QTest::newRow("3/4, two bars") << "3/4" << 2 << 3;
+    QTest::newRow("6/8, two bars") << "6/8" << 2 << 2;
+}
+
+void TstClickPlayer::countIn_barsOfAccentedClicks_thenTheLoopOnTheSameGrid()
+{
+    QFETCH(QString, measure);
+    QFETCH(int, bars);
+    QFETCH(int, clicksPerBar);
+    TestHome home;
+    Metronome metronome(home.path(), ClickPlayer::Output::Offline);
+    QVERIFY(metronome.loadTemplates().isEmpty());
+
+    // The count-in itself: its bars of clicks, the first of each bar accented.
+    const MidiSequence countIn = ClickTrack::countIn(metronome.templates(), measure, 120, bars);
+    QList<int> notes;
+    for (const MidiSequence::Event &e : countIn.events()) {
+        if ((e.status & 0xF0) == 0x90 && e.data2 > 0)
+            notes << e.data1;
+    }
+    QCOMPARE(int(notes.size()), bars * clicksPerBar);
+    for (int i = 0; i < notes.size(); ++i)
+        QCOMPARE(notes.at(i), i % clicksPerBar == 0 ? 76 : 75);
+    QCOMPARE(countIn.seconds(countIn.length()), bars * clicksPerBar * 0.5);
+    QVERIFY(ClickTrack::countIn(metronome.templates(), QStringLiteral("5/4"), 120, 1).events().empty());
+
+    // Played: the count-in, then the song's loop without a gap, one grid throughout.
+    metronome.setChoices({false, false});
+    metronome.setCountInBars(bars);
+    metronome.play(120, measure);
+    QVERIFY(metronome.isPlaying());
+    const int rate = metronome.player().sampleRate();
+    const int total = bars * clicksPerBar + 6;
+    const ClickOnsets found = render(metronome.player(), (total - 0.5) * 0.5);
+    QCOMPARE(int(found.onsets.size()), total);
+    QVERIFY(found.onsets[0] < 4 * Block);
+    const QString off = offGrid(found.onsets, framesPerBeat(120, rate));
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+}

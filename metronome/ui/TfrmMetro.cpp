@@ -2,11 +2,14 @@
 #include "metronome/ui/TfrmMetro.h"
 
 #include "app/Settings.h"
+#include "app/texts/MoreTexts.h"
 #include "app/ui/Captions.h"
 #include "exchange/ui/TRadioGroup.h"
 #include "metronome/Metronome.h"
 
 #include <QHBoxLayout>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,6 +17,7 @@ namespace {
 
 const QString AccBeatKey = QStringLiteral("accBeat");
 const QString SubDivKey = QStringLiteral("subDiv");
+const QString CountInKey = QStringLiteral("countIn");
 
 TRadioGroup *yesNoGroup(QWidget *parent, const char *name, const QString &title)
 {
@@ -41,6 +45,9 @@ TfrmMetro::TfrmMetro(Settings &settings, Metronome &metronome, QWidget *parent)
     setWindowTitle(QStringLiteral("Metronome setup"));
     rgAccBeat = yesNoGroup(this, "rgAccBeat", QStringLiteral("Beat"));
     rgSubDiv = yesNoGroup(this, "rgSubDiv", QStringLiteral("Subdivision"));
+    rgCountIn = new TRadioGroup(this);
+    rgCountIn->setObjectName(QStringLiteral("rgCountIn"));
+    rgCountIn->setItems({QStringLiteral("None"), QStringLiteral("One bar"), QStringLiteral("Two bars")});
     btnOk = new QPushButton(QStringLiteral("Close"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
@@ -49,6 +56,7 @@ TfrmMetro::TfrmMetro(Settings &settings, Metronome &metronome, QWidget *parent)
     auto *groups = new QHBoxLayout;
     groups->addWidget(rgAccBeat);
     groups->addWidget(rgSubDiv);
+    groups->addWidget(rgCountIn);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addWidget(btnOk, 0, Qt::AlignRight);
@@ -57,7 +65,9 @@ TfrmMetro::TfrmMetro(Settings &settings, Metronome &metronome, QWidget *parent)
     // the dialog has been shown once.
     rgAccBeat->setItemIndex(m_settings.readInt(AccBeatKey, 1));
     rgSubDiv->setItemIndex(m_settings.readInt(SubDivKey, 1));
+    rgCountIn->setItemIndex(std::clamp(m_settings.readInt(CountInKey, 0), 0, 2));
     m_metronome.setChoices(choices());
+    m_metronome.setCountInBars(rgCountIn->itemIndex());
 }
 
 ClickChoices TfrmMetro::choices() const
@@ -75,6 +85,9 @@ void TfrmMetro::FormShow()
 {
     // Captions of the language, and both choices as stored.
     ApplyCaptions(this, &m_settings);
+    rgCountIn->setTitle(MoreTexts::Text("countIn"));
+    rgCountIn->setItems({MoreTexts::Text("countInNone"), MoreTexts::Text("countInOne"), MoreTexts::Text("countInTwo")});
+    rgCountIn->setItemIndex(std::clamp(m_settings.readInt(CountInKey, 0), 0, 2));
     btnOk->setFocus();
 }
 
@@ -83,5 +96,7 @@ void TfrmMetro::runSetup()
     exec(); // Close and Esc alike keep what is chosen
     m_settings.writeInt(AccBeatKey, isYes(rgAccBeat) ? 0 : 1);
     m_settings.writeInt(SubDivKey, isYes(rgSubDiv) ? 0 : 1);
+    m_settings.writeInt(CountInKey, std::max(0, rgCountIn->itemIndex()));
     m_metronome.setChoices(choices());
+    m_metronome.setCountInBars(std::max(0, rgCountIn->itemIndex()));
 }

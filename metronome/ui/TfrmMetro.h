@@ -26,6 +26,8 @@ public:
 
     TRadioGroup *rgAccBeat = nullptr;
     TRadioGroup *rgSubDiv = nullptr;
+    // Bars of accented clicks before the loop: none, one or two (setting countIn).
+    TRadioGroup *rgCountIn = nullptr;
     QPushButton *btnOk = nullptr;
 
 protected:
