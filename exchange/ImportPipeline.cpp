@@ -6,6 +6,8 @@
 #include "store/Database.h"
 #include "store/TDBMaint.h"
 
+#include <QFile>
+
 namespace ImportPipeline {
 
 namespace {
@@ -20,19 +22,29 @@ ImportResult fromImport(bool ok, const QString &report)
 
 ImportResult restoreFile(TDBMaint &db, const QString &path)
 {
-    const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
+    // The file is read twice in pieces, never whole: once for its checksum,
+    // then by the import as a stream.
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const BackupFiles::ReadResult read =
+        opened ? BackupFiles::readBackupFile(file) : BackupFiles::ReadResult{false, file.errorString()};
     if (!read.ok) {
         ImportResult result;
         result.status = ImportResult::Unreadable;
-        result.report = read.error;
+        result.report = path + QStringLiteral(": ") + read.error;
         return result;
     }
-    if (!BackupFiles::checksumMatches(read.fileText)) {
+    if (!read.checksumMatches) {
         ImportResult result;
         result.status = ImportResult::ChecksumError;
         return result;
     }
-    return importDocument(db, read.document);
+    if (read.checksumAt < read.documentStart) // no checksum member in the document: refused
+        return fromImport(false, QString());
+    JsonReader::RawInput input(&file, read.documentStart, read.checksumAt - read.documentStart, "}");
+    bool ok = false;
+    const QString report = importFullDbDocument(input, db, &ok);
+    return fromImport(ok, report);
 }
 
 ImportResult importDocument(TDBMaint &db, const QString &document)
