@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace BackupFiles {
@@ -104,7 +105,11 @@ WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when, const QString &
     // Written whole under a name no listing shows, then given its name in one
     // step that never replaces a file already there.
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".export_XXXXXX.part")));
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+    // A temporary file is private; a backup gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() || ::fchmod(file.handle(), 0666 & ~mask) != 0
+        || ::fsync(file.handle()) != 0) {
         result.error = file.errorString();
         return result;
     }
