@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -165,20 +166,6 @@ Run medianRun(int n, const std::function<Run()> &once)
     return m;
 }
 
-double medianMs(int n, const std::function<void()> &step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < n; ++i) {
-        QElapsedTimer t;
-        t.start();
-        step();
-        QApplication::processEvents();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // Child: the whole process from its start to the Songs page shown; prints its CPU time.
 int startupOnce(const QString &folder, int argc, char *argv[])
 {
@@ -194,12 +181,42 @@ int startupOnce(const QString &folder, int argc, char *argv[])
     return 0;
 }
 
-void row(const char *name, double wall, double cpu, const char *yardName = "", double yard = 0, double ratio = 0)
+// One line: wall and CPU time; with a yardstick, its times and both ratios.
+void row(const char *name, const Run &r, const char *yardName = nullptr, const Run *yard = nullptr)
 {
-    std::printf("%-34s %9.1f %9.1f", name, wall, cpu);
-    if (*yardName)
-        std::printf("   %-22s %8.1f %7.2fx", yardName, yard, ratio);
+    std::printf("%-34s %9.1f %9.1f", name, r.wall, r.cpu);
+    if (yard)
+        std::printf("   %-16s %9.1f %9.1f %7.2fx %7.2fx", yardName, yard->wall, yard->cpu, r.wall / yard->wall,
+                    r.cpu / yard->cpu);
     std::printf("\n");
+}
+
+double cpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Median wall and CPU time of `n` runs of a step in this process.
+Run inProcess(int n, const std::function<void()> &step)
+{
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const double c = cpuNow();
+        step();
+        QApplication::processEvents();
+        cpu.push_back(cpuNow() - c);
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    Run r;
+    r.wall = wall[wall.size() / 2];
+    r.cpu = cpu[cpu.size() / 2];
+    return r;
 }
 
 } // namespace
@@ -208,6 +225,14 @@ int main(int argc, char *argv[])
 {
     if (argc >= 3 && qstrcmp(argv[1], "--startup-once") == 0)
         return startupOnce(QString::fromLocal8Bit(argv[2]), argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--generate") == 0) { // the large database in a folder, for profiling
+        QCoreApplication app(argc, argv);
+        TDBMaint db;
+        if (!Database::openOrCreate(db, QString::fromLocal8Bit(argv[2]) + QStringLiteral("/quorvel.db")))
+            return 1;
+        generate(db);
+        return 0;
+    }
 
     Bench::quietOffscreen();
     QApplication app(argc, argv);
@@ -252,13 +277,36 @@ int main(int argc, char *argv[])
     const Run restoreRun =
         medianRun(3, [&] { return runProcess(home + QStringList{QStringLiteral("restore"), backup}); });
 
+    // One value of 200 MB (lyrics): the restore's memory must not grow with a value's size either.
+    QTemporaryDir hugeHome;
+    double hugeMb = 0;
+    Run hugeRestore;
+    {
+        {
+            TDBMaint db;
+            Database::openOrCreate(db, hugeHome.filePath(QStringLiteral("quorvel.db")));
+            Statement update(db, QStringLiteral("update songs set lyrics=? where id=0"));
+            const QByteArray lyrics(200 * 1024 * 1024, 'x');
+            update.bindText(0, std::string_view(lyrics.constData(), size_t(lyrics.size())));
+            update.exec();
+        }
+        const QStringList hugeCtl{ctl, QStringLiteral("--home"), hugeHome.path()};
+        const QString list = work.filePath(QStringLiteral("huge.txt"));
+        runProcess(hugeCtl + QStringList{QStringLiteral("backup")}, {}, list);
+        QFile f(list);
+        f.open(QIODevice::ReadOnly);
+        const QString file = QString::fromUtf8(f.readAll()).trimmed();
+        hugeMb = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+        hugeRestore = runProcess(hugeCtl + QStringList{QStringLiteral("restore"), file});
+    }
+
     // In process.
-    double documentMs = 0, restoreMs = 0;
+    Run documentIn, restoreIn;
     {
         TDBMaint db;
         Database::connect(db, dbFile);
-        documentMs = medianMs(5, [&] { buildFullDbDocument(db); });
-        restoreMs = medianMs(3, [&] { ImportPipeline::restoreFile(db, backup); });
+        documentIn = inProcess(5, [&] { buildFullDbDocument(db); });
+        restoreIn = inProcess(3, [&] { ImportPipeline::restoreFile(db, backup); });
     }
 
     // Start-up to the Songs page, as whole processes.
@@ -270,7 +318,7 @@ int main(int argc, char *argv[])
     const Run startLarge = startup(largeHome.path());
 
     // Each page's refresh in the window.
-    double refresh[5] = {};
+    Run refresh[5];
     {
         TForm1 form(largeHome.path());
         if (!form.FormCreate())
@@ -280,30 +328,31 @@ int main(int argc, char *argv[])
         for (int page = TForm1::PageSongs; page <= TForm1::PageSettings; ++page) {
             form.ShowPage(page);
             QApplication::processEvents();
-            refresh[page] = medianMs(7, [&] { form.RefreshPage(page); });
+            refresh[page] = inProcess(7, [&] { form.RefreshPage(page); });
         }
         form.close();
     }
 
-    std::printf("%d rows; backup file %.1f MB\n", g_rows, backupMb);
-    std::printf("%-34s %9s %9s   %-22s %8s %8s\n", "", "wall ms", "cpu ms", "yardstick", "ms", "ratio");
-    row("start-up to Songs page, empty db", startEmpty.wall, startEmpty.cpu);
-    row("start-up to Songs page", startLarge.wall, startLarge.cpu, "empty db (cpu)", startEmpty.cpu,
-        startLarge.cpu / startEmpty.cpu);
+    std::printf("%d rows; backup file %.1f MB; medians of 5 (3 for backup, restore and load, 7 for start-up)\n",
+                g_rows, backupMb);
+    std::printf("%-34s %9s %9s   %-16s %9s %9s %8s %8s\n", "", "wall ms", "cpu ms", "yardstick", "wall ms", "cpu ms",
+                "wall", "cpu");
+    row("start-up to Songs page, empty db", startEmpty);
+    row("start-up to Songs page", startLarge, "empty db", &startEmpty);
     const char *pages[] = {"refresh Songs page", "refresh Repertoire page", "refresh Playlists page",
                            "refresh Profiles page", "refresh Settings page"};
     for (int page = 0; page < 5; ++page)
-        row(pages[page], refresh[page], 0);
-    row("quorvelctl document", documentRun.wall, documentRun.cpu, "sqlite3 .dump", dumpRun.wall,
-        documentRun.wall / dumpRun.wall);
-    row("document build, in process", documentMs, 0);
-    row("quorvelctl backup", backupRun.wall, backupRun.cpu, "sqlite3 .dump", dumpRun.wall, backupRun.wall / dumpRun.wall);
-    row("quorvelctl restore", restoreRun.wall, restoreRun.cpu, "sqlite3 load", loadRun.wall,
-        restoreRun.wall / loadRun.wall);
-    row("restore, in process", restoreMs, 0);
-    std::printf("%-34s %9.1f %9s   %-22s %8.1f %7.2fx\n", "peak memory of restore, MB", restoreRun.rssMb, "",
-                "backup file, MB", backupMb, restoreRun.rssMb / backupMb);
-    std::printf("%-34s %9.1f %9s   %-22s %8.1f %7.2fx\n", "peak memory of sqlite3 load, MB", loadRun.rssMb, "",
-                "backup file, MB", backupMb, loadRun.rssMb / backupMb);
+        row(pages[page], refresh[page]);
+    row("quorvelctl document", documentRun, "sqlite3 .dump", &dumpRun);
+    row("document build, in process", documentIn);
+    row("quorvelctl backup", backupRun, "sqlite3 .dump", &dumpRun);
+    row("quorvelctl restore", restoreRun, "sqlite3 load", &loadRun);
+    row("restore, in process", restoreIn);
+    std::printf("%-34s %9.1f %9s   %-16s %9.1f %9s %8s %7.2fx\n", "peak memory of restore, MB", restoreRun.rssMb, "",
+                "backup file, MB", backupMb, "", "", restoreRun.rssMb / backupMb);
+    std::printf("%-34s %9.1f %9s   %-16s %9.1f %9s %8s %7.2fx\n", "peak memory, 200 MB value restore", hugeRestore.rssMb, "",
+                "backup file, MB", hugeMb, "", "", hugeRestore.rssMb / hugeMb);
+    std::printf("%-34s %9.1f %9s   %-16s %9.1f %9s %8s %7.2fx\n", "peak memory of sqlite3 load, MB", loadRun.rssMb, "",
+                "backup file, MB", backupMb, "", "", loadRun.rssMb / backupMb);
     return 0;
 }
