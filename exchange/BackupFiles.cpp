@@ -93,15 +93,15 @@ WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when, const QString &
         result.error = QStringLiteral("cannot create the folder %1").arg(folder);
         return result;
     }
-    QByteArray bytes;
-    {
-        const FullDbDocumentUtf8 doc = buildFullDbDocumentUtf8(db);
-        if (!doc.complete) {
-            result.error = doc.error;
-            return result;
-        }
-        bytes = fileBytes(QByteArrayView(doc.utf8));
+    // Built with CR LF line ends straight away: the same bytes as fileBytes()
+    // of the document, without a second pass over it.
+    FullDbDocumentUtf8 doc = buildFullDbDocumentUtf8(db, true);
+    if (!doc.complete) {
+        result.error = doc.error;
+        return result;
     }
+    QByteArray bytes = std::move(doc.utf8);
+    bytes.append("\r\n", 2);
     // Written whole under a name no listing shows, then given its name in one
     // step that never replaces a file already there.
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".export_XXXXXX.part")));

@@ -140,8 +140,9 @@ struct ColumnOut
 
 // Appends the table text of one table. On a database error the writer is back
 // where it was and the engine's message is returned.
-QString appendTable(sqlite3 *handle, const QString &tableName, Writer &out)
+QString appendTable(sqlite3 *handle, const QString &tableName, Writer &out, bool crLf = false)
 {
+    const std::string_view rowEnd = crLf ? std::string_view("\r\n},") : std::string_view("\n},");
     const qsizetype start = out.size();
     const QByteArray name = tableName.toUtf8();
     out.append('"');
@@ -157,7 +158,7 @@ QString appendTable(sqlite3 *handle, const QString &tableName, Writer &out)
     for (size_t c = 0; c < columns.size(); ++c) {
         const QString column = q.columnName(int(c));
         const QString lower = column.toLower();
-        columns[c].prefix = "\n\"" + lower.toUtf8() + "\": \"";
+        columns[c].prefix = (crLf ? "\r\n\"" : "\n\"") + lower.toUtf8() + "\": \"";
         columns[c].yesNo = devices && FullDbDocument::deviceFlagColumns().contains(lower);
         columns[c].locdate = column == QLatin1String("Locdate");
     }
@@ -202,7 +203,7 @@ QString appendTable(sqlite3 *handle, const QString &tableName, Writer &out)
             out.append("\",");
         }
         out.chop(1);
-        out.append("\n},");
+        out.append(rowEnd);
     }
     if (step == Statement::Error) {
         out.truncate(start);
@@ -228,7 +229,7 @@ QString tableToJson(TDBMaint &db, const QString &tableName, QString *error)
     return QString::fromUtf8(text);
 }
 
-FullDbDocumentUtf8 buildFullDbDocumentUtf8(TDBMaint &db)
+FullDbDocumentUtf8 buildFullDbDocumentUtf8(TDBMaint &db, bool crLf)
 {
     FullDbDocumentUtf8 result;
     result.complete = true;
@@ -245,7 +246,7 @@ FullDbDocumentUtf8 buildFullDbDocumentUtf8(TDBMaint &db)
         sqlite3 *handle = Statement::handleOf(db);
         const QStringList &order = FullDbDocument::exportOrder();
         for (int i = 0; result.complete && i < order.size(); ++i) {
-            const QString error = appendTable(handle, order[i], out);
+            const QString error = appendTable(handle, order[i], out, crLf);
             if (!error.isEmpty()) {
                 result.complete = false;
                 result.error = error;

@@ -45,4 +45,6 @@ struct FullDbDocumentUtf8
 // so a restore running meanwhile on another connection never mixes into it.
 // A document that is not complete must not be written or sent anywhere.
 FullDbDocumentResult buildFullDbDocument(TDBMaint &db);
-FullDbDocumentUtf8 buildFullDbDocumentUtf8(TDBMaint &db);
+// `crLf`: the document's own line ends written as CR LF, as a backup file
+// holds them (values keep theirs; the line count, and so the checksum, is the same).
+FullDbDocumentUtf8 buildFullDbDocumentUtf8(TDBMaint &db, bool crLf = false);

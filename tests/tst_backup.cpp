@@ -210,6 +210,8 @@ private slots:
         };
         const QStringList before = bytesOfEveryTable();
         const QString path = BackupFiles::writeBackupFile(*db).path;
+        // Only the document's own line ends became CR LF.
+        QCOMPARE(readAll(path), BackupFiles::fileBytes(buildFullDbDocument(*db).text));
         ExchangeFixture::emptyAll(*db);
         QCOMPARE(ImportPipeline::restoreFile(*db, path).status, ImportResult::Imported);
         QCOMPARE(bytesOfEveryTable(), before);
