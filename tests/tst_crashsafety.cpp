@@ -115,7 +115,8 @@ private slots:
         int killedRunning = 0, sawBefore = 0, sawAfter = 0;
         for (int i = 0; i < 20; ++i) {
             resetDatabase();
-            const int delay = random.bounded(int(runtime) + 1);
+            // A few moments fall after the end, where the state must be the imported one.
+            const int delay = random.bounded(int(runtime * 5 / 4) + 1);
             std::unique_ptr<QProcess> p(startRestore(home.path(), backup));
             QThread::msleep(ulong(delay));
             if (p->state() == QProcess::Running)
