@@ -330,6 +330,24 @@ private slots:
         QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=3")), QStringLiteral("Wrapped"));
     }
 
+    void wrappedDocument_outerTablesDoNotCount()
+    {
+        // Read as a stream, the outer tables come before the last member tells
+        // that the document is wrapped: only the inner document may remain.
+        TestHome home;
+        auto db = home.openDb();
+        const QString inner = QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Inner\"}]}");
+        const QString doc = QStringLiteral("{\"bands\": [ {\"id\": \"9\", \"name\": \"Outer\"}],\"artists\": [ {\"id\": \"x\"}],"
+                                           "\"Result\": ")
+                            + QString::fromStdString(JsonReader::Json(inner.toStdString()).dump())
+                            + QStringLiteral(",\"checksum\" : \"X\"}");
+        bool ok = false;
+        const QString report = importFullDbDocument(doc, *db, &ok);
+        QVERIFY2(ok, qPrintable(report));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("3Inner"));
+        QCOMPARE(db->RecordCount(QStringLiteral("select * from artists")), 0);
+    }
+
     void breakSong_takesTheActiveLanguagesTitle_data()
     {
         QTest::addColumn<int>("language");
