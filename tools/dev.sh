@@ -43,7 +43,7 @@ build_fuzzers() {
 # Each target for $1 seconds on a copy of its seeds; a crash stops the run with
 # its input in build/fuzz/artifacts/.
 run_fuzzers() {
-    local seconds=$1 status=0
+    local seconds=$1 status=0 passed=0 failed=0
     mkdir -p build/fuzz/artifacts
     for target in build/fuzz/fuzz/fuzz_*; do
         [ -f "$target" ] && [ -x "$target" ] || continue
@@ -58,9 +58,10 @@ run_fuzzers() {
         ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
             "$target" -max_total_time="$seconds" -max_len=16384 -rss_limit_mb=4096 -print_final_stats=1 \
             -artifact_prefix="build/fuzz/artifacts/$name-" "${dict[@]}" "$corpus" 2>build/fuzz/$name.log \
-            || { status=1; tail -n 40 build/fuzz/$name.log; }
+            && passed=$((passed + 1)) || { status=1; failed=$((failed + 1)); tail -n 40 build/fuzz/$name.log; }
         grep -E "^stat::number_of_executed_units|^Done" build/fuzz/$name.log || true
     done
+    echo "fuzz: $passed passed, $failed failed"
     return $status
 }
 
