@@ -68,6 +68,8 @@ public:
 
     void append(const char *data, size_t n)
     {
+        if (n == 0)
+            return; // an empty value may come without a buffer at all
         reserve(qsizetype(n));
         std::memcpy(m_data + m_size, data, n);
         m_size += qsizetype(n);
@@ -81,6 +83,8 @@ public:
     // A value: every double quote and every backslash gets a backslash.
     void appendEscaped(std::string_view value)
     {
+        if (value.empty())
+            return;
         if (!std::memchr(value.data(), '"', value.size()) && !std::memchr(value.data(), '\\', value.size())) {
             append(value);
             return;
