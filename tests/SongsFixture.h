@@ -87,7 +87,10 @@ void whenShown(std::function<void(T *)> action, int tries = 400)
 {
     QTimer::singleShot(5, qApp, [action, tries] {
         auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
+        // The dialog's focus (and the focus-out edits of its boxes) work once its
+        // window is active, a moment after it shows; a loaded machine makes that
+        // moment long. Wait for it, up to a while.
+        if (!dialog || !dialog->isVisible() || (!dialog->isActiveWindow() && tries > 200)) {
             if (tries > 0)
                 whenShown<T>(action, tries - 1);
             else
