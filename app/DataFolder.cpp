@@ -18,18 +18,24 @@ QString fallback()
 }
 } // namespace
 
-QString takeHomeArgument(QStringList &arguments)
+QString takeHomeArgument(QStringList &arguments, bool *given)
 {
     QString home;
+    if (given)
+        *given = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
         if (a == QLatin1String("--home") && i + 1 < arguments.size()) {
             home = arguments.at(i + 1);
             arguments.remove(i, 2);
+            if (given)
+                *given = true;
             --i;
         } else if (a.startsWith(QLatin1String("--home="))) {
             home = a.mid(7);
             arguments.removeAt(i);
+            if (given)
+                *given = true;
             --i;
         }
     }

@@ -11,8 +11,8 @@ namespace DataFolder {
 // The folder of backup files inside the data folder.
 inline constexpr const char *Savings = "Savings";
 
-// Picks the folder: `--home DIR` among the arguments, else $QUORVEL_HOME, else the
-// platform's application data folder. Creates it when missing and remembers it.
+// Picks the folder: `--home DIR` among the arguments, else $QUORVEL_HOME (an
+// empty one counts as unset), else the platform's application data folder. Creates it when missing and remembers it.
 // Returns the folder (without trailing separator).
 QString init(const QStringList &arguments);
 
@@ -23,7 +23,9 @@ QString path();
 // path() + "/" + name.
 QString file(const QString &name);
 
-// Removes "--home DIR" (or "--home=DIR") from the list; returns the DIR given, or empty.
-QString takeHomeArgument(QStringList &arguments);
+// Removes "--home DIR" (or "--home=DIR") from the list; returns the DIR given, or
+// empty. *given tells whether the option was there at all: an empty DIR given is
+// a usage error for the caller, never the default folder.
+QString takeHomeArgument(QStringList &arguments, bool *given = nullptr);
 
 } // namespace DataFolder

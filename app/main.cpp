@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -14,6 +16,13 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("quorvel"));
     QApplication::setWindowIcon(Icons::application());
 
+    QStringList arguments = QApplication::arguments();
+    bool homeGiven = false;
+    if (DataFolder::takeHomeArgument(arguments, &homeGiven).isEmpty() && homeGiven) {
+        // An empty folder (a script's unset variable) is a mistake, never the default folder.
+        std::fputs("quorvel: --home needs a folder\n", stderr);
+        return 2;
+    }
     const QString home = DataFolder::init(QApplication::arguments());
     TForm1 form(home);
     if (!form.FormCreate()) {

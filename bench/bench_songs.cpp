@@ -48,6 +48,7 @@ Figures measure(const QString &folder)
     SongsPage *page = form.songsPage();
     Figures f{};
     f.refresh = median([&] { form.RefreshPage(TForm1::PageSongs); });
+    page->loadArtists(); // as when the user opens the box
     f.filter = median([&] {
         page->cbSfilter->setCurrentIndex(page->cbSfilter->count() > 1 ? 250 % page->cbSfilter->count() : 0);
         page->cbSfilterChange();

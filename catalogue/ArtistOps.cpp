@@ -3,6 +3,11 @@
 
 namespace ArtistOps {
 
+bool exists(TDBMaint &db, const QString &name)
+{
+    return db.RecordCount(QStringLiteral("select id from artists where trim(name) = ? collate binary limit 1"), {name}) > 0;
+}
+
 TDBList list(TDBMaint &db, const QString &first)
 {
     return db.SelectList(first, QStringLiteral("select id, name from artists order by name"), QStringLiteral("ID"),

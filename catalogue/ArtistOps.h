@@ -10,6 +10,8 @@ namespace ArtistOps {
 // Every artist by name: captions are names, ids the artist ids; `first` (for
 // example "*") leads the list with id -1 when given.
 TDBList list(TDBMaint &db, const QString &first = QString());
+// True when an artist has this name (as the lists show it: trimmed, letter case counting).
+bool exists(TDBMaint &db, const QString &name);
 
 // Inserts the artist; `newId` receives its id when given.
 CatalogueResult add(TDBMaint &db, const QString &name, int *newId = nullptr);

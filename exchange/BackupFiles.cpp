@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace BackupFiles {
 
@@ -29,29 +33,63 @@ bool isAutomatic(const QString &name)
     return name.startsWith(QLatin1String(AutomaticPrefix));
 }
 
+QByteArray fileBytes(QByteArrayView doc)
+{
+    // Outside strings the document's own line ends (LF, or whatever older
+    // writers used) become CR LF; inside strings every byte stays.
+    QByteArray out;
+    out.reserve(doc.size() + doc.size() / 16 + 2);
+    const char *p = doc.data();
+    const char *end = p + doc.size();
+    bool inString = false;
+    while (p < end) {
+        const char *run = p;
+        if (inString) {
+            while (p < end && *p != '"' && *p != '\\')
+                ++p;
+            if (p < end && *p == '\\')
+                p = std::min(p + 2, end);
+            else if (p < end)
+                ++p, inString = false;
+            out.append(run, p - run);
+            continue;
+        }
+        while (p < end && *p != '"' && *p != '\n' && *p != '\r')
+            ++p;
+        out.append(run, p - run);
+        if (p == end)
+            break;
+        if (*p == '"') {
+            out.append('"');
+            inString = true;
+            ++p;
+            continue;
+        }
+        if (*p == '\r' && p + 1 < end && p[1] == '\n')
+            ++p;
+        ++p;
+        out.append("\r\n", 2);
+    }
+    if (!out.isEmpty() && !out.endsWith("\r\n"))
+        out.append("\r\n", 2);
+    return out;
+}
+
 QByteArray fileBytes(const QString &document)
 {
-    // Every line break of the document, whatever its kind, becomes CR LF, and
-    // the last line gets one too: the file is written line by line.
-    QString text;
-    text.reserve(document.size() + document.size() / 8 + 2);
-    const qsizetype n = document.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = document.at(i);
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && document.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            text += QLatin1String("\r\n");
-        } else if (c == QLatin1Char('\n')) {
-            text += QLatin1String("\r\n");
-        } else {
-            text += c;
-        }
-    }
-    if (!text.isEmpty() && !text.endsWith(QLatin1String("\r\n")))
-        text += QLatin1String("\r\n");
-    return text.toUtf8();
+    return fileBytes(QByteArrayView(document.toUtf8()));
 }
+
+namespace {
+
+QString numberedName(const QString &name, int n)
+{
+    if (n <= 1)
+        return name;
+    return name.left(name.size() - 4) + QStringLiteral("_%1").arg(n) + name.right(4);
+}
+
+} // namespace
 
 WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when, const QString &folder, const char *prefix)
 {
@@ -60,29 +98,42 @@ WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when, const QString &
         result.error = QStringLiteral("cannot create the folder %1").arg(folder);
         return result;
     }
-    const FullDbDocumentResult doc = buildFullDbDocument(db);
+    // Built with CR LF line ends straight away: the same bytes as fileBytes()
+    // of the document, without a second pass over it.
+    FullDbDocumentUtf8 doc = buildFullDbDocumentUtf8(db, true);
     if (!doc.complete) {
         result.error = doc.error;
         return result;
     }
-    // A name already taken (two backups in one second) gets a suffix: a backup
-    // never replaces another.
+    QByteArray bytes = std::move(doc.utf8);
+    bytes.append("\r\n", 2);
+    // Written whole under a name no listing shows, then given its name in one
+    // step that never replaces a file already there.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".export_XXXXXX.part")));
+    // A temporary file is private; a backup gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() || ::fchmod(file.handle(), 0666 & ~mask) != 0
+        || ::fsync(file.handle()) != 0) {
+        result.error = file.errorString();
+        return result;
+    }
+    file.close();
     const QString name = fileName(when, prefix);
-    QString path = QDir(folder).filePath(name);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(name.chopped(4) + QStringLiteral("_%1.exp").arg(n));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
+    for (int n = 1; n < 10000; ++n) {
+        const QString path = QDir(folder).filePath(numberedName(name, n));
+        if (QFile::rename(file.fileName(), path)) {
+            file.setAutoRemove(false);
+            result.ok = true;
+            result.path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+            return result;
+        }
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            result.error = QStringLiteral("cannot write %1").arg(path);
+            return result;
+        }
     }
-    file.write(fileBytes(doc.text));
-    if (!file.commit()) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.ok = true;
-    result.path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    result.error = QStringLiteral("no free name for %1").arg(name);
     return result;
 }
 
@@ -107,24 +158,110 @@ QStringList listBackupFiles(const QString &folder)
 
 ReadResult readBackupFile(const QString &path)
 {
-    ReadResult result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        ReadResult result;
         result.error = path + QStringLiteral(": ") + file.errorString();
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    const bool bom = TDBMaint::HasUtf8Bom(path);
-    result.ok = true;
-    if (bom) {
-        // A file with a byte-order mark holds the document from its first "{".
-        result.fileText = QString::fromUtf8(bytes.mid(3));
-        const qsizetype brace = result.fileText.indexOf(QLatin1Char('{'));
-        result.document = brace < 0 ? QString() : result.fileText.mid(brace);
-    } else {
-        result.fileText = QString::fromUtf8(bytes);
-        result.document = result.fileText;
+    ReadResult result = readBackupFile(file);
+    if (!result.ok)
+        result.error = path + QStringLiteral(": ") + result.error;
+    return result;
+}
+
+ReadResult readBackupFile(QIODevice &file)
+{
+    // One pass in pieces: the line count, where the document starts and where
+    // its last checksum member is. A file with a byte-order mark holds the
+    // document from its first "{"; the line count starts after the mark.
+    ReadResult result;
+    static const QByteArray member = ",\"checksum\"";
+    constexpr qsizetype Piece = 1 << 20;
+    QByteArray buffer(Piece + member.size(), Qt::Uninitialized);
+    qsizetype carried = 0; // the end of the previous piece, where a member may begin
+    qint64 pos = 0;        // file offset of buffer[carried]
+    qint64 breaks = 0;
+    bool pendingCr = false;
+    char last = 0;
+    bool first = true, bom = false, any = false;
+    qint64 textStart = 0;
+    qint64 brace = -1;
+    if (!file.seek(0)) {
+        result.error = file.errorString();
+        return result;
     }
+    for (;;) {
+        const qint64 n = file.read(buffer.data() + carried, Piece);
+        if (n < 0) {
+            result.error = file.errorString();
+            return result;
+        }
+        if (n == 0)
+            break;
+        const char *piece = buffer.constData() + carried;
+        qsizetype from = 0;
+        if (first) {
+            first = false;
+            bom = n >= 3 && std::memcmp(piece, "\xEF\xBB\xBF", 3) == 0;
+            if (bom)
+                from = textStart = 3;
+        }
+        if (from < n)
+            any = true;
+        if (pendingCr && from < n && piece[from] != '\n')
+            ++breaks;
+        pendingCr = false;
+        breaks += std::count(piece + from, piece + n, '\n');
+        for (const char *cr = piece + from; (cr = static_cast<const char *>(std::memchr(cr, '\r', size_t(piece + n - cr))));
+             ++cr) {
+            if (cr + 1 == piece + n)
+                pendingCr = true;
+            else if (cr[1] != '\n')
+                ++breaks;
+        }
+        if (from < n)
+            last = piece[n - 1];
+        if (bom && brace < 0) {
+            if (const void *b = std::memchr(piece + from, '{', size_t(n - from)))
+                brace = pos + (static_cast<const char *>(b) - piece);
+        }
+        const QByteArrayView window(buffer.constData(), carried + qsizetype(n));
+        const qsizetype at = window.lastIndexOf(QByteArrayView(member));
+        if (at >= 0)
+            result.checksumAt = pos - carried + at;
+        // Keep the last bytes: a member may straddle two pieces.
+        const qsizetype keep = std::min<qsizetype>(member.size() - 1, window.size());
+        std::memmove(buffer.data(), window.data() + window.size() - keep, size_t(keep));
+        pos += n;
+        carried = keep;
+    }
+    if (pendingCr)
+        ++breaks;
+    const int lines = any ? int(breaks) + (last == '\n' || last == '\r' ? 0 : 1) : 0;
+    if (result.checksumAt >= 0 && result.checksumAt < textStart)
+        result.checksumAt = -1;
+
+    // The stored checksum: between the first double quote after the member's colon and the next one.
+    QString stored;
+    if (result.checksumAt >= 0 && file.seek(result.checksumAt)) {
+        QByteArray tail;
+        qsizetype open = -1, close = -1;
+        while (close < 0) {
+            const QByteArray more = file.read(64 * 1024);
+            if (more.isEmpty())
+                break;
+            tail += more;
+            const qsizetype colon = tail.indexOf(':');
+            open = colon < 0 ? -1 : tail.indexOf('"', colon);
+            close = open < 0 ? -1 : tail.indexOf('"', open + 1);
+        }
+        if (close >= 0)
+            stored = QString::fromUtf8(tail.mid(open + 1, close - open - 1));
+    }
+    result.ok = true;
+    result.documentStart = bom ? (brace < 0 ? pos : brace) : 0;
+    result.checksumMatches = stored == Tjsonutils::lineChecksum(lines);
     return result;
 }
 

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
 class TDBMaint;
 
 // Backup files: the full-database document in Savings/, UTF-8 without BOM,
-// one CR LF after every line.
+// its own line ends written as CR LF.
 namespace BackupFiles {
 
 // The Savings folder of the data folder.
@@ -25,8 +27,12 @@ QString fileName(const QDateTime &when, const char *prefix = ExportPrefix);
 // True for the name of an automatic backup.
 bool isAutomatic(const QString &name);
 
-// The bytes of a backup file holding `document`.
+// The bytes of a backup file holding `document`: each line end of the
+// document itself becomes CR LF and the last line gets one too; line breaks
+// inside values are written as they are, so a restore gives them back
+// unchanged. The number of lines, and so the checksum, is the document's.
 QByteArray fileBytes(const QString &document);
+QByteArray fileBytes(QByteArrayView documentUtf8);
 
 struct WriteResult
 {
@@ -36,6 +42,8 @@ struct WriteResult
 };
 
 // Builds the document and writes it. An incomplete document writes nothing.
+// A name already taken (two backups in one second) gets "_2", "_3", ... before
+// ".exp"; an existing file is never replaced.
 WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when = QDateTime::currentDateTime(),
                             const QString &folder = savingsFolder(), const char *prefix = ExportPrefix);
 
@@ -50,14 +58,18 @@ void pruneAutomaticBackups(const QString &folder = savingsFolder());
 // Names of the *.exp files in the folder.
 QStringList listBackupFiles(const QString &folder = savingsFolder());
 
+// What a backup file holds, found in one pass over it without keeping it.
 struct ReadResult
 {
-    bool ok = false;    // the file could be read
-    QString error;
-    QString fileText;   // the whole file as text, for the checksum test
-    QString document;   // what gets imported
+    bool ok = false;           // the file could be read
+    QString error;             // why not: the file name and the reason
+    bool checksumMatches = false;
+    qint64 documentStart = 0;  // the document: from here (after a byte-order mark, its first "{")
+    qint64 checksumAt = -1;    // to its last `,"checksum"`; -1 when there is none
 };
 ReadResult readBackupFile(const QString &path);
+// The same over an open file.
+ReadResult readBackupFile(QIODevice &file);
 
 // The stored checksum equals the one computed from the file's line count.
 bool checksumMatches(const QString &fileText);

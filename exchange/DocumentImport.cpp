@@ -6,12 +6,13 @@
 #include "exchange/Tjsonutils.h"
 #include "store/Statement.h"
 #include "store/TDBMaint.h"
+#include "store/Utils.h"
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <charconv>
 #include <optional>
+#include <unordered_set>
 
 using JsonReader::Json;
 
@@ -35,7 +36,7 @@ bool parseInt(std::string_view text, int &value)
 }
 
 // How a member's text becomes a bound value, as ExecParams converts its kinds;
-// link values bind a little differently (see bindValue).
+// link values bind a little differently (see TableWriter::bind).
 enum Kind : int {
     Int = ftInteger,
     Text = ftString,
@@ -48,58 +49,90 @@ enum Kind : int {
 
 struct Column
 {
-    const char *member;
+    std::string member;
     Kind kind;
 };
 
 struct TableRule
 {
-    const char *table;
-    const char *columns; // after "insert into " + table
-    QList<Column> values;
+    QString table;
+    QString sql; // the insert statement
+    std::vector<Column> values;
+    bool viaExecParams = false; // dates go through ExecParams, the one reader of date parameters
 };
 
-const TableRule *ruleFor(const QString &table)
+TableRule rule(const char *table, const char *columns, std::vector<Column> values)
 {
-    static const QList<TableRule> rules = {
-        {"bands", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}},
-        {"artists", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}},
-        {"programname", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}},
-        {"songgroups", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}},
-        {"songs", " (id,title,artist_id,link,lyrics,duration) values(?,?,?,?,?,?)",
-         {{"id", Text}, {"title", Text}, {"artist_id", Text}, {"link", Text}, {"lyrics", Text}, {"duration", Text}}},
-        {"lists", " values(?,?,?,?)", {{"song_id", Int}, {"prog_id", Int}, {"number", Int}, {"disp_number", Text}}},
-        {"programme", " values(?,?,?,?,?,?,?)",
-         {{"id", Int}, {"band_id", Int}, {"progname_id", Int}, {"locdate", Date}, {"location", Text},
-          {nullptr, Zero}, {nullptr, Zero}}},
-        {"repertoire", " (band_id,song_id,group_id,active) values(?,?,?,?)",
-         {{"band_id", Int}, {"song_id", Int}, {"group_id", Int}, {"active", Int}}},
-        {"songgroupsof", " (band_id,group_id) values(?,?)", {{"band_id", LinkInt}, {"group_id", LinkInt}}},
-        {"members", " (id,fname,sname,nname) values(?,?,?,?)",
-         {{"id", Int}, {"fname", Text}, {"sname", Text}, {"nname", Text}}},
-        {"memberof", " (band_id,member_id) values(?,?)", {{"band_id", LinkInt}, {"member_id", LinkInt}}},
-        {"devices",
-         " (id,member_id,name,song_id,song_title,singer_name,tempo,measure,keyof,info,descr,synch)"
-         " values(?,?,?,?,?,?,?,?,?,?,?,?)",
-         {{"id", Int}, {"member_id", Int}, {"name", Text}, {"song_id", YesNo}, {"song_title", YesNo},
-          {"singer_name", YesNo}, {"tempo", YesNo}, {"measure", YesNo}, {"keyof", YesNo}, {"info", YesNo},
-          {"descr", Text}, {"synch", Text}}},
-        {"dev_settings", " (settings_id,device_id,net_id,targetpath,connectivity) values(?,?,?,?,?)",
-         {{"settings_id", LinkInt}, {"device_id", LinkInt}, {"net_id", LinkText}, {"targetpath", LinkText},
-          {"connectivity", LinkInt}}},
-        {"profiles", " (id,band_id,title,type) values(?,?,?,?)",
-         {{"id", Int}, {"band_id", Int}, {"title", Text}, {"type", Int}}},
-        {"songprofile", " (song_id,profile_id) values(?,?)", {{"song_id", LinkInt}, {"profile_id", LinkInt}}},
-        {"repcfg", " (id,band_id,title,type) values(?,?,?,?)",
-         {{"id", Int}, {"band_id", Int}, {"title", Text}, {"type", Int}}},
-        {"songcfg", " (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) values(?,?,?,?,?,?,?)",
-         {{"repcfg_id", Int}, {"song_id", Int}, {"singer_id", Int}, {"tempo", Int}, {"measure_id", Int},
-          {"key_id", Int}, {"info", Text}}},
-    };
-    for (const TableRule &r : rules)
-        if (table == QLatin1String(r.table))
-            return &r;
-    return nullptr;
+    TableRule r{QLatin1String(table), QStringLiteral("insert into ") + QLatin1String(table) + QLatin1String(columns),
+                std::move(values)};
+    r.viaExecParams = std::any_of(r.values.cbegin(), r.values.cend(), [](const Column &c) { return c.kind == Date; });
+    return r;
+}
+
+TableRule devicesRule()
+{
+    std::vector<Column> values{{"id", Int}, {"member_id", Int}, {"name", Text}};
+    QString columns = QStringLiteral(" (id,member_id,name");
+    for (const QString &flag : FullDbDocument::deviceFlagColumns()) {
+        values.push_back({flag.toStdString(), YesNo});
+        columns += QLatin1Char(',') + flag;
+    }
+    values.push_back({"descr", Text});
+    values.push_back({"synch", Text});
+    columns += QStringLiteral(",descr,synch) values(?") + QStringLiteral(",?").repeated(qsizetype(values.size()) - 1)
+               + QLatin1Char(')');
+    return rule("devices", columns.toLatin1().constData(), std::move(values));
+}
+
+// One rule per exchanged table, in import order.
+const std::vector<TableRule> &rules()
+{
+    static const std::vector<TableRule> all = [] {
+        std::vector<TableRule> r{
+            rule("bands", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}),
+            rule("artists", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}),
+            rule("songs", " (id,title,artist_id,link,lyrics,duration) values(?,?,?,?,?,?)",
+                 {{"id", Text}, {"title", Text}, {"artist_id", Text}, {"link", Text}, {"lyrics", Text},
+                  {"duration", Text}}),
+            rule("lists", " values(?,?,?,?)",
+                 {{"song_id", Int}, {"prog_id", Int}, {"number", Int}, {"disp_number", Text}}),
+            rule("programme", " values(?,?,?,?,?,?,?)",
+                 {{"id", Int}, {"band_id", Int}, {"progname_id", Int}, {"locdate", Date}, {"location", Text},
+                  {{}, Zero}, {{}, Zero}}),
+            rule("programname", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}),
+            rule("repertoire", " (band_id,song_id,group_id,active) values(?,?,?,?)",
+                 {{"band_id", Int}, {"song_id", Int}, {"group_id", Int}, {"active", Int}}),
+            rule("songgroups", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}),
+            rule("songgroupsof", " (band_id,group_id) values(?,?)", {{"band_id", LinkInt}, {"group_id", LinkInt}}),
+            rule("members", " (id,fname,sname,nname) values(?,?,?,?)",
+                 {{"id", Int}, {"fname", Text}, {"sname", Text}, {"nname", Text}}),
+            rule("memberof", " (band_id,member_id) values(?,?)", {{"band_id", LinkInt}, {"member_id", LinkInt}}),
+            devicesRule(),
+            rule("dev_settings", " (settings_id,device_id,net_id,targetpath,connectivity) values(?,?,?,?,?)",
+                 {{"settings_id", LinkInt}, {"device_id", LinkInt}, {"net_id", LinkText}, {"targetpath", LinkText},
+                  {"connectivity", LinkInt}}),
+            rule("profiles", " (id,band_id,title,type) values(?,?,?,?)",
+                 {{"id", Int}, {"band_id", Int}, {"title", Text}, {"type", Int}}),
+            rule("songprofile", " (song_id,profile_id) values(?,?)", {{"song_id", LinkInt}, {"profile_id", LinkInt}}),
+            rule("repcfg", " (id,band_id,title,type) values(?,?,?,?)",
+                 {{"id", Int}, {"band_id", Int}, {"title", Text}, {"type", Int}}),
+            rule("songcfg", " (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) values(?,?,?,?,?,?,?)",
+                 {{"repcfg_id", Int}, {"song_id", Int}, {"singer_id", Int}, {"tempo", Int}, {"measure_id", Int},
+                  {"key_id", Int}, {"info", Text}}),
+        };
+        Q_ASSERT(int(r.size()) == FullDbDocument::importOrder().size());
+        return r;
+    }();
+    return all;
+}
+
+int ruleIndex(std::string_view table)
+{
+    const std::vector<TableRule> &all = rules();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].table == QLatin1String(table.data(), qsizetype(table.size())))
+            return int(i);
+    return -1;
 }
 
 // A programme stored at midnight comes back at 20:00; the writer's ".S" suffix goes.
@@ -119,40 +152,9 @@ QString convertProgrammeDate(QString text)
     return text;
 }
 
-// Binds a member's text as ExecParams would convert it; a link table's text
-// binds an empty text where ExecParams would bind NULL, as a quoted '' did.
-bool bindValue(Statement &insert, int i, std::string_view text, Kind kind, QString *error)
+QString fromUtf8(std::string_view text)
 {
-    if (kind == LinkText) {
-        insert.bindText(i, text);
-        return true;
-    }
-    if (text.empty()) {
-        insert.bindNull(i);
-        return true;
-    }
-    switch (kind) {
-    case Int:
-    case LinkInt: {
-        int n = 0;
-        if (!parseInt(text, n)) {
-            *error = QStringLiteral("'%1' is not a valid integer value")
-                         .arg(QString::fromUtf8(text.data(), qsizetype(text.size())));
-            return false;
-        }
-        insert.bindInt(i, n);
-        return true;
-    }
-    case YesNo: {
-        const bool yes = text == "1"
-                         || (text.size() == 4 && QByteArrayView(text.data(), 4).compare("true", Qt::CaseInsensitive) == 0);
-        insert.bindInt(i, yes ? 1 : 0);
-        return true;
-    }
-    default:
-        insert.bindText(i, text);
-        return true;
-    }
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 QString failed(const QString &error)
@@ -160,25 +162,399 @@ QString failed(const QString &error)
     return QLatin1String(ImportFailedPrefix) + QLatin1String(" (") + error + QLatin1Char(')');
 }
 
-const Json *member(const Json &object, const char *name)
+// Replaces the rows of one table: the old rows go, then each row read is
+// inserted by one statement prepared once.
+class TableWriter
 {
-    const auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
+public:
+    TableWriter(TDBMaint &db, const TableRule &rule) : m_db(db), m_rule(rule) {}
+
+    bool start(QString *error)
+    {
+        if (!m_db.ExecSql(QStringLiteral("delete from ") + m_rule.table)) {
+            *error = m_db.LastError;
+            return false;
+        }
+        if (m_rule.viaExecParams) {
+            for (const Column &c : m_rule.values) {
+                m_names << QStringLiteral("p%1").arg(m_names.size());
+                m_types << (c.kind == Zero ? int(ftInteger) : int(c.kind));
+            }
+            return true;
+        }
+        m_insert.emplace(m_db, m_rule.sql);
+        if (!m_insert->isValid()) {
+            *error = m_insert->error();
+            return false;
+        }
+        return true;
+    }
+
+    // One row: values[i] is the text of the rule's member i, present when bit i
+    // of `present` is set. The texts must stay unchanged until this returns.
+    bool insert(const std::vector<std::string> &values, quint32 present, int index, QString *error)
+    {
+        QStringList texts;
+        for (size_t i = 0; i < m_rule.values.size(); ++i) {
+            const Column &c = m_rule.values[i];
+            if (c.kind == Zero) {
+                if (m_rule.viaExecParams)
+                    texts << QStringLiteral("0");
+                else
+                    m_insert->bindInt(int(i), 0);
+                continue;
+            }
+            if (!(present & (1u << i))) {
+                *error = QStringLiteral("row %1 of %2 has no member %3")
+                             .arg(index)
+                             .arg(m_rule.table, QString::fromStdString(c.member));
+                return false;
+            }
+            if (m_rule.viaExecParams) {
+                const QString text = fromUtf8(values[i]);
+                texts << (c.kind == Date && !text.isEmpty() ? convertProgrammeDate(text) : text);
+            } else if (!bind(int(i), values[i], c.kind, error)) {
+                return false;
+            }
+        }
+        const bool done = m_rule.viaExecParams ? m_db.ExecParams(m_rule.sql, texts, m_names, m_types) : m_insert->exec();
+        if (!done) {
+            *error = m_rule.viaExecParams ? m_db.LastError : m_insert->error();
+            m_db.LastError = *error;
+            m_db.LastStatement = m_rule.sql;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // Binds a member's text as ExecParams would convert it; a link table's text
+    // binds an empty text where ExecParams would bind NULL, as a quoted '' did.
+    bool bind(int i, std::string_view text, Kind kind, QString *error)
+    {
+        if (kind == LinkText) {
+            m_insert->bindTextNoCopy(i, text);
+            return true;
+        }
+        if (text.empty()) {
+            m_insert->bindNull(i);
+            return true;
+        }
+        switch (kind) {
+        case Int:
+        case LinkInt: {
+            int n = 0;
+            if (!parseInt(text, n)) {
+                *error = QuotedForMessage(fromUtf8(text)) + QStringLiteral(" is not a valid integer value");
+                return false;
+            }
+            m_insert->bindInt(i, n);
+            return true;
+        }
+        case YesNo: {
+            const bool yes = text == "1"
+                             || (text.size() == 4
+                                 && QByteArrayView(text.data(), 4).compare("true", Qt::CaseInsensitive) == 0);
+            m_insert->bindInt(i, yes ? 1 : 0);
+            return true;
+        }
+        default:
+            m_insert->bindTextNoCopy(i, text);
+            return true;
+        }
+    }
+
+    TDBMaint &m_db;
+    const TableRule &m_rule;
+    std::optional<Statement> m_insert;
+    QStringList m_names;
+    QList<int> m_types;
+};
+
+// What reading one document gave.
+struct Outcome
+{
+    bool ok = false;
+    QString error;
+    bool notJson = false; // the text did not parse (or nested too deep)
+};
+
+// The document as the parser walks it: each table's rows go into the database
+// as they are read, so neither the text nor a tree of it is ever held whole.
+// Nesting: 1 the document object, 2 a table's array, 3 a row object.
+class DocumentReader
+{
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit DocumentReader(TDBMaint &db) : m_db(db), m_tables(rules().size()) {}
+
+    bool null()
+    {
+        m_scratch.clear();
+        return value(m_scratch, false);
+    }
+    bool boolean(bool v)
+    {
+        m_scratch = v ? "True" : "False";
+        return value(m_scratch, false);
+    }
+    bool number_integer(number_integer_t v) { return number(v); }
+    bool number_unsigned(number_unsigned_t v) { return number(v); }
+    bool number_float(number_float_t v, const string_t &)
+    {
+        m_scratch = Json(v).dump();
+        return value(m_scratch, true);
+    }
+    bool string(string_t &v) { return value(v, true); }
+    bool binary(binary_t &)
+    {
+        m_scratch.clear();
+        return value(m_scratch, false);
+    }
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(string_t &k)
+    {
+        if (m_depth == 1 && m_topIsObject) {
+            m_memberTable = ruleIndex(k);
+            m_memberIsLast = m_seenMembers.insert(k).second || k == m_lastMember;
+            if (m_memberIsLast && k != m_lastMember)
+                m_lastMember = k;
+        } else if (m_depth == 3 && m_inRow) {
+            m_column = -1;
+            const std::vector<Column> &columns = rules()[size_t(m_table)].values;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                if (columns[i].kind != Zero && columns[i].member == k) {
+                    m_column = int(i);
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e)
+    {
+        m_fatal = JsonReader::errorText(e.what());
+        return false;
+    }
+
+    // What the walk found; `allowUnwrap` reads a wrapped document.
+    Outcome finish(bool allowUnwrap)
+    {
+        Outcome out;
+        if (!m_fatal.isEmpty()) {
+            out.error = m_fatal;
+            out.notJson = true;
+            return out;
+        }
+        if (!m_topIsObject) {
+            out.error = QStringLiteral("the document is not a JSON object");
+            return out;
+        }
+        if (allowUnwrap && m_lastIsText)
+            return unwrapped();
+        bool anyTable = false;
+        for (const TableState &t : m_tables)
+            anyTable = anyTable || t.present;
+        if (!anyTable) {
+            out.error = QStringLiteral("the document holds none of the exchanged tables");
+            return out;
+        }
+        // As a table-by-table import in import order would report it: the first failing table.
+        for (const TableState &t : m_tables) {
+            if (!t.error.isEmpty()) {
+                out.error = t.error;
+                return out;
+            }
+        }
+        for (size_t i = 0; i < m_tables.size(); ++i) {
+            if (m_tables[i].present)
+                continue;
+            if (!m_db.ExecSql(QStringLiteral("delete from ") + rules()[i].table)) {
+                out.error = m_db.LastError;
+                return out;
+            }
+        }
+        out.ok = true;
+        return out;
+    }
+
+    static Outcome read(JsonReader::RawInput &input, TDBMaint &db, bool allowUnwrap)
+    {
+        DocumentReader reader(db);
+        JsonReader::TolerantStream stream(input);
+        Json::sax_parse(stream.begin(), stream.end(), &reader);
+        if (reader.m_fatal.isEmpty() && !input.error().isEmpty())
+            reader.m_fatal = input.error();
+        return reader.finish(allowUnwrap);
+    }
+
+private:
+    struct TableState
+    {
+        bool present = false;
+        QString error;
+    };
+
+    // A document that came as the text of the object's last member: every table
+    // is replaced again from it.
+    Outcome unwrapped()
+    {
+        const std::string inner = std::move(m_lastText);
+        JsonReader::RawInput input{QByteArrayView(inner.data(), qsizetype(inner.size()))};
+        return read(input, m_db, false);
+    }
+
+    template<typename N>
+    bool number(N v)
+    {
+        char text[24];
+        const auto r = std::to_chars(text, text + sizeof text, v);
+        m_scratch.assign(text, r.ptr);
+        return value(m_scratch, true);
+    }
+
+    // A value that is not a container, at the current place.
+    bool value(std::string &text, bool textual)
+    {
+        if (m_depth == 0) {
+            m_topIsObject = false;
+        } else if (m_depth == 1 && m_topIsObject) {
+            member(text, textual, false);
+        } else if (m_depth == 2 && m_table >= 0) {
+            rowNotAnObject();
+        } else if (m_depth == 3 && m_inRow && m_column >= 0) {
+            m_values[size_t(m_column)].swap(text);
+            m_present |= 1u << m_column;
+        }
+        return true;
+    }
+
+    // A member of the document: a table's array, or anything else.
+    void member(std::string &text, bool textual, bool array)
+    {
+        if (m_memberIsLast) {
+            m_lastIsText = textual && !text.empty();
+            if (m_lastIsText)
+                m_lastText.swap(text);
+            else
+                m_lastText.clear();
+        }
+        if (m_memberTable < 0)
+            return;
+        TableState &t = m_tables[size_t(m_memberTable)];
+        t.present = true;
+        t.error.clear();
+        if (!array) {
+            t.error = QStringLiteral("member %1 is not an array").arg(rules()[size_t(m_memberTable)].table);
+            return;
+        }
+        m_table = m_memberTable;
+        m_rowIndex = 0;
+        m_writer.emplace(m_db, rules()[size_t(m_table)]);
+        if (!m_writer->start(&t.error))
+            m_writer.reset();
+        m_values.assign(rules()[size_t(m_table)].values.size(), std::string());
+    }
+
+    void rowNotAnObject()
+    {
+        m_present = 0;
+        endRow();
+    }
+
+    void endRow()
+    {
+        TableState &t = m_tables[size_t(m_table)];
+        if (t.error.isEmpty() && m_writer)
+            m_writer->insert(m_values, m_present, m_rowIndex, &t.error);
+        ++m_rowIndex;
+    }
+
+    bool open(bool object)
+    {
+        if (m_depth == 0) {
+            m_topIsObject = object;
+        } else if (m_depth == 1 && m_topIsObject) {
+            m_scratch.clear();
+            member(m_scratch, false, !object);
+        } else if (m_depth == 2 && m_table >= 0) {
+            if (object) {
+                m_inRow = true;
+                m_present = 0;
+                m_column = -1;
+            } else {
+                rowNotAnObject();
+            }
+        } else if (m_depth == 3 && m_inRow && m_column >= 0) {
+            m_values[size_t(m_column)].clear();
+            m_present |= 1u << m_column;
+            m_column = -1;
+        }
+        if (++m_depth > JsonReader::MaxDepth) {
+            m_fatal = JsonReader::tooDeepMessage();
+            return false;
+        }
+        return true;
+    }
+
+    bool close()
+    {
+        --m_depth;
+        if (m_depth == 2 && m_inRow) {
+            m_inRow = false;
+            endRow();
+        } else if (m_depth == 1 && m_table >= 0) {
+            m_table = -1;
+            m_writer.reset();
+        }
+        return true;
+    }
+
+    TDBMaint &m_db;
+    std::vector<TableState> m_tables;
+    int m_depth = 0;
+    bool m_topIsObject = false;
+    QString m_fatal;
+    std::string m_scratch;
+    // The document's members: which table the current one names; the last one's text.
+    int m_memberTable = -1;
+    std::unordered_set<std::string> m_seenMembers;
+    std::string m_lastMember;
+    bool m_memberIsLast = false;
+    bool m_lastIsText = false;
+    std::string m_lastText;
+    // The table being read and its current row.
+    int m_table = -1;
+    std::optional<TableWriter> m_writer;
+    int m_rowIndex = 0;
+    bool m_inRow = false;
+    int m_column = -1;
+    std::vector<std::string> m_values;
+    quint32 m_present = 0;
+};
 
 // Replaces every exchanged table and retitles the break song, all or nothing.
-QString importParsed(const Json &doc, TDBMaint &db, const char *success, bool *ok)
+QString importStream(JsonReader::RawInput &input, TDBMaint &db, bool allowUnwrap, const char *success, bool *ok,
+                     bool *notJson = nullptr)
 {
-    if (!doc.is_object())
-        return failed(QStringLiteral("the document is not a JSON object"));
     TDBTransaction tx(db);
     if (!tx.isOpen())
         return failed(db.LastError);
-    for (const QString &table : FullDbDocument::importOrder()) {
-        QString error;
-        if (!importTable(db, table, member(doc, table.toUtf8().constData()), &error))
-            return failed(error);
-    }
+    const Outcome outcome = DocumentReader::read(input, db, allowUnwrap);
+    if (notJson)
+        *notJson = outcome.notJson;
+    if (!outcome.ok)
+        return failed(outcome.error);
     if (!db.ExecSql(QStringLiteral("update songs set title=? where id=0"), {Texts::Text(QStringLiteral("titleBreak"))}))
         return failed(db.LastError);
     if (!tx.commit())
@@ -188,83 +564,46 @@ QString importParsed(const Json &doc, TDBMaint &db, const char *success, bool *o
     return QLatin1String(success);
 }
 
+const Json *member(const Json &object, const std::string &name)
+{
+    const auto it = object.find(name);
+    return it == object.end() ? nullptr : &*it;
+}
+
 } // namespace
 
 bool importTable(TDBMaint &db, const QString &table, const Json *rows, QString *error)
 {
-    const TableRule *rule = ruleFor(table);
-    if (!rule) {
+    const int index = ruleIndex(table.toStdString());
+    if (index < 0) {
         *error = QStringLiteral("unknown table %1").arg(table);
         return false;
     }
-    if (!db.ExecSql(QStringLiteral("delete from ") + table)) {
-        *error = db.LastError;
+    const TableRule &rule = rules()[size_t(index)];
+    TableWriter writer(db, rule);
+    if (!writer.start(error))
         return false;
-    }
     if (!rows)
         return true;
     if (!rows->is_array()) {
         *error = QStringLiteral("member %1 is not an array").arg(table);
         return false;
     }
-    const QString sql = QStringLiteral("insert into ") + table + QLatin1String(rule->columns);
-    // Dates go through ExecParams, the one reader of date parameters; every
-    // other table runs one statement prepared once for all its rows.
-    const bool viaExecParams = std::any_of(rule->values.cbegin(), rule->values.cend(),
-                                           [](const Column &c) { return c.kind == Date; });
-    std::optional<Statement> insert;
-    QStringList values, names;
-    QList<int> types;
-    if (viaExecParams) {
-        for (const Column &c : rule->values) {
-            names << QStringLiteral("p%1").arg(names.size());
-            types << (c.kind == Zero ? int(ftInteger) : int(c.kind));
-        }
-    } else {
-        insert.emplace(db, sql);
-        if (!insert->isValid()) {
-            *error = insert->error();
-            return false;
-        }
-    }
-    std::string scratch;
-    int index = 0;
+    std::vector<std::string> values(rule.values.size());
+    int n = 0;
     for (const Json &row : *rows) {
-        values.clear();
-        for (int i = 0; i < rule->values.size(); ++i) {
-            const Column &c = rule->values.at(i);
-            if (c.kind == Zero) {
-                if (viaExecParams)
-                    values << QStringLiteral("0");
-                else
-                    insert->bindInt(i, 0);
+        quint32 present = 0;
+        for (size_t i = 0; row.is_object() && i < rule.values.size(); ++i) {
+            if (rule.values[i].kind == Zero)
                 continue;
+            if (const Json *v = member(row, rule.values[i].member)) {
+                values[i] = JsonReader::textUtf8(*v);
+                present |= 1u << i;
             }
-            const Json *v = row.is_object() ? member(row, c.member) : nullptr;
-            if (!v) {
-                *error = QStringLiteral("row %1 of %2 has no member %3").arg(index).arg(table, QLatin1String(c.member));
-                return false;
-            }
-            if (viaExecParams) {
-                const QString text = JsonReader::text(*v);
-                values << (c.kind == Date && !text.isEmpty() ? convertProgrammeDate(text) : text);
-                continue;
-            }
-            if (!v->is_string())
-                scratch = JsonReader::textUtf8(*v);
-            const std::string_view text = v->is_string() ? std::string_view(v->get_ref<const std::string &>())
-                                                         : std::string_view(scratch);
-            if (!bindValue(*insert, i, text, c.kind, error))
-                return false;
         }
-        const bool done = viaExecParams ? db.ExecParams(sql, values, names, types) : insert->exec();
-        if (!done) {
-            *error = viaExecParams ? db.LastError : insert->error();
-            db.LastError = *error;
-            db.LastStatement = sql;
+        if (!writer.insert(values, present, n, error))
             return false;
-        }
-        ++index;
+        ++n;
     }
     return true;
 }
@@ -296,25 +635,20 @@ QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok, Servic
     const qsizetype pos = checksumMemberPos(text);
     if (pos < 0)
         return {};
-    const QString cut = text.left(pos) + QLatin1Char('}');
-    Json doc;
-    QString error;
-    if (!JsonReader::parse(cut, doc, &error)) {
-        if (service)
-            service->ServiceMessage = text;
-        return failed(error);
-    }
-    // A document may come wrapped as the text of the object's last member.
-    if (doc.is_object() && !doc.empty()) {
-        const QString inner = JsonReader::text(doc.back());
-        if (!inner.isEmpty() && (doc.back().is_string() || doc.back().is_number())) {
-            Json unwrapped;
-            if (!JsonReader::parse(inner, unwrapped, &error))
-                return failed(error);
-            doc = std::move(unwrapped);
-        }
-    }
-    return importParsed(doc, db, ImportSucceeded, ok);
+    const QByteArray utf8 = QStringView(text).left(pos).toUtf8();
+    JsonReader::RawInput input(utf8, "}");
+    bool notJson = false;
+    const QString report = importStream(input, db, true, ImportSucceeded, ok, &notJson);
+    if (notJson && service)
+        service->ServiceMessage = text;
+    return report;
+}
+
+QString importFullDbDocument(JsonReader::RawInput &input, TDBMaint &db, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    return importStream(input, db, true, ImportSucceeded, ok);
 }
 
 namespace {
@@ -354,17 +688,17 @@ QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &exp
             }
         }
     }
+    parsed = Json();
     if (valid) {
         QString copy = document;
         copy.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
         valid = Tjsonutils::lineChecksum(copy) == expectedChecksum;
     }
     if (valid) {
-        Json doc;
-        QString error;
-        if (!JsonReader::parse(document, doc, &error))
-            return failed(error);
-        return importParsed(doc, db, ReplyImportSucceeded, ok);
+        const QByteArray utf8 = document.toUtf8();
+        document.clear();
+        JsonReader::RawInput input(utf8);
+        return importStream(input, db, false, ReplyImportSucceeded, ok);
     }
     QString report = QLatin1String(ImportFailedPrefix);
     if (state.ServiceMessage.contains(QLatin1String("(fail")))

@@ -24,7 +24,13 @@ bool importTable(TDBMaint &db, const QString &table, const JsonReader::Json *row
 // report is "Import was failed! (...)". Empty text or a text without a
 // checksum member changes nothing and gives an empty report. *ok tells success.
 // A text that is not JSON is kept as the service message when `service` is given.
+// The document is read as a stream, never held whole as a tree; a document
+// that nests deeper than JsonReader::MaxDepth, or that holds none of the
+// exchanged tables, is refused.
 QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok = nullptr, ServiceState *service = nullptr);
+// The same for a document that is read from `input`: the document's bytes up
+// to its checksum member, then "}" (the input's suffix).
+QString importFullDbDocument(JsonReader::RawInput &input, TDBMaint &db, bool *ok = nullptr);
 
 // Imports the document carried in the "Result" member of a web-service reply,
 // checked against `expectedChecksum`; the reply's Message and Counter go to `service`.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ namespace FullDbDocument {
 const QStringList &exportOrder();
 // Order in which an import replaces them.
 const QStringList &importOrder();
+// The yes/no columns of the devices table, the only ones of the exchanged
+// tables: written "1"/"0" and read back as yes or no.
+const QStringList &deviceFlagColumns();
 
 } // namespace FullDbDocument
 
@@ -29,6 +33,18 @@ struct FullDbDocumentResult
     QString error;     // the engine's message when not complete
 };
 
-// Builds the document. A document that is not complete must not be written or
-// sent anywhere.
+// The same document as UTF-8 bytes, as files and standard output take it.
+struct FullDbDocumentUtf8
+{
+    QByteArray utf8;
+    bool complete = false;
+    QString error;
+};
+
+// Builds the document from one snapshot of the database (a read transaction),
+// so a restore running meanwhile on another connection never mixes into it.
+// A document that is not complete must not be written or sent anywhere.
 FullDbDocumentResult buildFullDbDocument(TDBMaint &db);
+// `crLf`: the document's own line ends written as CR LF, as a backup file
+// holds them (values keep theirs; the line count, and so the checksum, is the same).
+FullDbDocumentUtf8 buildFullDbDocumentUtf8(TDBMaint &db, bool crLf = false);

@@ -19,26 +19,7 @@ ImportResult fromImport(bool ok, const QString &report)
     result.report = report;
     return result;
 }
-} // namespace
 
-ImportResult restoreFile(TDBMaint &db, const QString &path)
-{
-    const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
-    if (!read.ok) {
-        ImportResult result;
-        result.status = ImportResult::Unreadable;
-        result.report = read.error;
-        return result;
-    }
-    if (!BackupFiles::checksumMatches(read.fileText)) {
-        ImportResult result;
-        result.status = ImportResult::ChecksumError;
-        return result;
-    }
-    return importDocument(db, read.document);
-}
-
-namespace {
 // The undo of an import: false (with the result filled in) when it could not be written.
 bool backUpFirst(TDBMaint &db, ImportResult &result)
 {
@@ -66,6 +47,39 @@ void settleBackup(ImportResult &result)
     }
 }
 } // namespace
+
+ImportResult restoreFile(TDBMaint &db, const QString &path)
+{
+    // The file is read twice in pieces, never whole: once for its checksum,
+    // then by the import as a stream.
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const BackupFiles::ReadResult read =
+        opened ? BackupFiles::readBackupFile(file) : BackupFiles::ReadResult{false, file.errorString()};
+    if (!read.ok) {
+        ImportResult result;
+        result.status = ImportResult::Unreadable;
+        result.report = path + QStringLiteral(": ") + read.error;
+        return result;
+    }
+    if (!read.checksumMatches) {
+        ImportResult result;
+        result.status = ImportResult::ChecksumError;
+        return result;
+    }
+    if (read.checksumAt < read.documentStart) // no checksum member in the document: refused
+        return fromImport(false, QString());
+    ImportResult backup;
+    if (!backUpFirst(db, backup))
+        return backup;
+    JsonReader::RawInput input(&file, read.documentStart, read.checksumAt - read.documentStart, "}");
+    bool ok = false;
+    const QString report = importFullDbDocument(input, db, &ok);
+    ImportResult result = fromImport(ok, report);
+    result.automaticBackup = backup.automaticBackup;
+    settleBackup(result);
+    return result;
+}
 
 ImportResult importDocument(TDBMaint &db, const QString &document)
 {

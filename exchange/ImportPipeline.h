@@ -32,7 +32,8 @@ struct ImportResult
 // the tests call them directly.
 namespace ImportPipeline {
 
-// A backup file: read it, test its checksum, import it.
+// A backup file: test its checksum, import it. The file is read as a
+// stream, never held whole.
 ImportResult restoreFile(TDBMaint &db, const QString &path);
 // A document as received from the server.
 ImportResult importDocument(TDBMaint &db, const QString &document);

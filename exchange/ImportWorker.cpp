@@ -11,9 +11,9 @@ void ImportWorker::run()
     m_result = ImportPipeline::runOnOwnConnection(m_databaseFile, m_job);
 }
 
-TRestoreDbThread::TRestoreDbThread(const QString &databaseFile, const QString &document, QObject *parent)
+TRestoreDbThread::TRestoreDbThread(const QString &databaseFile, const QString &backupFile, QObject *parent)
     : ImportWorker(
-          databaseFile, [document](TDBMaint &db) { return ImportPipeline::importDocument(db, document); }, parent)
+          databaseFile, [backupFile](TDBMaint &db) { return ImportPipeline::restoreFile(db, backupFile); }, parent)
 {
 }
 

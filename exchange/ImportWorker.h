@@ -27,12 +27,13 @@ private:
     ImportResult m_result;
 };
 
-// The restore of a backup file's document.
+// The restore of a backup file: its checksum is tested once more and its
+// document read as a stream on the worker, so the file is never held whole.
 class TRestoreDbThread : public ImportWorker
 {
     Q_OBJECT
 public:
-    TRestoreDbThread(const QString &databaseFile, const QString &document, QObject *parent = nullptr);
+    TRestoreDbThread(const QString &databaseFile, const QString &backupFile, QObject *parent = nullptr);
 };
 
 // The import of a document received from the server.

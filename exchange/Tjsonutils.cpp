@@ -192,6 +192,8 @@ bool Tjsonutils::parseMessage(QByteArrayView line)
     }
     return valid;
 }
+#include <algorithm>
+#include <cstring>
 
 QString Tjsonutils::sha1Hex(const QString &text)
 {
@@ -221,4 +223,23 @@ int Tjsonutils::lineCount(QStringView text)
 QString Tjsonutils::lineChecksum(int lines)
 {
     return sha1Hex(QString::number(lines + 100));
+}
+
+int Tjsonutils::lineCount(QByteArrayView utf8)
+{
+    // Counts LF and lone CR; the common document has no CR at all.
+    const char *p = utf8.data();
+    const char *end = p + utf8.size();
+    if (p == end)
+        return 0;
+    qsizetype breaks = std::count(p, end, '\n');
+    for (const char *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p))); cr;
+         cr = static_cast<const char *>(std::memchr(cr + 1, '\r', size_t(end - cr - 1)))) {
+        if (cr + 1 == end || cr[1] != '\n')
+            ++breaks;
+        if (cr + 1 == end)
+            break;
+    }
+    const char last = end[-1];
+    return int(breaks) + (last == '\n' || last == '\r' ? 0 : 1);
 }

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QByteArrayView>
 #include <QStringView>
 #include <QTime>
 
@@ -76,6 +77,8 @@ public:
     // Number of lines the text splits into: a line ends at CR LF, a lone CR or a
     // lone LF; a break at the very end starts no further line; empty text has none.
     static int lineCount(QStringView text);
+    // The same count over UTF-8 bytes (line breaks are the same bytes there).
+    static int lineCount(QByteArrayView utf8);
 
     // The document checksum: sha1Hex of the decimal text of (lines + 100).
     static QString lineChecksum(int lines);

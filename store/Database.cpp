@@ -98,6 +98,11 @@ bool openOrCreate(TDBMaint &db, const QString &file)
     // Write-ahead logging: a page that is still reading its rows never blocks a
     // worker's import on its own connection, and the worker never blocks the pages.
     db.ExecSql(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Databases made before an index joined the schema get it once.
+    for (const char *index : {"CREATE INDEX IF NOT EXISTS Songs_title ON Songs (title)",
+                              "CREATE INDEX IF NOT EXISTS Lists_prog ON Lists (prog_id)",
+                              "CREATE INDEX IF NOT EXISTS Programme_band ON Programme (band_id)"})
+        db.ExecSql(QLatin1String(index));
     return registerFunctions(db);
 }
 

@@ -68,6 +68,11 @@ void Statement::bindText(int i, std::string_view utf8)
     sqlite3_bind_text(m_stmt, i + 1, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void Statement::bindTextNoCopy(int i, std::string_view utf8)
+{
+    sqlite3_bind_text(m_stmt, i + 1, utf8.data(), int(utf8.size()), SQLITE_STATIC);
+}
+
 void Statement::bindText(int i, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();

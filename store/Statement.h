@@ -35,6 +35,9 @@ public:
     void bindInt(int i, qint64 value);
     void bindText(int i, std::string_view utf8);
     void bindText(int i, const QString &text);
+    // Binds without a copy: `utf8` must stay unchanged until the statement has
+    // been stepped (bulk inserts bind buffers they reuse for every row).
+    void bindTextNoCopy(int i, std::string_view utf8);
     // A value of any kind: null, whole number, real, else its text.
     void bind(int i, const QVariant &value);
     void bindAll(const QVariantList &values);
@@ -59,6 +62,9 @@ public:
     QString columnText(int column) const;
     // Null, a whole number (qlonglong), a real, or text, as the engine stored it.
     QVariant columnValue(int column) const;
+
+    // The engine's statement, for readers that take values straight from it.
+    sqlite3_stmt *handle() const { return m_stmt; }
 
 private:
     void prepare(const QString &sql);

@@ -4,6 +4,7 @@
 #include "store/DateFormat.h"
 #include "store/Statement.h"
 #include "store/TDBMaintDetail.h"
+#include "store/Utils.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -225,7 +226,7 @@ bool TDBMaint::ExecParams(const QString &sql, const QStringList &values, const Q
             bool ok = false;
             const int n = value.trimmed().toInt(&ok);
             if (!ok)
-                convertError = QStringLiteral("'%1' is not a valid integer value").arg(value);
+                convertError = QuotedForMessage(value) + QStringLiteral(" is not a valid integer value");
             binds << n;
             break;
         }
@@ -235,7 +236,7 @@ bool TDBMaint::ExecParams(const QString &sql, const QStringList &values, const Q
         case ftDateTime: {
             QString stored;
             if (!parseDateTimeParam(value, stored))
-                convertError = QStringLiteral("'%1' is not a valid date and time").arg(value);
+                convertError = QuotedForMessage(value) + QStringLiteral(" is not a valid date and time");
             binds << stored;
             break;
         }
@@ -306,7 +307,7 @@ int TDBMaint::MaxValue(const QString &sql)
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
     if (!ok) {
-        LastError = QStringLiteral("'%1' is not a valid integer value").arg(v.toString());
+        LastError = QuotedForMessage(v.toString()) + QStringLiteral(" is not a valid integer value");
         return -1;
     }
     return int(n);

@@ -54,3 +54,11 @@ QString ListFolder(const QString &folder, const QString &mask, bool includeFolde
         names << (e.isDir() ? QLatin1Char('[') + e.fileName() + QLatin1Char(']') : e.fileName());
     return names.join(QStringLiteral("\r\n"));
 }
+
+QString QuotedForMessage(const QString &value)
+{
+    constexpr qsizetype Keep = 200;
+    if (value.size() <= Keep + 1)
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    return QLatin1Char('\'') + value.left(Keep) + QStringLiteral("…'");
+}

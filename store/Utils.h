@@ -33,3 +33,7 @@ QString LocalMac();
 // True when a local interface other than loopback is up and has an address.
 // Looks at the local interfaces only; sends nothing.
 bool IsOnline();
+
+// A value quoted for a message: in single quotes, cut at about 200 characters,
+// so a message never repeats a whole document.
+QString QuotedForMessage(const QString &value);

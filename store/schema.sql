@@ -123,6 +123,10 @@ CREATE TABLE Lists (
   number INTEGER,
   disp_number TEXT
 );
+-- The playlist box lists a band's playlists that have entries: these indexes
+-- let it read only that band's, however many playlists the others have.
+CREATE INDEX Lists_prog ON Lists (prog_id);
+CREATE INDEX Programme_band ON Programme (band_id);
 
 CREATE TABLE Profiles (
   id INTEGER PRIMARY KEY,

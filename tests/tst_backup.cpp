@@ -14,6 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSignalSpy>
 #include <QFileInfo>
 #include <QTest>
@@ -159,7 +162,8 @@ private slots:
         writeAll(path, QByteArray("\xEF\xBB\xBF") + readAll(path));
         const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
         QVERIFY(read.ok);
-        QVERIFY(read.document.startsWith(QLatin1Char('{')));
+        QVERIFY(read.checksumMatches);
+        QCOMPARE(read.documentStart, qint64(3)); // the document starts at the first "{"
         const ImportResult result = ImportPipeline::restoreFile(*db, path);
         QCOMPARE(result.status, ImportResult::Imported);
         QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=2")), QStringLiteral("Béta \"B\""));
@@ -178,14 +182,104 @@ private slots:
         QVERIFY(!result.report.contains(QStringLiteral("Unknown error")));
     }
 
+    void backupThenRestore_givesEveryValueBackByteForByte_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("lone LF") << "verse one\nverse two\n";
+        QTest::newRow("CR LF") << "verse one\r\nverse two";
+        QTest::newRow("lone CR") << "verse one\rverse two";
+        QTest::newRow("mixed, doubled, at both ends") << "\nA\r\n\nB\r\rC\n\r";
+        QTest::newRow("breaks beside quotes and backslashes") << "\"\n\\\n\\\"\r\n\"";
+    }
+    void backupThenRestore_givesEveryValueBackByteForByte()
+    {
+        QFETCH(QString, value);
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=?, title=? where id=1"), {value, value}));
+        QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=2"), {value}));
+        auto bytesOfEveryTable = [&] {
+            QStringList all;
+            for (const QString &table : FullDbDocument::exportOrder()) {
+                QSqlQuery q(db->database());
+                q.exec(QStringLiteral("select * from ") + table);
+                while (q.next())
+                    for (int c = 0; c < q.record().count(); ++c)
+                        all << table + QLatin1Char(':') + q.value(c).toString().toUtf8().toHex();
+            }
+            return all;
+        };
+        const QStringList before = bytesOfEveryTable();
+        const QString path = BackupFiles::writeBackupFile(*db).path;
+        // Only the document's own line ends became CR LF.
+        QCOMPARE(readAll(path), BackupFiles::fileBytes(buildFullDbDocument(*db).text));
+        ExchangeFixture::emptyAll(*db);
+        QCOMPARE(ImportPipeline::restoreFile(*db, path).status, ImportResult::Imported);
+        QCOMPARE(bytesOfEveryTable(), before);
+        // A second round trip writes the same file.
+        const QString again = BackupFiles::writeBackupFile(*db, QDateTime(QDate(2001, 1, 1), QTime(1, 1, 1))).path;
+        QCOMPARE(readAll(again), readAll(path));
+    }
+
+    void olderFile_everyLineBreakCrLf_stillRestores()
+    {
+        // Older writers turned every line break, values' too, into CR LF.
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=1"), {QStringLiteral("a\nb\rc")}));
+        const QString document = buildFullDbDocument(*db).text;
+        QString old = document;
+        old.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        old.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        const QString path = home.file(QStringLiteral("old.exp"));
+        writeAll(path, old.toUtf8() + "\r\n");
+        ExchangeFixture::emptyAll(*db);
+        QCOMPARE(ImportPipeline::restoreFile(*db, path).status, ImportResult::Imported);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=1")), QStringLiteral("a\r\nb\r\nc"));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=2")), QStringLiteral("Béta \"B\""));
+    }
+
+    void sameSecond_secondBackupGetsASuffix()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        const QDateTime when(QDate(2015, 3, 7), QTime(9, 5, 3));
+        const BackupFiles::WriteResult first = BackupFiles::writeBackupFile(*db, when);
+        const QByteArray firstBytes = readAll(first.path);
+        ExchangeFixture::populate(*db);
+        const BackupFiles::WriteResult second = BackupFiles::writeBackupFile(*db, when);
+        const BackupFiles::WriteResult third = BackupFiles::writeBackupFile(*db, when);
+        QVERIFY(first.ok && second.ok && third.ok);
+        QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("export_2015_03_07_9-5-3.exp"));
+        QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("export_2015_03_07_9-5-3_2.exp"));
+        QCOMPARE(QFileInfo(third.path).fileName(), QStringLiteral("export_2015_03_07_9-5-3_3.exp"));
+        QCOMPARE(readAll(first.path), firstBytes);
+        QVERIFY(readAll(second.path) != firstBytes);
+        QCOMPARE(BackupFiles::listBackupFiles().size(), 3); // no half-written file left behind
+    }
+
+    void invalidUtf8InAValue_readsAsReplacementCharacter()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        const QString path = backupThenChange(*db);
+        QByteArray bytes = readAll(path);
+        QVERIFY(bytes.contains("\"Alpha\""));
+        writeAll(path, bytes.replace("\"Alpha\"", "\"Al\xFFpha\xC3\""));
+        QCOMPARE(ImportPipeline::restoreFile(*db, path).status, ImportResult::Imported);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=1")),
+                 QString::fromUtf8("Al\xFFpha\xC3"));
+    }
+
     void restoreThread_importsOnItsOwnConnection()
     {
         TestHome home;
         auto db = home.openDb();
         const QString path = backupThenChange(*db);
-        const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
         QVERIFY(db->OpenQuery(QStringLiteral("select * from songs")) > 0); // the main connection stays open
-        TRestoreDbThread thread(db->ConnectionString(), read.document);
+        TRestoreDbThread thread(db->ConnectionString(), path);
         QSignalSpy finished(&thread, &QThread::finished);
         thread.start();
         QVERIFY(finished.wait(20000));

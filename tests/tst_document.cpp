@@ -8,10 +8,13 @@
 #include "exchange/FullDbDocument.h"
 #include "exchange/JsonReader.h"
 #include "exchange/Tjsonutils.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 
 #include <QCryptographicHash>
 #include <QTest>
+
+#include <sqlite3.h>
 
 class TestDocument : public QObject
 {
@@ -22,6 +25,48 @@ private:
     {
         return db.FirstRowText(QStringLiteral("select title from songs where id=?"), {id});
     }
+    static QString deepArray(int depth)
+    {
+        return QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']'));
+    }
+    static QString deepObject(int depth)
+    {
+        return QStringLiteral("{\"a\":").repeated(depth) + QStringLiteral("1") + QString(depth, QLatin1Char('}'));
+    }
+    // A document of one song whose title is `title` (raw JSON text).
+    static QString songDocument(const QString &title)
+    {
+        return QStringLiteral("{\"songs\": [ {\n\"id\": \"4\",\n\"title\": ") + title
+               + QStringLiteral(",\n\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"\",\n\"duration\": \"\"\n}]"
+                                ",\"checksum\" : \"X\"}");
+    }
+    // Runs `statement` on another connection to the same file when `db` starts
+    // reading `table`: a restore committing in the middle of a document build.
+    struct CommitWhenReading
+    {
+        QString file;
+        QByteArray trigger;
+        QStringList statements;
+        bool done = false;
+        static int trace(unsigned, void *self, void *stmt, void *)
+        {
+            auto *me = static_cast<CommitWhenReading *>(self);
+            const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(stmt));
+            if (!me->done && sql && me->trigger == sql) {
+                me->done = true;
+                TDBMaint other;
+                if (!other.Connect(me->file))
+                    qFatal("cannot open a second connection: %s", qPrintable(other.LastError));
+                TDBTransaction tx(other);
+                for (const QString &sql : me->statements)
+                    if (!other.ExecSql(sql))
+                        qFatal("the concurrent write failed: %s", qPrintable(other.LastError));
+                if (!tx.commit())
+                    qFatal("the concurrent commit failed: %s", qPrintable(other.LastError));
+            }
+            return 0;
+        }
+    };
 
 private slots:
     void initTestCase() { Texts::SetLanguage(Texts::English); }
@@ -285,6 +330,24 @@ private slots:
         QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=3")), QStringLiteral("Wrapped"));
     }
 
+    void wrappedDocument_outerTablesDoNotCount()
+    {
+        // Read as a stream, the outer tables come before the last member tells
+        // that the document is wrapped: only the inner document may remain.
+        TestHome home;
+        auto db = home.openDb();
+        const QString inner = QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Inner\"}]}");
+        const QString doc = QStringLiteral("{\"bands\": [ {\"id\": \"9\", \"name\": \"Outer\"}],\"artists\": [ {\"id\": \"x\"}],"
+                                           "\"Result\": ")
+                            + QString::fromStdString(JsonReader::Json(inner.toStdString()).dump())
+                            + QStringLiteral(",\"checksum\" : \"X\"}");
+        bool ok = false;
+        const QString report = importFullDbDocument(doc, *db, &ok);
+        QVERIFY2(ok, qPrintable(report));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("3Inner"));
+        QCOMPARE(db->RecordCount(QStringLiteral("select * from artists")), 0);
+    }
+
     void breakSong_takesTheActiveLanguagesTitle_data()
     {
         QTest::addColumn<int>("language");
@@ -359,6 +422,147 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(service.ServiceMessage, report);
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
+    }
+
+    void document_isOneSnapshot_whileAnotherConnectionCommits()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const QString before = buildFullDbDocument(*db).text;
+        // Bands are read before songs: a commit between the two must not show in the document.
+        CommitWhenReading writer{home.dbFile(), "select * from songs",
+                                 {QStringLiteral("update bands set name='New'"), QStringLiteral("update songs set title='New'")}};
+        sqlite3_trace_v2(Statement::handleOf(*db), SQLITE_TRACE_STMT, &CommitWhenReading::trace, &writer);
+        const FullDbDocumentResult during = buildFullDbDocument(*db);
+        sqlite3_trace_v2(Statement::handleOf(*db), 0, nullptr, nullptr);
+        QVERIFY(writer.done);
+        QVERIFY(during.complete);
+        QCOMPARE(during.text, before);
+        QCOMPARE(songTitle(*db, 1), QStringLiteral("New"));
+        QVERIFY(!db->InTransaction());
+    }
+
+    void deepNesting_refusedWithAMessage_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("array 100,000 deep") << deepArray(100000);
+        QTest::newRow("object 200,000 deep") << deepObject(200000);
+        QTest::newRow("just too deep") << deepArray(JsonReader::MaxDepth + 1);
+    }
+    void deepNesting_refusedWithAMessage()
+    {
+        QFETCH(QString, title);
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const auto before = ExchangeFixture::snapshot(*db);
+        bool ok = true;
+        const QString report = importFullDbDocument(songDocument(title), *db, &ok);
+        QVERIFY(!ok);
+        QCOMPARE(report, QStringLiteral("Import was failed! (%1)").arg(JsonReader::tooDeepMessage()));
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
+        // The tree reader of the service replies refuses it the same way.
+        JsonReader::Json parsed;
+        QString error;
+        QVERIFY(!JsonReader::parse(title, parsed, &error));
+        QCOMPARE(error, JsonReader::tooDeepMessage());
+    }
+
+    void shallowNesting_readsAsEmptyText()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        bool ok = false;
+        const QString report = importFullDbDocument(songDocument(deepArray(JsonReader::MaxDepth - 3)), *db, &ok);
+        QVERIFY2(ok, qPrintable(report));
+        QCOMPARE(db->RecordCount(QStringLiteral("select * from songs where id=4 and title is null")), 1);
+    }
+
+    void noExchangedTable_refusedAndNothingChanged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("foo only") << "{\"foo\": [],\"checksum\" : \"X\"}";
+        QTest::newRow("empty object") << "{,\"checksum\" : \"X\"}";
+        QTest::newRow("wrapped foo") << "{\"Result\": \"{\\\"foo\\\": []}\",\"checksum\" : \"X\"}";
+        QTest::newRow("table name in other case") << "{\"Bands\": [],\"checksum\" : \"X\"}";
+    }
+    void noExchangedTable_refusedAndNothingChanged()
+    {
+        QFETCH(QString, text);
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const auto before = ExchangeFixture::snapshot(*db);
+        bool ok = true;
+        const QString report = importFullDbDocument(text, *db, &ok);
+        QVERIFY(!ok);
+        QVERIFY2(report.startsWith(QLatin1String("Import was failed! (")), qPrintable(report));
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
+    }
+
+    void longOffendingValues_cutInTheReport_data()
+    {
+        QTest::addColumn<QString>("doc");
+        const QString huge(1000000, QLatin1Char('7'));
+        QTest::newRow("not an integer") << QStringLiteral("{\"bands\": [ {\"id\": \"x%1\", \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge);
+        QTest::newRow("not a date") << QStringLiteral("{\"programme\": [ {\"id\": \"1\", \"band_id\": \"1\", \"progname_id\": \"1\","
+                                                      " \"locdate\": \"x%1\", \"location\": \"\"}],\"checksum\" : \"X\"}").arg(huge);
+        QTest::newRow("unterminated string") << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"%1,\"checksum\" : \"X\"}").arg(huge);
+        QTest::newRow("long number") << QStringLiteral("{\"bands\": [ {\"id\": %1x, \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge);
+    }
+    void longOffendingValues_cutInTheReport()
+    {
+        QFETCH(QString, doc);
+        TestHome home;
+        auto db = home.openDb();
+        bool ok = true;
+        const QString report = importFullDbDocument(doc, *db, &ok);
+        QVERIFY(!ok);
+        QVERIFY2(report.startsWith(QLatin1String("Import was failed! (")), qPrintable(report.left(300)));
+        QVERIFY2(report.size() < 600, qPrintable(report.left(600)));
+        QVERIFY2(report.contains(QStringLiteral("77777777")), qPrintable(report));
+    }
+
+    void streamedValues_crossingReadPieces_keepEveryCharacter()
+    {
+        // Values longer than the reader's pieces, with every kind of escape at every offset.
+        TestHome home;
+        auto db = home.openDb();
+        const QString unit = QString::fromUtf8("a\\b\"c\u00e9\t\r\n\\u0041ő€😀\x01\\x ");
+        const QString value = unit.repeated(200000 / int(unit.size()));
+        QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(9,?,1,?,?,'00:02:00')"), {value, value, value}));
+        const QString doc = buildFullDbDocument(*db).text;
+        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=9")));
+        bool ok = false;
+        QCOMPARE(importFullDbDocument(doc, *db, &ok), QString::fromLatin1(ImportSucceeded));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select title from songs where id=9")), value);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=9")), value);
+    }
+
+    void repeatedTable_lastOneCounts()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        bool ok = false;
+        const QString report = importFullDbDocument(QStringLiteral(
+            "{\"bands\": [ {\"id\": \"x\", \"name\": \"Bad\"}],\"artists\": [],"
+            "\"bands\": [ {\"id\": \"2\", \"name\": \"Good\"}],\"checksum\" : \"X\"}"), *db, &ok);
+        QVERIFY2(ok, qPrintable(report));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("2Good"));
+    }
+
+    void severalFailures_theFirstTableInImportOrderIsReported()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        bool ok = true;
+        // songcfg comes first in the text, bands first in import order.
+        const QString report = importFullDbDocument(QStringLiteral(
+            "{\"songcfg\": [ {\"x\": \"1\"}],\"bands\": [ {\"id\": \"one\", \"name\": \"A\"}],\"checksum\" : \"X\"}"),
+            *db, &ok);
+        QVERIFY(!ok);
+        QCOMPARE(report, QStringLiteral("Import was failed! ('one' is not a valid integer value)"));
     }
 
     void serviceReply_readsMessageAndCounter()

@@ -6,11 +6,14 @@
 #include "app/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
+#include "exchange/JsonReader.h"
+#include "exchange/Tjsonutils.h"
 #include "store/TDBMaint.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -22,10 +25,9 @@ struct Run
     QByteArray err;
 };
 
-Run ctl(const QStringList &args)
+Run ctl(const QStringList &args, QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     p.setProcessEnvironment(env);
@@ -37,6 +39,17 @@ Run ctl(const QStringList &args)
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// A backup file holding `body` (the tables' texts) with a checksum that matches.
+QString writeBackup(const QString &path, const QString &body)
+{
+    const QString doc = QLatin1Char('{') + body + QStringLiteral(",\"checksum\" : \"")
+                        + Tjsonutils::lineChecksum(Tjsonutils::lineCount(body)) + QStringLiteral("\"}");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(BackupFiles::fileBytes(doc)) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 } // namespace
@@ -59,6 +72,9 @@ private slots:
         QTest::newRow("restore without file") << QStringList{"restore"} << 2;
         QTest::newRow("document with extra") << QStringList{"document", "x"} << 2;
         QTest::newRow("home without folder") << QStringList{"document", "--home"} << 2;
+        QTest::newRow("empty home") << QStringList{"--home", "", "document"} << 2;
+        QTest::newRow("empty home, restore") << QStringList{"--home", "", "restore", "x.exp"} << 2;
+        QTest::newRow("empty home=") << QStringList{"--home=", "backup"} << 2;
     }
     void usage_exitStatus()
     {
@@ -70,6 +86,68 @@ private slots:
         if (status == 2)
             QVERIFY(r.err.contains("Usage:"));
         QVERIFY(!QFileInfo::exists(home.dbFile()));
+    }
+
+    void emptyHomeVariable_countsAsUnset()
+    {
+        TestHome home; // QUORVEL_HOME is emptied below; this keeps the test's own folder clean
+        QTemporaryDir data;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEL_HOME"), QString());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        const Run r = ctl({QStringLiteral("document")}, env);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Quorvel/quorvel.db"))));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("quorvel.db")));
+    }
+
+    void hostileBackups_refusedWithAShortMessage_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QByteArray>("message");
+        const QString song = QStringLiteral("\"songs\": [ {\n\"id\": \"%1\",\n\"title\": %2,\n\"artist_id\": \"1\","
+                                            "\n\"link\": \"\",\n\"lyrics\": \"\",\n\"duration\": \"\"\n}]");
+        QTest::newRow("array 100,000 deep")
+            << song.arg(QStringLiteral("4"), QString(100000, QLatin1Char('[')) + QString(100000, QLatin1Char(']')))
+            << JsonReader::tooDeepMessage().toUtf8();
+        QTest::newRow("object 200,000 deep")
+            << song.arg(QStringLiteral("4"), QStringLiteral("{\"a\":").repeated(200000) + QLatin1Char('1')
+                                                 + QString(200000, QLatin1Char('}')))
+            << JsonReader::tooDeepMessage().toUtf8();
+        QTest::newRow("no exchanged table") << QStringLiteral("\"foo\": []") << QByteArray("none of the exchanged tables");
+        QTest::newRow("20 MB id") << QStringLiteral("\"bands\": [ {\n\"id\": \"%1\",\n\"name\": \"A\"\n}]")
+                                         .arg(QString(20000000, QLatin1Char('x')))
+                                  << QByteArray("is not a valid integer value");
+    }
+    void hostileBackups_refusedWithAShortMessage()
+    {
+        QFETCH(QString, body);
+        QFETCH(QByteArray, message);
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const auto before = ExchangeFixture::snapshot(*db);
+        const QString path = writeBackup(home.file(QStringLiteral("hostile.exp")), body);
+        const Run r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), path});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Restoring failed!"), r.err.left(500).constData());
+        QVERIFY2(r.err.contains(message), r.err.left(500).constData());
+        QVERIFY2(r.err.size() < 1000, r.err.left(1000).constData());
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
+    }
+
+    void backupsInTheSameSecond_bothKept()
+    {
+        TestHome home;
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            const Run r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("backup")});
+            QCOMPARE(r.exitCode, 0);
+            paths << QString::fromUtf8(r.out).trimmed();
+        }
+        paths.removeDuplicates();
+        QCOMPARE(paths.size(), 3);
+        QCOMPARE(BackupFiles::listBackupFiles(home.file(QStringLiteral("Savings"))).size(), 3);
     }
 
     void document_isTheDocumentOfTheCreatedDatabase()

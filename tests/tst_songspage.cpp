@@ -43,7 +43,9 @@ void TstSongsPage::addSong_typedInDialog_storedCapitalizedAndListed()
         QCOMPARE(d->cbArtist->count(), 3);
         QCOMPARE(d->meDuration->text(), QStringLiteral("04:20"));
         QVERIFY(d->Label5->isHidden());
-        QVERIFY(d->edSongId->hasFocus());
+        // The dialog takes the focus when its window is activated, a moment
+        // after it shows (long enough under the sanitizers to race this check).
+        QTRY_VERIFY(d->edSongId->hasFocus());
         QTest::keyClicks(d->edSongId, "105");
         typeInto(d->edtitle, "the long road");
         d->meDuration->setFocus(); // leaving the title capitalizes it

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds, then starts Quorvel (run) or runs every test (test).
+# Installs what is missing, builds, then starts Quorvel (run), runs every test
+# (test), fuzzes the readers (fuzz) or prints the benchmark table (bench).
 #   tools/dev.sh run [quorvel arguments...]
-#   tools/dev.sh test
+#   tools/dev.sh test            the suite, again under ASan/UBSan, then 10 s of each fuzz target
+#   tools/dev.sh fuzz [SECONDS]  each fuzz target for SECONDS (60 by default)
+#   tools/dev.sh bench           Release build, large database, one table of figures
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
           nlohmann-json3-dev libfluidsynth-dev fluidsynth fluid-soundfont-gm libxlsxwriter-dev fonts-liberation2
           libcsv-dev libzip-dev libqt6svg6 poppler-utils python3-openpyxl)
+# libFuzzer and the sanitizer runtimes come with clang; llvm-14 brings the symbolizer for readable reports.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
 install_missing() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -29,25 +34,69 @@ build() { # dir, extra cmake args...
     cmake --build "$dir" -j"$(nproc)"
 }
 
+# Only the core library and the fuzz targets, instrumented, under clang.
+build_fuzzers() {
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DQUORVEL_FUZZ=ON -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
+    cmake --build build/fuzz -j"$(nproc)" --target fuzzers
+}
+
+# Each target for $1 seconds on a copy of its seeds; a crash stops the run with
+# its input in build/fuzz/artifacts/.
+run_fuzzers() {
+    local seconds=$1 status=0 passed=0 failed=0
+    mkdir -p build/fuzz/artifacts
+    for target in build/fuzz/fuzz/fuzz_*; do
+        [ -f "$target" ] && [ -x "$target" ] || continue
+        local name corpus dict=()
+        name=$(basename "$target")
+        corpus=build/fuzz/corpus/$name
+        mkdir -p "$corpus"
+        [ -d "fuzz/corpus/$name" ] && cp -n "fuzz/corpus/$name"/* "$corpus"/ 2>/dev/null || true
+        [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+        echo "== $name, ${seconds}s"
+        ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
+            "$target" -max_total_time="$seconds" -max_len=16384 -rss_limit_mb=4096 -print_final_stats=1 \
+            -artifact_prefix="build/fuzz/artifacts/$name-" "${dict[@]}" "$corpus" 2>build/fuzz/$name.log \
+            && passed=$((passed + 1)) || { status=1; failed=$((failed + 1)); tail -n 40 build/fuzz/$name.log; }
+        grep -E "^stat::number_of_executed_units|^Done" build/fuzz/$name.log || true
+    done
+    echo "fuzz: $passed passed, $failed failed"
+    return $status
+}
+
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
 run)
-    install_missing
+    install_missing "${PACKAGES[@]}"
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
     exec build/release/app/quorvel "$@"
     ;;
 test)
-    install_missing
+    install_missing "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     build build/test -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_WERROR=ON
     ctest --test-dir build/test --output-on-failure -j2
     # The same tests again under the address and undefined-behaviour sanitizers.
     build build/asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_WERROR=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build/asan --output-on-failure -j2
+    build_fuzzers
+    run_fuzzers 10
+    ;;
+fuzz)
+    install_missing "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    build_fuzzers
+    run_fuzzers "${1:-60}"
+    ;;
+bench)
+    install_missing "${PACKAGES[@]}"
+    build build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=ON >/dev/null
+    build/bench/bench/bench_quorvel
     ;;
 *)
-    echo "usage: tools/dev.sh run|test" >&2
+    echo "usage: tools/dev.sh run|test|fuzz [SECONDS]|bench" >&2
     exit 2
     ;;
 esac

@@ -18,10 +18,10 @@ int document(QStringList args)
     TDBMaint db;
     if (!Ctl::openDatabase(db))
         return Ctl::Failed;
-    const FullDbDocumentResult doc = buildFullDbDocument(db);
+    const FullDbDocumentUtf8 doc = buildFullDbDocumentUtf8(db);
     if (!doc.complete)
         return Ctl::fail(QStringLiteral("expFailed"), doc.error);
-    Ctl::out(doc.text);
+    Ctl::out(QByteArrayView(doc.utf8));
     return Ctl::Success;
 }
 

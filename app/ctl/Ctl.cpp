@@ -26,6 +26,12 @@ void out(const QString &text)
     write(stdout, text);
 }
 
+void out(QByteArrayView utf8)
+{
+    std::fwrite(utf8.data(), 1, size_t(utf8.size()), stdout);
+    std::fflush(stdout);
+}
+
 void err(const QString &text)
 {
     write(stderr, text);

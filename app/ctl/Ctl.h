@@ -14,6 +14,7 @@ namespace Ctl {
 enum Exit { Success = 0, Failed = 1, Usage = 2 };
 
 void out(const QString &text);
+void out(QByteArrayView utf8);
 void err(const QString &text);
 
 // Writes the catalogue text of `key` (and `detail` on a line of its own) to

@@ -107,9 +107,12 @@ int main(int argc, char *argv[])
 
     QStringList args = app.arguments().mid(1);
     const qsizetype homeAt = args.indexOf(QStringLiteral("--home"));
-    if ((homeAt >= 0 && homeAt + 1 >= args.size()) || args.contains(QStringLiteral("--home=")))
+    if (homeAt >= 0 && homeAt + 1 >= args.size())
         return usage();
-    DataFolder::takeHomeArgument(args);
+    // An empty folder (a script's unset variable) is a mistake, never the default folder.
+    bool homeGiven = false;
+    if (DataFolder::takeHomeArgument(args, &homeGiven).isEmpty() && homeGiven)
+        return usage();
 
     if (args == QStringList{QStringLiteral("--help")}) {
         Ctl::out(usageText());

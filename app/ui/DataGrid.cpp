@@ -112,7 +112,9 @@ DataGrid::DataGrid(const QString &objectName, QWidget *parent)
     horizontalHeader()->setHighlightSections(false);
     // The hand cursor is shown over the title row only.
     horizontalHeader()->setCursor(Qt::PointingHandCursor);
-    horizontalHeader()->setResizeContentsPrecision(200);
+    // Columns fit the rows a screen shows, not thousands of rows: opening a
+    // large dataset costs no more than a small one.
+    horizontalHeader()->setResizeContentsPrecision(50);
     setModel(m_decorator);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClick);
 }

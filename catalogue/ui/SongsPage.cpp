@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -77,6 +78,7 @@ SongsPage::SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent)
     connect(cbSfilter, &QComboBox::activated, this, &SongsPage::cbSfilterChange);
     connect(cbSearch, &QComboBox::activated, this, &SongsPage::cbSearchChange);
     edSS->installEventFilter(this);
+    cbSfilter->installEventFilter(this);
     connect(btnDAdd, &QToolButton::clicked, this, &SongsPage::btnDAddClick);
     connect(btnDmod, &QToolButton::clicked, this, &SongsPage::btnDmodClick);
     connect(btnDDel, &QToolButton::clicked, this, &SongsPage::btnDDelClick);
@@ -91,14 +93,31 @@ bool SongsPage::refresh()
 {
     if (!reopen(Dset0))
         return false;
-    ComboList::fill(cbSfilter, ArtistOps::list(context().db(), QStringLiteral("*")));
     // The box always says what the grid shows: a filtered grid keeps its artist
-    // selected, and a filter on an artist that is gone is switched off.
-    const int filtered = Dset0->filtered() ? cbSfilter->findText(Dset0->filterValue().toString()) : -1;
-    if (filtered <= 0)
+    // selected, and a filter on an artist that is gone is switched off. Until
+    // the user reaches for the box it holds only "*" and that artist.
+    const QString artist = Dset0->filtered() ? Dset0->filterValue().toString() : QString();
+    const bool keep = !artist.isEmpty() && artist != QLatin1String("*") && ArtistOps::exists(context().db(), artist);
+    if (!keep)
         Dset0->setFiltered(false);
-    cbSfilter->setCurrentIndex(filtered > 0 ? filtered : 0);
+    TDBList shown{TDBObjlist{QStringLiteral("*"), QVariant(-1), QVariant(QStringLiteral("*")), QString()}};
+    if (keep)
+        shown << TDBObjlist{artist, QVariant(), QVariant(artist), QString()};
+    ComboList::fill(cbSfilter, shown);
+    cbSfilter->setCurrentIndex(keep ? 1 : 0);
+    m_artistsLoaded = false;
     return true;
+}
+
+void SongsPage::loadArtists()
+{
+    if (m_artistsLoaded)
+        return;
+    m_artistsLoaded = true;
+    const QString current = cbSfilter->currentText();
+    ComboList::fill(cbSfilter, ArtistOps::list(context().db(), QStringLiteral("*")));
+    const QSignalBlocker block(cbSfilter);
+    cbSfilter->setCurrentIndex(std::max(0, cbSfilter->findText(current)));
 }
 
 void SongsPage::entered()
@@ -150,6 +169,18 @@ bool SongsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edSS && event->type() == QEvent::KeyRelease)
         edSSKeyUp(static_cast<QKeyEvent *>(event)->key());
+    if (watched == cbSfilter) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::FocusIn:
+            loadArtists();
+            break;
+        default:
+            break;
+        }
+    }
     return PageBase::eventFilter(watched, event);
 }
 

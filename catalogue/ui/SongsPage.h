@@ -28,6 +28,10 @@ public:
     // Search on Enter: by code, or by a part of the title.
     void edSSKeyUp(int key);
     void cbSearchChange();
+    // Fills the artist filter box with every artist. The box gets them when
+    // the user first reaches for it, so that a refresh (and the start-up)
+    // does not grow with the catalogue.
+    void loadArtists();
     void btnDAddClick();
     void btnDmodClick();
     void btnDDelClick();
@@ -56,4 +60,5 @@ protected:
 
 private:
     TfrmSong &m_songDialog;
+    bool m_artistsLoaded = false;
 };

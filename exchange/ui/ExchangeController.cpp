@@ -119,18 +119,18 @@ void ExchangeController::restoreFromFile()
     if (m_savings->exec() != QDialog::Accepted)
         return;
 
-    // Read and checked here, so a damaged file never shows the waiting window.
-    const BackupFiles::ReadResult read = BackupFiles::readBackupFile(QDir(folder).filePath(m_savings->selectedName()));
+    // Checked here, so a damaged file never shows the waiting window.
+    const QString path = QDir(folder).filePath(m_savings->selectedName());
+    const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
     if (!read.ok) {
         Messages::error(m_window, text("restFailed") + QLatin1String("\r\n") + read.error);
         return;
     }
-    if (!BackupFiles::checksumMatches(read.fileText)) {
+    if (!read.checksumMatches) {
         Messages::error(m_window, text("checksumerror"));
         return;
     }
-    const QString document = read.document;
-    runImport([document](TDBMaint &db) { return ImportPipeline::importDocument(db, document); },
+    runImport([path](TDBMaint &db) { return ImportPipeline::restoreFile(db, path); },
               [this](const ImportResult &result) { restoreFinished(result); });
 }
 
@@ -161,7 +161,10 @@ void ExchangeController::setBusy(bool busy)
 
 void ExchangeController::restoreFinished(const ImportResult &result)
 {
-    if (result.ok()) {
+    if (result.status == ImportResult::ChecksumError) {
+        // The file changed after it was chosen.
+        Messages::error(m_window, text("checksumerror"));
+    } else if (result.ok()) {
         m_context.notifyDatabaseReplaced();
         Messages::information(m_window, text("restOver") + QLatin1String("\r\n") + result.report);
     } else if (result.status == ImportResult::NotBackedUp) {
