@@ -87,6 +87,8 @@ private slots:
         page.show();
         QVERIFY(page.refresh());
         QCOMPARE(page.Dset0->recordCount(), 2);
+        page.cbSfilter->setFocus(); // the artists are read when the user reaches for the box
+        page.loadArtists();
         QCOMPARE(page.cbSfilter->count(), 3); // "*" and two artists
         page.cbSfilter->setCurrentIndex(2);
         page.cbSfilterChange();
