@@ -76,10 +76,13 @@ run)
     ;;
 test)
     install_missing "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
-    build build/test -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_WERROR=ON
+    # No debug information in the first build (nothing reads it) and line tables
+    # only under the sanitizers (enough for their reports): both build faster.
+    build build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DQUORVEL_WERROR=ON -DQUORVEL_BENCH=OFF
     ctest --test-dir build/test --output-on-failure -j2
     # The same tests again under the address and undefined-behaviour sanitizers.
-    build build/asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_WERROR=ON -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF
+    build build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQUORVEL_WERROR=ON -DQUORVEL_SANITIZE=ON \
+        -DQUORVEL_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build/asan --output-on-failure -j2
     build_fuzzers
