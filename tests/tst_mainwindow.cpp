@@ -395,12 +395,17 @@ void TstMainWindow::buttons_carryIcons_hintsKept_geometryRemembered()
         }
         form.setWindowState(Qt::WindowNoState);
         form.setGeometry(40, 50, 1200, 760);
+        form.songsPage()->DBGrid0->setColumnWidth(1, 321);
         form.close();
     }
     TForm1 again(home.path());
     QVERIFY(again.FormCreate());
     QVERIFY(!again.isMaximized());
     QCOMPARE(again.size(), QSize(1200, 760));
+    again.show();
+    again.FormShow();
+    again.sbSongClick();
+    QCOMPARE(again.songsPage()->DBGrid0->columnWidth(1), 321);
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -149,6 +149,16 @@ void DataGrid::setDataset(TDataset *dataset)
     }
 }
 
+QList<int> DataGrid::columnWidths() const
+{
+    if (model()->columnCount() == 0)
+        return m_widths;
+    QList<int> widths;
+    for (int i = 0; i < model()->columnCount(); ++i)
+        widths << columnWidth(i);
+    return widths;
+}
+
 void DataGrid::setColumnTitles(const QStringList &titles)
 {
     m_titles = titles;

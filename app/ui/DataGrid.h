@@ -42,6 +42,11 @@ public:
     // Moves to the row whose `field` equals `value`; false when there is none.
     bool locate(const QString &field, const QVariant &value);
 
+    // The columns' widths as the user left them, and widths kept from an
+    // earlier run that the next opening takes instead of fitting the content.
+    QList<int> columnWidths() const;
+    void restoreColumnWidths(const QList<int> &widths) { m_widths = widths; }
+
     // A bookmark: the current row's `field` is kept (when the page is left) and
     // found again later (when it is shown); a row that is gone is ignored.
     void keepPosition(const QString &field = QStringLiteral("id"));

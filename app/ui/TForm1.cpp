@@ -7,6 +7,7 @@
 #include "app/texts/MoreTexts.h"
 #include "app/texts/Texts.h"
 #include "app/ui/Captions.h"
+#include "app/ui/DataGrid.h"
 #include "app/ui/Icons.h"
 #include "app/ui/Messages.h"
 #include "app/ui/TfrmAbout.h"
@@ -183,6 +184,18 @@ bool TForm1::FormCreate()
         QByteArray::fromBase64(m_context.settings().readString(QStringLiteral("windowGeometry"), QString()).toLatin1());
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         setWindowState(windowState() | Qt::WindowMaximized);
+    for (DataGrid *grid : findChildren<DataGrid *>()) {
+        QList<int> widths;
+        const QStringList stored =
+            m_context.settings().readString(QStringLiteral("columns_") + grid->objectName(), QString()).split(QLatin1Char(','));
+        for (const QString &w : stored) {
+            bool ok = false;
+            if (const int n = w.toInt(&ok); ok && n >= 0)
+                widths << n;
+        }
+        if (!widths.isEmpty() && widths.size() == stored.size())
+            grid->restoreColumnWidths(widths);
+    }
     // The metronome's click-track templates; without them both metronome buttons
     // are off for the run. The language is chosen later: the message is Hungarian.
     if (!m_metronome->loadTemplates().isEmpty()) {
@@ -225,12 +238,25 @@ void TForm1::FormShow()
     Icons::apply(this);
 }
 
+void TForm1::saveLayout()
+{
+    Settings &settings = m_context.settings();
+    settings.writeString(QStringLiteral("windowGeometry"), QString::fromLatin1(saveGeometry().toBase64()));
+    for (DataGrid *grid : findChildren<DataGrid *>()) {
+        QStringList widths;
+        for (int w : grid->columnWidths())
+            widths << QString::number(w);
+        if (!widths.isEmpty())
+            settings.writeString(QStringLiteral("columns_") + grid->objectName(), widths.join(QLatin1Char(',')));
+    }
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
     m_metronome->stop(); // releases the audio output
     m_context.log().AddLine(QStringLiteral("Program close"));
     if (m_context.db().Connected())
-        m_context.settings().writeString(QStringLiteral("windowGeometry"), QString::fromLatin1(saveGeometry().toBase64()));
+        saveLayout();
     QMainWindow::closeEvent(event);
 }
 

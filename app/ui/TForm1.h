@@ -95,6 +95,8 @@ private:
     PageBase *page(int index) const;
     // An import replaced the database: the first band, everything reloaded.
     void databaseReplaced();
+    // The window's place and the grids' column widths, for the next run.
+    void saveLayout();
 
     AppContext m_context;
     std::unique_ptr<TCheckObj> m_checkObj;
