@@ -167,11 +167,12 @@ QString findTitle(TDBMaint &db, const QString &bandId, const QString &text)
     pattern.replace(QLatin1Char('_'), QLatin1String("\\_"));
     pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
     // Only the band's songs: a catalogue song outside the repertoire must not
-    // hide a matching one the grid shows.
-    return db.FirstRowText(QStringLiteral("select songs.id from songs join repertoire on repertoire.song_id=songs.id "
-                                          "and repertoire.band_id=? where songs.id<>0 and ucase(songs.title) like "
-                                          "ucase(?) escape '\\' order by songs.id"),
-                           {toInt(bandId), pattern});
+    // hide a matching one the grid shows. The catalogue is read in code order
+    // and only a matching title is looked up in the repertoire.
+    return db.FirstRowText(QStringLiteral("select id from songs where id<>0 and ucase(title) like ucase(?) escape '\\' "
+                                          "and exists (select 1 from repertoire where repertoire.band_id=? and "
+                                          "repertoire.song_id=songs.id) order by id"),
+                           {pattern, toInt(bandId)});
 }
 
 CatalogueResult addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *newId)
