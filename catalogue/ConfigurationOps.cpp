@@ -31,9 +31,10 @@ bool isBase(TDBMaint &db, const QString &bandId, const QString &repcfgId)
 
 CatalogueResult add(TDBMaint &db, const QString &bandId, const QString &title, QString *newId)
 {
-    const int found = db.RecordCount(QStringLiteral("select id from repcfg where title=?"), {title});
-    if (found != 0)
-        return found < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+    const CatalogueResult check =
+        OpsSupport::unused(db, QStringLiteral("select id from repcfg where title=?"), {title});
+    if (!check.ok())
+        return check;
     TDBTransaction tx(db);
     if (!tx.isOpen())
         return CatalogueResult::failed(db.LastError);
@@ -58,10 +59,11 @@ CatalogueResult add(TDBMaint &db, const QString &bandId, const QString &title, Q
 
 CatalogueResult rename(TDBMaint &db, const QString &repcfgId, const QString &title)
 {
-    const int found =
-        db.RecordCount(QStringLiteral("select id from repcfg where title=? and id<>?"), {title, repcfgId.toInt()});
-    if (found != 0)
-        return found < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+    const CatalogueResult check =
+        OpsSupport::unused(db, QStringLiteral("select id from repcfg where title=? and id<>?"),
+                           {title, repcfgId.toInt()});
+    if (!check.ok())
+        return check;
     if (!db.ExecSql(QStringLiteral("update repcfg set title=? where id=?"), {title, repcfgId.toInt()}))
         return CatalogueResult::failed(db.LastError);
     return CatalogueResult::done();

@@ -39,6 +39,17 @@ inline CatalogueResult runAll(TDBMaint &db, const Statements &statements)
     return CatalogueResult::done();
 }
 
+// A name or title another row already holds is refused before anything changes:
+// done when `sql` finds no row, refused when it finds one, the engine's message
+// when the look-up fails.
+inline CatalogueResult unused(TDBMaint &db, const QString &sql, const QVariantList &binds)
+{
+    const int found = db.RecordCount(sql, binds);
+    if (found == 0)
+        return CatalogueResult::done();
+    return found < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+}
+
 // The id one above the table's highest (0 for an empty table); -1 with
 // db.LastError when the look-up fails. `table` is a fixed name, never user text.
 inline int nextId(TDBMaint &db, const char *table)

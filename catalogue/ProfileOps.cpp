@@ -72,9 +72,10 @@ QSet<int> songsOf(TDBMaint &db, const QString &bandId, const QString &profileId)
 CatalogueResult create(TDBMaint &db, const QString &bandId, const QString &title, const QList<int> &songIds,
                        QString *newId)
 {
-    const int found = db.RecordCount(QStringLiteral("select id from profiles where title=?"), {title});
-    if (found != 0)
-        return found < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+    const CatalogueResult check =
+        OpsSupport::unused(db, QStringLiteral("select id from profiles where title=?"), {title});
+    if (!check.ok())
+        return check;
     TDBTransaction tx(db);
     if (!tx.isOpen())
         return CatalogueResult::failed(db.LastError);
@@ -97,9 +98,10 @@ CatalogueResult create(TDBMaint &db, const QString &bandId, const QString &title
 CatalogueResult edit(TDBMaint &db, const QString &profileId, const QString &title, const QList<int> &songIds)
 {
     const int id = profileId.toInt();
-    const int found = db.RecordCount(QStringLiteral("select id from profiles where title=? and id<>?"), {title, id});
-    if (found != 0)
-        return found < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+    const CatalogueResult check =
+        OpsSupport::unused(db, QStringLiteral("select id from profiles where title=? and id<>?"), {title, id});
+    if (!check.ok())
+        return check;
     TDBTransaction tx(db);
     if (!tx.isOpen())
         return CatalogueResult::failed(db.LastError);

@@ -46,22 +46,28 @@ QString datasetSql()
         "LEFT JOIN Measure ON Measure.id=Songcfg.measure_id");
 }
 
-TDBList groupList(TDBMaint &db, const QString &bandId)
+namespace {
+
+// The band's groups by name, after `first` when it is given (the filter's "*").
+TDBList groups(TDBMaint &db, const QString &bandId, const QString &first)
 {
-    return db.SelectList(QStringLiteral("*"),
+    return db.SelectList(first,
                          QStringLiteral("Select SongGroups.id, SongGroups.name from (SongGroups inner join SongGroupsOf "
                                         "on SongGroupsOf.group_id=SongGroups.id) where SongGroupsOf.band_id=? order by "
                                         "name"),
                          QStringLiteral("ID"), QStringLiteral("name"), {bandId});
 }
 
+} // namespace
+
+TDBList groupList(TDBMaint &db, const QString &bandId)
+{
+    return groups(db, bandId, QStringLiteral("*"));
+}
+
 TDBList groupChoices(TDBMaint &db, const QString &bandId)
 {
-    return db.SelectList(QString(),
-                         QStringLiteral("Select SongGroups.id, SongGroups.name from (SongGroups inner join SongGroupsOf "
-                                        "on SongGroupsOf.group_id=SongGroups.id) where SongGroupsOf.band_id=? order by "
-                                        "name"),
-                         QStringLiteral("ID"), QStringLiteral("name"), {bandId});
+    return groups(db, bandId, QString());
 }
 
 TDBList songsToJoin(TDBMaint &db, const QString &bandId)

@@ -33,10 +33,11 @@ int codeCount(TDBMaint &db, int code, int excludeCode)
 
 CatalogueResult addSong(TDBMaint &db, const SongInput &song)
 {
-    const int found = db.RecordCount(QStringLiteral("Select * from songs where title=? and artist_id=?"),
-                                     {song.title.trimmed(), song.artistId});
-    if (found != 0)
-        return found < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+    const CatalogueResult check =
+        OpsSupport::unused(db, QStringLiteral("Select * from songs where title=? and artist_id=?"),
+                           {song.title.trimmed(), song.artistId});
+    if (!check.ok())
+        return check;
     const bool ok = db.ExecParams(
         QStringLiteral("insert into songs (id,title,artist_id,Link,lyrics, duration) values(?,?,?,?,?,?)"),
         {QString::number(song.code), song.title, QString::number(song.artistId), song.link, QString(),

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/PlaylistOps.h"
 
+#include "catalogue/OpsSupport.h"
+
 #include "playlists/SetLength.h"
 
 #include "store/DateFormat.h"
@@ -318,9 +320,10 @@ CatalogueResult addTitle(TDBMaint &db, const QString &name, int *newId)
     TDBTransaction tx(db);
     if (!tx.isOpen())
         return failed(db);
-    const int found = db.RecordCount(QStringLiteral("select * from programname where name=?"), {name});
-    if (found != 0)
-        return found < 0 ? failed(db) : CatalogueResult::refused();
+    const CatalogueResult check =
+        OpsSupport::unused(db, QStringLiteral("select * from programname where name=?"), {name});
+    if (!check.ok())
+        return check;
     const int max = db.MaxValue(QStringLiteral("select max(id) from programname"));
     if (max < 0 && !db.LastError.isEmpty())
         return failed(db);
