@@ -126,12 +126,18 @@ std::string tolerant(const QByteArray &s)
     return out;
 }
 
-QString errorText(const char *what)
+namespace {
+
+constexpr qsizetype Keep = 200;
+
+QString cut(QStringView value)
 {
-    // The library quotes the token it read last, which may be megabytes long:
-    // a quoted part keeps its first 200 characters.
-    const QString message = QString::fromUtf8(what);
-    constexpr qsizetype Keep = 200;
+    return value.size() > Keep + 1 ? value.left(Keep).toString() + QStringLiteral("…") : value.toString();
+}
+
+// Every part between a pair of single quotes keeps its first 200 characters.
+QString cutQuotedParts(const QString &message)
+{
     QString out;
     qsizetype from = 0;
     for (;;) {
@@ -142,12 +148,7 @@ QString errorText(const char *what)
         if (close < 0)
             close = message.size();
         out += QStringView(message).mid(from, open + 1 - from);
-        if (close - open - 1 > Keep + 1) {
-            out += QStringView(message).mid(open + 1, Keep);
-            out += QStringLiteral("…");
-        } else {
-            out += QStringView(message).mid(open + 1, close - open - 1);
-        }
+        out += cut(QStringView(message).mid(open + 1, close - open - 1));
         if (close < message.size())
             out += QLatin1Char('\'');
         from = close + 1;
@@ -155,6 +156,35 @@ QString errorText(const char *what)
             return out;
     }
     out += QStringView(message).mid(from);
+    return out;
+}
+
+} // namespace
+
+QString errorText(const char *what)
+{
+    // The library quotes values it read, which may be megabytes long. The token
+    // of a parse error ("last read: '...'") may hold quotes of its own and is
+    // followed by an optional "; expected ..." of the library's.
+    constexpr qsizetype MaxMessage = 1000;
+    const QString message = QString::fromUtf8(what);
+    const QLatin1String lead("last read: '");
+    QString out;
+    if (const qsizetype start = message.indexOf(lead); start >= 0) {
+        const qsizetype from = start + lead.size();
+        qsizetype tail = message.lastIndexOf(QLatin1String("; expected "));
+        if (tail < from)
+            tail = message.size();
+        qsizetype close = message.lastIndexOf(QLatin1Char('\''), tail - 1);
+        if (close < from)
+            close = tail;
+        out = message.left(from) + cut(QStringView(message).mid(from, close - from)) + message.mid(close);
+    } else {
+        out = cutQuotedParts(message);
+    }
+    // Whatever its shape, a message stays short.
+    if (out.size() > MaxMessage)
+        out = out.left(MaxMessage) + QStringLiteral("…");
     return out;
 }
 

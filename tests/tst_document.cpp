@@ -509,6 +509,8 @@ private slots:
         QTest::newRow("not a date") << QStringLiteral("{\"programme\": [ {\"id\": \"1\", \"band_id\": \"1\", \"progname_id\": \"1\","
                                                       " \"locdate\": \"x%1\", \"location\": \"\"}],\"checksum\" : \"X\"}").arg(huge);
         QTest::newRow("unterminated string") << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"%1,\"checksum\" : \"X\"}").arg(huge);
+        QTest::newRow("unterminated string with apostrophes")
+            << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"it's %1 'x' ,\"checksum\" : \"X\"}").arg(huge);
         QTest::newRow("long number") << QStringLiteral("{\"bands\": [ {\"id\": %1x, \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge);
     }
     void longOffendingValues_cutInTheReport()
