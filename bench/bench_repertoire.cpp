@@ -72,7 +72,7 @@ Bench::Timing measure(const std::function<void()> &step)
 
 struct Figures
 {
-    Bench::Timing refresh, filter, search, searchMiss, everyRow;
+    Bench::Timing refresh, filter, search, searchMiss, everyRow, firstFilter;
 };
 
 void readEveryRow(TDataset *dataset)
@@ -108,6 +108,13 @@ Figures songsPage(TForm1 &form)
         form.RefreshPage(TForm1::PageSongs);
         readEveryRow(page->Dset0);
     });
+    f.firstFilter = measure([&] {
+        form.RefreshPage(TForm1::PageSongs);
+        page->cbSfilter->setCurrentIndex(250 % page->cbSfilter->count());
+        page->cbSfilterChange();
+    });
+    page->cbSfilter->setCurrentIndex(0);
+    page->cbSfilterChange();
     return f;
 }
 
@@ -136,6 +143,13 @@ Figures repertoirePage(TForm1 &form)
         form.RefreshPage(TForm1::PageRep);
         readEveryRow(page->Dset1);
     });
+    f.firstFilter = measure([&] {
+        form.RefreshPage(TForm1::PageRep);
+        page->cbRFilter->setCurrentIndex(5 % page->cbRFilter->count());
+        page->cbRFilterChange();
+    });
+    page->cbRFilter->setCurrentIndex(0);
+    page->cbRFilterChange();
     if (page->Dset1->recordCount() != Songs + 1)
         qFatal("the repertoire shows %d rows", page->Dset1->recordCount());
     return f;
@@ -159,6 +173,13 @@ Figures profilesPage(TForm1 &form)
         form.RefreshPage(TForm1::PageProfiles);
         readEveryRow(page->Dset6);
     });
+    f.firstFilter = measure([&] {
+        form.RefreshPage(TForm1::PageProfiles);
+        page->cbProfil->setCurrentIndex(1);
+        page->cbProfilChange();
+    });
+    page->cbProfil->setCurrentIndex(0);
+    page->cbProfilChange();
     if (page->Dset6->recordCount() != Songs / 2)
         qFatal("the profile shows %d rows", page->Dset6->recordCount());
     return f;
@@ -222,5 +243,6 @@ int main(int argc, char *argv[])
     line("title search, match near the end", s.search, r.search, None);
     line("title search, no match", s.searchMiss, r.searchMiss, None);
     line("refresh, then every row read", s.everyRow, r.everyRow, p.everyRow);
+    line("refresh, then the first filter choice", s.firstFilter, r.firstFilter, p.firstFilter);
     return 0;
 }

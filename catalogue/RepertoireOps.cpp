@@ -23,7 +23,8 @@ QString datasetSql()
     // title, so only one group is sorted before the first rows show; the break
     // (no group) comes first. Only then are the rows completed, one by one as
     // they are read. The cross joins keep the ordered part the outer loop, so
-    // the rows come out in its order.
+    // the rows come out in its order. A group id in ?3 keeps that group's songs
+    // only (the filter), so only they are read and sorted.
     return QStringLiteral(
         "SELECT o.id AS id, o.title AS title, substr(Songs.duration,-5) AS duration, o.groupname AS groupname, "
         "Members.nname AS singer_name, Keys.\"key\" AS \"key\", Songcfg.tempo AS tempo, Measure.value AS measure, "
@@ -33,10 +34,11 @@ QString datasetSql()
         "Repertoire.active AS active "
         "FROM SongGroups CROSS JOIN Repertoire ON Repertoire.band_id=?1 AND Repertoire.group_id=SongGroups.id "
         "JOIN Songs ON Songs.id=Repertoire.song_id "
+        "WHERE ?3 IS NULL OR SongGroups.id=?3 "
         "UNION ALL "
         "SELECT Repertoire.song_id, Songs.title, NULL, Repertoire.active "
         "FROM Repertoire JOIN Songs ON Songs.id=Repertoire.song_id "
-        "WHERE Repertoire.band_id=?1 AND Repertoire.group_id<0 "
+        "WHERE Repertoire.band_id=?1 AND Repertoire.group_id<0 AND ?3 IS NULL "
         "ORDER BY groupname, title LIMIT -1) AS o "
         "CROSS JOIN Repcfg ON Repcfg.id=?2 AND Repcfg.band_id=?1 "
         "CROSS JOIN Songcfg ON Songcfg.repcfg_id=Repcfg.id AND Songcfg.song_id=o.id "

@@ -124,7 +124,7 @@ bool RepertoirePage::refresh()
 {
     Dset1->close();
     Dset1->setFiltered(false);
-    Dset1->setParams({idParam(context().CurrentBandId()), idParam(context().CurrentRepcfgId())});
+    Dset1->setParams({idParam(context().CurrentBandId()), idParam(context().CurrentRepcfgId()), QVariant()});
     if (!reopen(Dset1))
         return false;
     ComboList::fill(cbRFilter, RepertoireOps::groupList(context().db(), context().CurrentBandId()));
@@ -169,11 +169,12 @@ bool RepertoirePage::eventFilter(QObject *watched, QEvent *event)
 
 void RepertoirePage::applyGroupFilter()
 {
-    Dset1->setFiltered(false);
-    if (cbRFilter->currentIndex() > 0) {
-        Dset1->setFilter(QStringLiteral("groupname"), cbRFilter->currentText());
-        Dset1->setFiltered(true);
-    }
+    // The engine reads the chosen group's rows only, instead of every row
+    // being read to be filtered here.
+    const QVariant group =
+        cbRFilter->currentIndex() > 0 ? idParam(ComboList::selectedId(cbRFilter)) : QVariant();
+    Dset1->setParams({idParam(context().CurrentBandId()), idParam(context().CurrentRepcfgId()), group});
+    reopen(Dset1);
 }
 
 void RepertoirePage::cbRFilterChange()
