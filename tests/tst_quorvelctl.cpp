@@ -177,6 +177,46 @@ private slots:
         QCOMPARE(f.readAll(), BackupFiles::fileBytes(buildFullDbDocument(*db).text));
     }
 
+    // A refused row stops the import unless the good rows are asked for; a dry
+    // run changes nothing; what is exported reads back the same.
+    void songFiles_previewImportExport()
+    {
+        QTemporaryDir home;
+        const QString csv = home.filePath(QStringLiteral("in.csv"));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xef\xbb\xbf" "code;title;artist;duration;link\r\n5;\"Hello; world\";Abba;03:10;\r\n"
+                "6;Second;Abba;3:1x;\r\n");
+        f.close();
+        const QString dir = home.path();
+        auto exported = [&] { return ctl({"--home", dir, "export-songs"}); };
+
+        Run r = ctl({"--home", dir, "import-songs", csv, "--dry-run"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains("new song, new artist") && r.out.contains("refused: duration not mm:ss"),
+                 r.out.constData());
+        QCOMPARE(exported().out, QByteArray("code,title,artist,duration,link\r\n"));
+
+        r = ctl({"--home", dir, "import-songs", csv});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.contains("nothing was imported"));
+        QCOMPARE(exported().out, QByteArray("code,title,artist,duration,link\r\n"));
+
+        QCOMPARE(ctl({"--home", dir, "import-songs", csv, "--skip-refused"}).exitCode, 0);
+        const Run out = exported();
+        QCOMPARE(out.exitCode, 0);
+        QVERIFY2(out.out.contains("5,\"Hello; World\",Abba,03:10,"), out.out.constData());
+
+        const QString again = home.filePath(QStringLiteral("out.csv"));
+        QCOMPARE(ctl({"--home", dir, "export-songs", "-o", again}).exitCode, 0);
+        r = ctl({"--home", dir, "import-songs", again, "--dry-run"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("already there"), r.out.constData());
+
+        QCOMPARE(ctl({"--home", dir, "import-songs"}).exitCode, 2);
+        QCOMPARE(ctl({"--home", dir, "import-songs", home.filePath(QStringLiteral("none.csv"))}).exitCode, 1);
+    }
+
     void restore_importsAGoodFileAndRefusesATamperedOne()
     {
         TestHome home;
