@@ -62,13 +62,13 @@ private:
     static QByteArray line(const QString &cmd, const QJsonObject &params, const QString &dbase = QString())
     {
         QJsonObject o;
-        o.insert(QLatin1String("desthost"), QStringLiteral("127.0.0.9"));
+        o.insert(QLatin1String("desthost"), QStringLiteral("127.0.0.1"));
         o.insert(QLatin1String("cmd"), cmd);
-        o.insert(QLatin1String("messageid"), QStringLiteral("9") + QTime::currentTime().toString(QStringLiteral("mmsszzz")));
+        o.insert(QLatin1String("messageid"), QStringLiteral("1") + QTime::currentTime().toString(QStringLiteral("mmsszzz")));
         o.insert(QLatin1String("method"), QStringLiteral("response"));
         o.insert(QLatin1String("version"), QStringLiteral("1.4"));
         const QString sum = QStringLiteral("QT27MV1.4") + o.value(QLatin1String("messageid")).toString()
-                            + QStringLiteral("re.9");
+                            + QStringLiteral("re.1");
         o.insert(QLatin1String("checksum"),
                  QString::fromLatin1(QCryptographicHash::hash(sum.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper()));
         if (!dbase.isEmpty())

@@ -17,6 +17,9 @@ inline constexpr const char *DialogWsdl = "http://localhost:9999/HarbiloWs/HbWeb
 inline constexpr const char *StartupWsdl = "localhost:8080/HarbiloWs/HbWebService?wsdl";
 inline constexpr const char *DefaultNameSpace = "http://harbilo.ws/";
 
+// The title of the backup folder's picker (the same in both languages).
+inline constexpr const char *FolderPickerTitle = "Select Directory";
+
 // Setting that may replace the salt of the server link's message checksum.
 inline constexpr const char *ServerKeySetting = "serverKey";
 

@@ -93,11 +93,11 @@ QByteArray ServerPeer::line(const QString &cmd, const Params &params, const QStr
                             const QString &key, const QString &method)
 {
     QJsonObject o;
-    o.insert(QLatin1String("desthost"), QStringLiteral("127.0.0.9"));
+    o.insert(QLatin1String("desthost"), QStringLiteral("127.0.0.1"));
     o.insert(QLatin1String("cmd"), cmd);
     if (!ack.isEmpty())
         o.insert(QLatin1String("ack"), ack);
-    o.insert(QLatin1String("messageid"), QStringLiteral("9") + QTime::currentTime().toString(QStringLiteral("mmsszzz")));
+    o.insert(QLatin1String("messageid"), QStringLiteral("1") + QTime::currentTime().toString(QStringLiteral("mmsszzz")));
     o.insert(QLatin1String("method"), method);
     o.insert(QLatin1String("version"), QStringLiteral("1.4"));
     o.insert(QLatin1String("checksum"), checksumOf(key, o));

@@ -109,7 +109,7 @@ private slots:
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QList<int>>("shown");
-        QTest::newRow("stored") << "10.0.0.7.20000" << QList<int>{10, 0, 0, 7, 20000};
+        QTest::newRow("stored") << "127.0.0.1.20000" << QList<int>{127, 0, 0, 1, 20000};
         QTest::newRow("empty") << "" << QList<int>{192, 168, 0, 75, 16639};
     }
     void dialog_showsTheServerSetting()
@@ -138,17 +138,17 @@ private slots:
         TfrmXchange dlg(settings);
         QSignalSpy wsdl(&dlg, &TfrmXchange::wsdlChanged);
         dlg.show();
-        dlg.seIp01->setValue(10);
-        dlg.seIp02->setValue(1);
-        dlg.seIp03->setValue(2);
-        dlg.seIp04->setValue(3);
+        dlg.seIp01->setValue(127);
+        dlg.seIp02->setValue(0);
+        dlg.seIp03->setValue(0);
+        dlg.seIp04->setValue(1);
         dlg.sePort->setValue(6000);
         dlg.edNameSpace->setText(QStringLiteral("urn:test"));
         dlg.edWsdl->setText(QStringLiteral("http://127.0.0.1:1/x?wsdl"));
         dlg.edPath->setText(QStringLiteral("/not/stored"));
         dlg.btnOk->click();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(settings.readString(QStringLiteral("server"), QString()), QStringLiteral("10.1.2.3.6000"));
+        QCOMPARE(settings.readString(QStringLiteral("server"), QString()), QStringLiteral("127.0.0.1.6000"));
         QCOMPARE(settings.readString(QStringLiteral("wsNameSpace"), QString()), QStringLiteral("urn:test"));
         QCOMPARE(settings.readString(QStringLiteral("wsdl"), QString()), QStringLiteral("http://127.0.0.1:1/x?wsdl"));
         QCOMPARE(settings.readString(QStringLiteral("exportdir"), QStringLiteral("unset")), QStringLiteral("unset"));

@@ -29,9 +29,9 @@ QString sha1(const QString &text)
 // A server line with the params written as given (raw JSON text, or none).
 QByteArray rawLine(const QByteArray &params, const QString &key = Key, const QByteArray &cmd = "CMPCGET")
 {
-    const QString checksum = sha1(key + QStringLiteral("1.49123456re.9"));
-    QByteArray line = "#{\"desthost\":\"127.0.0.9\",\"cmd\":\"" + cmd
-                      + "\",\"messageid\":\"9123456\",\"method\":\"response\",\"version\":\"1.4\",\"checksum\":\""
+    const QString checksum = sha1(key + QStringLiteral("1.41123456re.1"));
+    QByteArray line = "#{\"desthost\":\"127.0.0.1\",\"cmd\":\"" + cmd
+                      + "\",\"messageid\":\"1123456\",\"method\":\"response\",\"version\":\"1.4\",\"checksum\":\""
                       + checksum.toLatin1() + '"';
     if (!params.isNull())
         line += ",\"params\":" + params;
@@ -121,11 +121,11 @@ void TstServerLink::buildMessage_writesMembersInOrderWithTheirEscapes()
     u.addParam(QStringLiteral("pmessagesize"), QStringLiteral("15320"));
     u.addParam(QStringLiteral("pdatapartsize"), QStringLiteral("7000"));
     const QString dbase = QStringLiteral("a\"b/c\\d\be\tf\ng\fh\ri") + QChar(1) + QStringLiteral("ő😀");
-    const QString line = u.buildMessage(QStringLiteral("192.168.1.75"), QStringLiteral("CMPCPOST"),
+    const QString line = u.buildMessage(QStringLiteral("127.0.0.1"), QStringLiteral("CMPCPOST"),
                                         QStringLiteral("1.4"), dbase, QStringLiteral("request"),
                                         QStringLiteral("753456789"), QStringLiteral("ak/1"));
-    const QString checksum = sha1(QStringLiteral("QT27MV1.4753456789re.75"));
-    QCOMPARE(line, QStringLiteral("#{\"desthost\":\"192.168.1.75\",\"cmd\":\"CMPCPOST\",\"ack\":\"ak\\/1\","
+    const QString checksum = sha1(QStringLiteral("QT27MV1.4753456789re.1"));
+    QCOMPARE(line, QStringLiteral("#{\"desthost\":\"127.0.0.1\",\"cmd\":\"CMPCPOST\",\"ack\":\"ak\\/1\","
                                   "\"messageid\":\"753456789\",\"method\":\"request\",\"version\":\"1.4\","
                                   "\"checksum\":\"%1\",\"dbase\":\"a\\\"b\\/c\\\\d\\be\\tf\\ng\\fh\\ri\\u0001ő😀\","
                                   "\"params\":[{\"pcounter\":\"0\"},{\"pmessagesize\":\"15320\"},"
@@ -146,11 +146,11 @@ void TstServerLink::buildMessage_leavesOutWhatIsNotGiven()
                  .arg(checksum));
     // No message id given: one is made, and the checksum follows it.
     Tjsonutils reader;
-    QVERIFY(reader.parseMessage(u.buildMessage(QStringLiteral("10.0.0.7"), QStringLiteral("CMPCGET"),
+    QVERIFY(reader.parseMessage(u.buildMessage(QStringLiteral("127.0.0.1"), QStringLiteral("CMPCGET"),
                                                QStringLiteral("1.4"), QString(), QStringLiteral("request"))
                                     .toUtf8()));
-    QCOMPARE(reader.messageid.size(), 1 + 7);
-    QVERIFY(reader.messageid.startsWith(QLatin1Char('7')));
+    QCOMPARE(reader.messageid.size(), 2 + 7);
+    QVERIFY(reader.messageid.startsWith(QLatin1String(".1")));
     QCOMPARE(reader.getParam(QStringLiteral("pcounter")), QStringLiteral("3"));
 }
 
@@ -158,8 +158,9 @@ void TstServerLink::makeMessageId_takesTheHostTailAndTheTime_data()
 {
     QTest::addColumn<QString>("desthost");
     QTest::addColumn<QString>("id");
-    QTest::newRow("192.168.1.75") << QStringLiteral("192.168.1.75") << QStringLiteral("753456789");
-    QTest::newRow("10.0.0.7") << QStringLiteral("10.0.0.7") << QStringLiteral("73456789");
+    // As many characters of the end as the part before the first dot has, less one.
+    QTest::newRow("127.0.0.1") << QStringLiteral("127.0.0.1") << QStringLiteral(".13456789");
+    QTest::newRow("a short first part") << QStringLiteral("lo.cal") << QStringLiteral("l3456789");
     QTest::newRow("no dot") << QStringLiteral("localhost") << QStringLiteral("3456789");
 }
 
@@ -208,12 +209,12 @@ void TstServerLink::parseMessage_readsBackWhatBuildMessageWrote()
     Tjsonutils writer;
     writer.addParam(QStringLiteral("pcounter"), QStringLiteral("2"));
     const QString dbase = QStringLiteral("\"x\": \"a\\\"b\"\r\n/\t") + QChar(31) + QStringLiteral("ű😀");
-    const QString line = writer.buildMessage(QStringLiteral("192.168.1.20"), QStringLiteral("CMPCPOST"),
+    const QString line = writer.buildMessage(QStringLiteral("127.0.0.1"), QStringLiteral("CMPCPOST"),
                                              QStringLiteral("1.4"), dbase, QStringLiteral("request"), QString(),
                                              QStringLiteral("ok"));
     Tjsonutils reader;
     QVERIFY(reader.parseMessage(line.toUtf8()));
-    QCOMPARE(reader.desthost, QStringLiteral("192.168.1.20"));
+    QCOMPARE(reader.desthost, QStringLiteral("127.0.0.1"));
     QCOMPARE(reader.cmd, QStringLiteral("CMPCPOST"));
     QCOMPARE(reader.ack, QStringLiteral("ok"));
     QCOMPARE(reader.method, QStringLiteral("request"));

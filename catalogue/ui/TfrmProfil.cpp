@@ -49,9 +49,10 @@ TfrmProfil::TfrmProfil(QWidget *parent) : QDialog(parent)
     clbProfil->setObjectName(QStringLiteral("clbProfil"));
     clbProfil->setUniformItemSizes(true);
     clbProfil->installEventFilter(this);
-    btnSelectAll = toolButton(this, "btnSelectAll", QStringLiteral("\u2611"), QStringLiteral("Select all"));
-    btnSelectInverse = toolButton(this, "btnSelectInverse", QStringLiteral("\u21C4"), QStringLiteral("Invert selection"));
-    btnSelectNone = toolButton(this, "btnSelectNone", QStringLiteral("\u2610"), QStringLiteral("Select none"));
+    btnSelectAll = toolButton(this, "btnSelectAll", QStringLiteral("\u2611"), Texts::Text(QStringLiteral("selectall")));
+    btnSelectInverse = toolButton(this, "btnSelectInverse", QStringLiteral("\u21C4"),
+                                   Texts::Text(QStringLiteral("selectinvert")));
+    btnSelectNone = toolButton(this, "btnSelectNone", QStringLiteral("\u2610"), Texts::Text(QStringLiteral("selectnone")));
     const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
     btnOk = buttons.ok;
     btnCancel = buttons.cancel;

@@ -190,7 +190,7 @@ void TfrmXchange::rg1Click(int index)
 void TfrmXchange::btnBrowseClick()
 {
     const QString start = m_settings.readString(QStringLiteral("exportdir"), ExchangeSettings::defaultExportDir());
-    const QString dir = Pickers::existingDirectory(this, QStringLiteral("Select Directory"), start);
+    const QString dir = Pickers::existingDirectory(this, QLatin1String(ExchangeSettings::FolderPickerTitle), start);
     if (dir.isEmpty())
         return;
     m_settings.writeString(QStringLiteral("exportdir"), dir);
