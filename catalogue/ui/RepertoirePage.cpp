@@ -122,10 +122,7 @@ RepertoirePage::RepertoirePage(AppContext &context, TfrmName &names, TCheckObj &
 
 bool RepertoirePage::refresh()
 {
-    Dset1->close();
-    Dset1->setFiltered(false);
-    Dset1->setParams({idParam(context().CurrentBandId()), idParam(context().CurrentRepcfgId()), QVariant()});
-    if (!reopen(Dset1))
+    if (!openRows(QVariant()))
         return false;
     ComboList::fill(cbRFilter, RepertoireOps::groupList(context().db(), context().CurrentBandId()));
     cbRFilter->setCurrentIndex(0);
@@ -167,14 +164,17 @@ bool RepertoirePage::eventFilter(QObject *watched, QEvent *event)
     return PageBase::eventFilter(watched, event);
 }
 
+bool RepertoirePage::openRows(const QVariant &groupId)
+{
+    Dset1->setParams({idParam(context().CurrentBandId()), idParam(context().CurrentRepcfgId()), groupId});
+    return reopen(Dset1);
+}
+
 void RepertoirePage::applyGroupFilter()
 {
     // The engine reads the chosen group's rows only, instead of every row
     // being read to be filtered here.
-    const QVariant group =
-        cbRFilter->currentIndex() > 0 ? idParam(ComboList::selectedId(cbRFilter)) : QVariant();
-    Dset1->setParams({idParam(context().CurrentBandId()), idParam(context().CurrentRepcfgId()), group});
-    reopen(Dset1);
+    openRows(cbRFilter->currentIndex() > 0 ? idParam(ComboList::selectedId(cbRFilter)) : QVariant());
 }
 
 void RepertoirePage::cbRFilterChange()

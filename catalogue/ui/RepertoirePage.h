@@ -77,6 +77,8 @@ private:
     // Selects the configuration `id` in cbconfig and makes it the current one.
     void chooseConfiguration(const QString &id);
     // Switches the group filter to the group shown in cbRFilter ("*": off).
+    // The rows of the band and configuration shown, of one group or (null) all.
+    bool openRows(const QVariant &groupId);
     void applyGroupFilter();
 
     TfrmName &m_names;
