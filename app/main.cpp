@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/DataFolder.h"
-#include "app/ui/Icons.h"
-#include "app/ui/Messages.h"
+#include "base/DataFolder.h"
+#include "widgets/Icons.h"
+#include "widgets/Messages.h"
 #include "app/ui/TForm1.h"
 
 #include <QApplication>

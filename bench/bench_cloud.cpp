@@ -6,9 +6,9 @@
 // XML, worker threads and the import).
 #include "FakeHbService.h"
 
-#include "app/AppContext.h"
-#include "app/Settings.h"
-#include "app/texts/Texts.h"
+#include "context/AppContext.h"
+#include "base/Settings.h"
+#include "base/texts/Texts.h"
 #include "exchange/CloudTransfer.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportPipeline.h"

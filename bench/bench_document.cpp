@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Times the full-database document on a database of about 100,000 rows: the
 // document build, the restore import, and sqlite3's own .dump as a yardstick.
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/ImportPipeline.h"
 #include "exchange/DocumentImport.h"

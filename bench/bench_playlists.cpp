@@ -4,8 +4,8 @@
 // entries (breaks among them), beside 19 smaller bands: page refresh, choosing
 // a playlist, and the editor opening, moving an entry and saving.
 #include "BenchSupport.h"
-#include "app/AppContext.h"
-#include "app/ui/Messages.h"
+#include "context/AppContext.h"
+#include "widgets/Messages.h"
 #include "app/ui/TForm1.h"
 #include "catalogue/ui/TfrmName.h"
 #include "playlists/PlaylistOps.h"

@@ -5,9 +5,9 @@
 // as whole processes and in process, with sqlite3's .dump and load of the same
 // file as yardsticks. Run by `tools/dev.sh bench` on a Release build.
 #include "BenchSupport.h"
-#include "app/Settings.h"
-#include "app/texts/Texts.h"
-#include "app/ui/Messages.h"
+#include "base/Settings.h"
+#include "base/texts/Texts.h"
+#include "widgets/Messages.h"
 #include "app/ui/TForm1.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"

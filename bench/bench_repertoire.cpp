@@ -3,7 +3,7 @@
 // 10 bands, 20,000 songs and full repertoires in three configurations: page
 // refresh, filter and search, each as the user triggers it.
 #include "BenchSupport.h"
-#include "app/ui/Messages.h"
+#include "widgets/Messages.h"
 #include "app/ui/TForm1.h"
 #include "catalogue/ui/ProfilesPage.h"
 #include "catalogue/ui/RepertoirePage.h"

@@ -3,7 +3,7 @@
 // 127.0.0.1: the export against the protocol's floor (a 100 ms pause before
 // each message), and the import of the received document against a restore
 // from a backup file of the same document.
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportPipeline.h"

@@ -4,7 +4,7 @@
 // the change to one member, each as the user triggers it, with the number of
 // statements the engine started for one refresh.
 #include "BenchSupport.h"
-#include "app/ui/Messages.h"
+#include "widgets/Messages.h"
 #include "app/ui/TForm1.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "store/Database.h"

@@ -2,7 +2,7 @@
 // The Songs page with 10,000 songs against an empty catalogue: page refresh,
 // artist filter and title search, each as the user triggers it.
 #include "BenchSupport.h"
-#include "app/ui/Messages.h"
+#include "widgets/Messages.h"
 #include "app/ui/TForm1.h"
 #include "catalogue/ui/SongsPage.h"
 #include "store/Database.h"

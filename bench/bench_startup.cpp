@@ -2,8 +2,8 @@
 // Start-up to the first shown frame, on an empty database and on large ones
 // (5,000 and 20,000 songs, 20 bands with repertoires, configurations and playlists).
 #include "BenchSupport.h"
-#include "app/ui/Messages.h"
-#include "app/Settings.h"
+#include "widgets/Messages.h"
+#include "base/Settings.h"
 #include "app/ui/TForm1.h"
 #include "store/Database.h"
 #include "store/TDBMaint.h"

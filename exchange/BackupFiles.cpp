@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/BackupFiles.h"
 
-#include "app/DataFolder.h"
+#include "base/DataFolder.h"
 #include "exchange/DocumentImport.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/Tjsonutils.h"

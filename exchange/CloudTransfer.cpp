@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/CloudTransfer.h"
 
-#include "app/AppContext.h"
-#include "app/Settings.h"
-#include "app/TNaplo.h"
-#include "app/texts/Texts.h"
+#include "context/AppContext.h"
+#include "base/Settings.h"
+#include "base/TNaplo.h"
+#include "base/texts/Texts.h"
 #include "exchange/DocumentImport.h"
 #include "store/Utils.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/DocumentImport.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/Tjsonutils.h"
 #include "store/Statement.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/DataFolder.h"
+#include "base/DataFolder.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/SoapClient.h"
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "exchange/XmlTree.h"
 
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FuzzSupport.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "store/Database.h"
 #include "store/TDBMaint.h"
 

@@ -2,7 +2,7 @@
 // The settings file reader: any file reads, and a value written reads back.
 #include "FuzzSupport.h"
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/SetLength.h"
 
-#include "app/texts/MoreTexts.h"
+#include "base/texts/MoreTexts.h"
 #include "store/TDBMaint.h"
 
 #include <cstdlib>

@@ -4,11 +4,11 @@
 // shown. Included by one test source per executable.
 #pragma once
 
-#include "app/Settings.h"
-#include "app/texts/Texts.h"
-#include "app/ui/Captions.h"
-#include "app/ui/DataGrid.h"
-#include "app/ui/Messages.h"
+#include "base/Settings.h"
+#include "base/texts/Texts.h"
+#include "widgets/Captions.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Messages.h"
 #include "app/ui/TForm1.h"
 #include "catalogue/ui/ProfilesPage.h"
 #include "catalogue/ui/RepertoirePage.h"

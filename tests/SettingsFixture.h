@@ -4,13 +4,13 @@
 #pragma once
 
 #include "BandsFixture.h"
-#include "app/texts/Texts.h"
-#include "app/ui/DataGrid.h"
-#include "app/ui/Messages.h"
+#include "base/texts/Texts.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Messages.h"
 #include "app/ui/TForm1.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "store/TDataset.h"
-#include "store/ui/TCheckObj.h"
+#include "widgets/TCheckObj.h"
 #include "testsupport/ModalAnswer.h"
 #include "testsupport/TestHome.h"
 

@@ -3,16 +3,16 @@
 // modal dialog while it is shown. Included by one test source per executable.
 #pragma once
 
-#include "app/ui/DataGrid.h"
-#include "app/ui/Messages.h"
-#include "app/ui/Shell.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Messages.h"
+#include "widgets/Shell.h"
 #include "app/ui/TForm1.h"
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "catalogue/ui/SongsPage.h"
 #include "catalogue/ui/TfrmName.h"
 #include "catalogue/ui/TfrmSong.h"
 #include "catalogue/ui/TfrmSongImport.h"
-#include "app/ui/Pickers.h"
+#include "widgets/Pickers.h"
 #include "store/TDataset.h"
 #include "testsupport/TestHome.h"
 

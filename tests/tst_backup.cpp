@@ -3,7 +3,7 @@
 #include "ExchangeFixture.h"
 #include "testsupport/TestHome.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/Tjsonutils.h"
 #include "exchange/ImportPipeline.h"

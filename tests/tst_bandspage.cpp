@@ -3,7 +3,7 @@
 // answered, message boxes scripted, the database read afterwards.
 #include "SettingsFixture.h"
 
-#include "app/ui/Captions.h"
+#include "widgets/Captions.h"
 #include "catalogue/ui/ProfilesPage.h"
 #include "catalogue/ui/RepertoirePage.h"
 #include "catalogue/ui/TfrmBandName.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "app/ui/Messages.h"
-#include "store/ui/TCheckObj.h"
+#include "widgets/Messages.h"
+#include "widgets/TCheckObj.h"
 
 #include <QComboBox>
 #include <QDialog>

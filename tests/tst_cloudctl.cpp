@@ -4,8 +4,8 @@
 #include "FakeHbService.h"
 #include "testsupport/TestHome.h"
 
-#include "app/Settings.h"
-#include "app/texts/Texts.h"
+#include "base/Settings.h"
+#include "base/texts/Texts.h"
 #include "exchange/FullDbDocument.h"
 #include "store/TDBMaint.h"
 

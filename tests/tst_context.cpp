@@ -3,18 +3,18 @@
 // with their signals, and a page built from a context alone, without the window.
 #include "testsupport/TestHome.h"
 
-#include "app/AppContext.h"
-#include "app/Settings.h"
-#include "app/ui/DataGrid.h"
-#include "app/ui/Messages.h"
-#include "app/texts/Texts.h"
+#include "context/AppContext.h"
+#include "base/Settings.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Messages.h"
+#include "base/texts/Texts.h"
 #include "catalogue/ui/SongsPage.h"
 #include "catalogue/ui/TfrmName.h"
 #include "catalogue/ui/TfrmSong.h"
 #include "store/RowModel.h"
 #include "store/Statement.h"
 #include "store/TDataset.h"
-#include "store/ui/TCheckObj.h"
+#include "widgets/TCheckObj.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // the backup holds it, never between, and the database always opens.
 #include "testsupport/TestHome.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
 #include "store/Database.h"

@@ -3,7 +3,7 @@
 #include "ExchangeFixture.h"
 #include "testsupport/TestHome.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "exchange/DocumentImport.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/JsonReader.h"

@@ -5,8 +5,8 @@
 #include "ExchangeFixture.h"
 #include "testsupport/TestHome.h"
 
-#include "app/Settings.h"
-#include "app/texts/Texts.h"
+#include "base/Settings.h"
+#include "base/texts/Texts.h"
 #include "exchange/DocumentImport.h"
 #include "exchange/ImportPipeline.h"
 #include "store/TDBMaint.h"

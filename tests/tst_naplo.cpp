@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/TNaplo.h"
+#include "base/TNaplo.h"
 #include "testsupport/TestHome.h"
 
 #include <QFile>

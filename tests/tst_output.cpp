@@ -3,7 +3,7 @@
 // workbooks (read back with a spreadsheet library).
 #include "testsupport/TestHome.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "playlists/ExportQueries.h"
 #include "playlists/PlaylistReport.h"
 #include "store/TDBMaint.h"

@@ -2,8 +2,8 @@
 // The playlist editor on its own: the two lists, moves by buttons, keys and
 // drag, numbering, labels, search, import, titles and the OK checks.
 #include "PlaylistsFixture.h"
-#include "app/texts/Texts.h"
-#include "app/ui/Messages.h"
+#include "base/texts/Texts.h"
+#include "widgets/Messages.h"
 #include "catalogue/ui/TfrmName.h"
 #include "playlists/ui/TfrmList.h"
 #include "testsupport/ModalAnswer.h"

@@ -4,7 +4,7 @@
 #include "ServerPeer.h"
 #include "testsupport/TestHome.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "exchange/FullDbDocument.h"
 #include "store/TDBMaint.h"
 

@@ -4,7 +4,7 @@
 #include "ServerPeer.h"
 #include "testsupport/TestHome.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ServerLink.h"
 #include "exchange/Tjsonutils.h"

@@ -6,9 +6,9 @@
 #include "testsupport/ModalAnswer.h"
 #include "testsupport/TestHome.h"
 
-#include "app/Settings.h"
-#include "app/texts/Texts.h"
-#include "app/ui/Messages.h"
+#include "base/Settings.h"
+#include "base/texts/Texts.h"
+#include "widgets/Messages.h"
 #include "app/ui/TForm1.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "testsupport/TestHome.h"
 
 #include <QFile>

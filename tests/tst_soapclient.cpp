@@ -5,7 +5,7 @@
 #include "FakeHbService.h"
 #include "testsupport/TestHome.h"
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "exchange/CloudWorkers.h"
 #include "exchange/HbWebService.h"
 

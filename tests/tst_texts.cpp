@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/ui/TfrmAbout.h"
-#include "app/ui/Captions.h"
-#include "app/texts/Texts.h"
+#include "widgets/Captions.h"
+#include "base/texts/Texts.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -4,15 +4,15 @@
 #include "testsupport/ModalAnswer.h"
 #include "testsupport/TestHome.h"
 
-#include "app/ui/Messages.h"
-#include "app/Settings.h"
+#include "widgets/Messages.h"
+#include "base/Settings.h"
 #include "app/ui/TForm1.h"
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/SongsPage.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/ui/ExchangeController.h"
-#include "exchange/ui/TRadioGroup.h"
+#include "widgets/TRadioGroup.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>

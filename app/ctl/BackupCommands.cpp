@@ -2,8 +2,8 @@
 // document, backup and restore: the full-database document and backup files.
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
-#include "app/texts/MoreTexts.h"
-#include "app/texts/Texts.h"
+#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportPipeline.h"

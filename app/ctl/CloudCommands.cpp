@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // cloud-export and cloud-import: the web-service transfers, as the window makes them.
-#include "app/AppContext.h"
-#include "app/Settings.h"
-#include "app/TNaplo.h"
+#include "context/AppContext.h"
+#include "base/Settings.h"
+#include "base/TNaplo.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "exchange/CloudTransfer.h"
 #include "exchange/ExchangeSettings.h"
 

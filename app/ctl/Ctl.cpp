@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/ctl/Ctl.h"
 
-#include "app/DataFolder.h"
-#include "app/texts/Texts.h"
+#include "base/DataFolder.h"
+#include "base/texts/Texts.h"
 #include "store/Database.h"
 #include "store/TDBMaint.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // workbook and print-playlist: the workbooks and the printed playlist, as the pages make them.
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "catalogue/ProfileOps.h"
 #include "playlists/ExportQueries.h"
 #include "playlists/PlaylistOps.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // server-export and server-import: the database to and from the local server.
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "exchange/ExchangeSettings.h"
 #include "exchange/ServerLink.h"
 #include "exchange/Tjsonutils.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // quorvelctl: the program's work without the window, through the same core code.
-#include "app/DataFolder.h"
-#include "app/Version.h"
+#include "base/DataFolder.h"
+#include "base/Version.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

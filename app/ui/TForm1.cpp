@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "app/ui/TForm1.h"
 
-#include "app/DataFolder.h"
-#include "app/Settings.h"
-#include "app/TNaplo.h"
-#include "app/texts/MoreTexts.h"
-#include "app/texts/Texts.h"
-#include "app/ui/Captions.h"
-#include "app/ui/DataGrid.h"
-#include "app/ui/Icons.h"
-#include "app/ui/Messages.h"
+#include "base/DataFolder.h"
+#include "base/Settings.h"
+#include "base/TNaplo.h"
+#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
+#include "widgets/Captions.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Icons.h"
+#include "widgets/Messages.h"
 #include "app/ui/TfrmAbout.h"
 #include "catalogue/ui/ProfilesPage.h"
 #include "catalogue/ui/RepertoirePage.h"
@@ -24,7 +24,7 @@
 #include "metronome/ui/TfrmMetro.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/ui/ListsPage.h"
-#include "store/ui/TCheckObj.h"
+#include "widgets/TCheckObj.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -5,8 +5,8 @@
 #include <QString>
 #include <memory>
 
-#include "app/AppContext.h"
-#include "app/Version.h"
+#include "context/AppContext.h"
+#include "base/Version.h"
 
 class QAction;
 class QComboBox;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/ui/TfrmAbout.h"
 
-#include "app/ui/Shell.h"
-#include "app/ui/Captions.h"
+#include "widgets/Shell.h"
+#include "widgets/Captions.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

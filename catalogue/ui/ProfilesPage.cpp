@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/ProfilesPage.h"
 
-#include "app/AppContext.h"
-#include "app/texts/Texts.h"
-#include "app/ui/ComboList.h"
-#include "app/ui/DataGrid.h"
-#include "app/ui/Messages.h"
-#include "app/ui/PageWidgets.h"
+#include "context/AppContext.h"
+#include "base/texts/Texts.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Messages.h"
+#include "widgets/PageWidgets.h"
 #include "catalogue/ProfileOps.h"
 #include "catalogue/ui/TfrmProfil.h"
 #include "playlists/ExportQueries.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/ui/PageBase.h"
+#include "widgets/PageBase.h"
 
 class DataGrid;
 class QComboBox;

@@ -2,11 +2,11 @@
 // The Settings page's members and their devices.
 #include "catalogue/ui/SettingsPage.h"
 
-#include "app/AppContext.h"
-#include "app/texts/Texts.h"
-#include "app/ui/ComboList.h"
-#include "app/ui/DataGrid.h"
-#include "app/ui/Messages.h"
+#include "context/AppContext.h"
+#include "base/texts/Texts.h"
+#include "widgets/ComboList.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Messages.h"
 #include "catalogue/DeviceOps.h"
 #include "catalogue/MemberOps.h"
 #include "catalogue/ui/TfrmDevice.h"

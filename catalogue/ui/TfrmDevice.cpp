@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/TfrmDevice.h"
 
-#include "app/texts/Texts.h"
-#include "app/ui/Captions.h"
-#include "app/ui/Messages.h"
-#include "app/ui/PageWidgets.h"
-#include "store/ui/TCheckObj.h"
+#include "base/texts/Texts.h"
+#include "widgets/Captions.h"
+#include "widgets/Messages.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/TCheckObj.h"
 
 #include <QAction>
 #include <QClipboard>

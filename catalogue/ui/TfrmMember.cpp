@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/TfrmMember.h"
 
-#include "app/texts/Texts.h"
-#include "app/ui/Captions.h"
-#include "app/ui/ComboList.h"
-#include "app/ui/PageWidgets.h"
-#include "store/ui/TCheckObj.h"
+#include "base/texts/Texts.h"
+#include "widgets/Captions.h"
+#include "widgets/ComboList.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/TCheckObj.h"
 
 #include <QCheckBox>
 #include <QComboBox>

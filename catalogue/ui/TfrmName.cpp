@@ -2,10 +2,10 @@
 #include "catalogue/ui/TfrmName.h"
 
 
-#include "app/ui/Messages.h"
-#include "app/ui/PageWidgets.h"
-#include "app/ui/Captions.h"
-#include "app/texts/Texts.h"
+#include "widgets/Messages.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Captions.h"
+#include "base/texts/Texts.h"
 #include "catalogue/ArtistOps.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/TfrmProfil.h"
 
-#include "app/texts/Texts.h"
-#include "app/ui/Captions.h"
-#include "app/ui/Messages.h"
-#include "app/ui/PageWidgets.h"
+#include "base/texts/Texts.h"
+#include "widgets/Captions.h"
+#include "widgets/Messages.h"
+#include "widgets/PageWidgets.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/TfrmRep.h"
 
-#include "app/texts/MoreTexts.h"
-#include "app/texts/Texts.h"
-#include "app/ui/Captions.h"
-#include "app/ui/ComboList.h"
-#include "app/ui/Messages.h"
-#include "app/ui/PageWidgets.h"
+#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
+#include "widgets/Captions.h"
+#include "widgets/ComboList.h"
+#include "widgets/Messages.h"
+#include "widgets/PageWidgets.h"
 #include "catalogue/ArtistOps.h"
 #include "catalogue/ui/CopyPasteMenu.h"
 #include "catalogue/ui/TfrmName.h"
-#include "store/ui/TCheckObj.h"
+#include "widgets/TCheckObj.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,15 +2,15 @@
 #include "catalogue/ui/TfrmSong.h"
 
 
-#include "app/ui/ComboList.h"
-#include "app/ui/Messages.h"
-#include "app/ui/PageWidgets.h"
-#include "app/ui/Captions.h"
-#include "app/texts/Texts.h"
+#include "widgets/ComboList.h"
+#include "widgets/Messages.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Captions.h"
+#include "base/texts/Texts.h"
 #include "catalogue/ArtistOps.h"
 #include "catalogue/ui/CopyPasteMenu.h"
 #include "catalogue/ui/TfrmName.h"
-#include "store/ui/TCheckObj.h"
+#include "widgets/TCheckObj.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/TfrmSongImport.h"
 
-#include "app/texts/MoreTexts.h"
-#include "app/texts/Texts.h"
-#include "app/ui/PageWidgets.h"
+#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
+#include "widgets/PageWidgets.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/ui/ServerExchange.h"
 
-#include "app/AppContext.h"
-#include "app/Settings.h"
-#include "app/texts/Texts.h"
-#include "app/ui/Messages.h"
+#include "context/AppContext.h"
+#include "base/Settings.h"
+#include "base/texts/Texts.h"
+#include "widgets/Messages.h"
 #include "exchange/ExchangeSettings.h"
 #include "exchange/Tjsonutils.h"
 #include "exchange/ui/ExchangeController.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/ui/TfrmLogin.h"
 
-#include "app/ui/Captions.h"
-#include "app/ui/PageWidgets.h"
+#include "widgets/Captions.h"
+#include "widgets/PageWidgets.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/ui/TfrmSavings.h"
 
-#include "app/ui/PageWidgets.h"
-#include "app/ui/Captions.h"
-#include "app/texts/MoreTexts.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Captions.h"
+#include "base/texts/MoreTexts.h"
 #include "exchange/BackupFiles.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/ui/TfrmWaiting.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/ui/TfrmXchange.h"
 
-#include "app/ui/PageWidgets.h"
-#include "app/ui/Pickers.h"
-#include "app/Settings.h"
-#include "app/ui/Captions.h"
+#include "widgets/PageWidgets.h"
+#include "widgets/Pickers.h"
+#include "base/Settings.h"
+#include "widgets/Captions.h"
 #include "exchange/ExchangeSettings.h"
-#include "exchange/ui/TRadioGroup.h"
+#include "widgets/TRadioGroup.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

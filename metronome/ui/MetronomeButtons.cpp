@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "metronome/ui/MetronomeButtons.h"
 
-#include "app/ui/DataGrid.h"
+#include "widgets/DataGrid.h"
 #include "metronome/Metronome.h"
 #include "store/TDataset.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "metronome/ui/TfrmMetro.h"
 
-#include "app/Settings.h"
-#include "app/texts/MoreTexts.h"
-#include "app/ui/Captions.h"
-#include "exchange/ui/TRadioGroup.h"
+#include "base/Settings.h"
+#include "base/texts/MoreTexts.h"
+#include "widgets/Captions.h"
+#include "widgets/TRadioGroup.h"
 #include "metronome/Metronome.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/ui/PrintPreview.h"
 
-#include "app/texts/MoreTexts.h"
-#include "app/ui/Messages.h"
-#include "app/ui/Pickers.h"
+#include "base/texts/MoreTexts.h"
+#include "widgets/Messages.h"
+#include "widgets/Pickers.h"
 #include "store/Utils.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/ui/TfrmList.h"
 
-#include "app/texts/MoreTexts.h"
-#include "app/texts/Texts.h"
-#include "app/ui/Captions.h"
-#include "app/ui/ComboList.h"
-#include "app/ui/Messages.h"
+#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
+#include "widgets/Captions.h"
+#include "widgets/ComboList.h"
+#include "widgets/Messages.h"
 #include "catalogue/ArtistOps.h"
 #include "catalogue/ui/TfrmName.h"
 #include "playlists/SetLength.h"

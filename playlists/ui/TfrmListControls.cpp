@@ -2,7 +2,7 @@
 // The playlist editor's controls and their layout.
 #include "playlists/ui/TfrmList.h"
 
-#include "app/ui/PageWidgets.h"
+#include "widgets/PageWidgets.h"
 #include "playlists/ui/EntryLists.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/ui/Messages.h"
+#include "widgets/Messages.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "store/ui/TCheckObj.h"
+#include "widgets/TCheckObj.h"
 
-#include "app/ui/Messages.h"
+#include "widgets/Messages.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

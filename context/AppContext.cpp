@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
-#include "app/Settings.h"
-#include "app/TNaplo.h"
+#include "base/Settings.h"
+#include "base/TNaplo.h"
 #include "catalogue/BandOps.h"
 #include "catalogue/ConfigurationOps.h"
 #include "store/Database.h"

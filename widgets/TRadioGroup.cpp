@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "exchange/ui/TRadioGroup.h"
+#include "widgets/TRadioGroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

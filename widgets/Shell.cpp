@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/ui/Shell.h"
+#include "widgets/Shell.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The catalogue: entry n has the same key in both tables.
-#include "app/texts/Catalogue.h"
+#include "base/texts/Catalogue.h"
 
 namespace Texts {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/ui/Icons.h"
+#include "widgets/Icons.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 
 namespace Texts {
 

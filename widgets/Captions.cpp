@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "app/ui/Captions.h"
+#include "widgets/Captions.h"
 
-#include "app/ui/DataGrid.h"
-#include "app/Settings.h"
-#include "app/texts/Texts.h"
+#include "widgets/DataGrid.h"
+#include "base/Settings.h"
+#include "base/texts/Texts.h"
 
 #include <QAbstractButton>
 #include <QAction>

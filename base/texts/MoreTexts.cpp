@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/texts/MoreTexts.h"
+#include "base/texts/MoreTexts.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/ui/DataGrid.h"
+#include "widgets/DataGrid.h"
 
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 #include "store/TDataset.h"
 
 #include <QBrush>

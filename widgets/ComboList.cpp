@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/ui/ComboList.h"
+#include "widgets/ComboList.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

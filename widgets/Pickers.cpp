@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/ui/Pickers.h"
+#include "widgets/Pickers.h"
 
 #include <QFileDialog>
 #include <optional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/ui/PageWidgets.h"
+#include "widgets/PageWidgets.h"
 
 #include <QComboBox>
 #include <QDialog>

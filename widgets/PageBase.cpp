@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "app/ui/PageBase.h"
+#include "widgets/PageBase.h"
 
-#include "app/AppContext.h"
-#include "app/ui/DataGrid.h"
-#include "app/ui/Messages.h"
-#include "app/ui/Shell.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
+#include "widgets/DataGrid.h"
+#include "widgets/Messages.h"
+#include "widgets/Shell.h"
+#include "context/AppContext.h"
 #include "store/TDataset.h"
 #include "store/Workbook.h"
 

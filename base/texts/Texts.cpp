@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "app/texts/Texts.h"
+#include "base/texts/Texts.h"
 
-#include "app/texts/Catalogue.h"
+#include "base/texts/Catalogue.h"
 
 #include <QLocale>
 #include <atomic>

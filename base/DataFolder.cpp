@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/DataFolder.h"
+#include "base/DataFolder.h"
 
 #include <QDir>
 #include <QStandardPaths>
