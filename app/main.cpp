@@ -23,11 +23,10 @@ int main(int argc, char *argv[])
         std::fputs("quorvel: --home needs a folder\n", stderr);
         return 2;
     }
-    const QString home = DataFolder::init(QApplication::arguments());
-    TForm1 form(home);
+    TForm1 form(DataFolder::fromArguments(QApplication::arguments()).path());
     if (!form.FormCreate()) {
         // Nothing else runs and nothing is written when the database cannot be opened.
-        Messages::error(nullptr, form.db().LastError);
+        Messages::error(nullptr, form.context().texts(), form.db().LastError);
         return 1;
     }
     form.show();

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "base/DataFolder.h"
 
+#include "store/Database.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
-namespace DataFolder {
-
 namespace {
-QString g_path;
-
 QString fallback()
 {
     const QString env = qEnvironmentVariable("QUORVEL_HOME");
@@ -18,7 +16,11 @@ QString fallback()
 }
 } // namespace
 
-QString takeHomeArgument(QStringList &arguments, bool *given)
+DataFolder::DataFolder(const QString &path) : m_path(QDir::cleanPath(QDir(path).absolutePath()))
+{
+}
+
+QString DataFolder::takeHomeArgument(QStringList &arguments, bool *given)
 {
     QString home;
     if (given)
@@ -42,27 +44,32 @@ QString takeHomeArgument(QStringList &arguments, bool *given)
     return home;
 }
 
-QString init(const QStringList &arguments)
+DataFolder DataFolder::fromArguments(const QStringList &arguments)
 {
     QStringList args = arguments;
     QString home = takeHomeArgument(args);
     if (home.isEmpty())
         home = fallback();
     QDir().mkpath(home);
-    g_path = QDir::cleanPath(QDir(home).absolutePath());
-    return g_path;
+    return DataFolder(home);
 }
 
-QString path()
+QString DataFolder::file(const QString &name) const
 {
-    if (!g_path.isEmpty())
-        return g_path;
-    return QDir::cleanPath(QDir(fallback()).absolutePath());
+    return m_path + QLatin1Char('/') + name;
 }
 
-QString file(const QString &name)
+QString DataFolder::savingsFolder() const
 {
-    return path() + QLatin1Char('/') + name;
+    return file(QLatin1String(Savings));
 }
 
-} // namespace DataFolder
+QString DataFolder::xlsFolder() const
+{
+    return file(QLatin1String(Xls));
+}
+
+QString DataFolder::databaseFile() const
+{
+    return file(QLatin1String(Database::FileName));
+}

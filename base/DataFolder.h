@@ -5,27 +5,41 @@
 #include <QStringList>
 
 // The one folder that holds everything of a run: quorvel.ini, quorvel.db,
-// quorvel_log.txt, Savings/, work.mid and XLS/.
-namespace DataFolder {
+// quorvel_log.txt, Savings/, work.mid and XLS/. A value: each program (and
+// each test) holds the folder it works in.
+class DataFolder
+{
+public:
+    // The folder of backup files and the one of workbooks, inside the data folder.
+    static constexpr const char *Savings = "Savings";
+    static constexpr const char *Xls = "XLS";
 
-// The folder of backup files inside the data folder.
-inline constexpr const char *Savings = "Savings";
+    DataFolder() = default;
+    // The folder at `path`, made absolute and clean (not created).
+    explicit DataFolder(const QString &path);
 
-// Picks the folder: `--home DIR` among the arguments, else $QUORVEL_HOME (an
-// empty one counts as unset), else the platform's application data folder. Creates it when missing and remembers it.
-// Returns the folder (without trailing separator).
-QString init(const QStringList &arguments);
+    // Picks the folder: `--home DIR` among the arguments, else $QUORVEL_HOME
+    // (an empty one counts as unset), else the platform's application data
+    // folder; creates it when missing.
+    static DataFolder fromArguments(const QStringList &arguments);
 
-// The folder chosen by init(); falls back to $QUORVEL_HOME / the platform folder
-// when init() was never called.
-QString path();
+    // Without trailing separator.
+    QString path() const { return m_path; }
+    bool isEmpty() const { return m_path.isEmpty(); }
+    // path() + "/" + name.
+    QString file(const QString &name) const;
+    // The folder of backup files.
+    QString savingsFolder() const;
+    // The folder of workbooks.
+    QString xlsFolder() const;
+    // The database file.
+    QString databaseFile() const;
 
-// path() + "/" + name.
-QString file(const QString &name);
+    // Removes "--home DIR" (or "--home=DIR") from the list; returns the DIR
+    // given, or empty. *given tells whether the option was there at all: an
+    // empty DIR given is a usage error for the caller, never the default folder.
+    static QString takeHomeArgument(QStringList &arguments, bool *given = nullptr);
 
-// Removes "--home DIR" (or "--home=DIR") from the list; returns the DIR given, or
-// empty. *given tells whether the option was there at all: an empty DIR given is
-// a usage error for the caller, never the default folder.
-QString takeHomeArgument(QStringList &arguments, bool *given = nullptr);
-
-} // namespace DataFolder
+private:
+    QString m_path;
+};

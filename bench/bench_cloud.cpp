@@ -78,13 +78,11 @@ void generate(TDBMaint &db, int songs)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    Texts::SetLanguage(Texts::English);
     const int songs = argc > 1 ? QByteArray(argv[1]).toInt() : 20000;
     QTemporaryDir home;
-    AppContext context(home.path());
+    AppContext context(DataFolder(home.path()), Texts::English);
     if (!context.openDatabase())
         qFatal("cannot create the database: %s", qPrintable(context.db().LastError));
-    context.LanguageCode = QStringLiteral("en");
     TDBMaint &db = context.db();
     generate(db, songs);
 
@@ -93,11 +91,11 @@ int main(int argc, char *argv[])
     std::printf("songs %d, document %lld characters, reply %lld characters\n", songs,
                 static_cast<long long>(document.size()), static_cast<long long>(reply.size()));
 
-    const double restore = median([&] { return ImportPipeline::importDocument(db, document).ok(); });
+    const double restore = median([&] { return ImportPipeline::importDocument(db, document, ImportOptions::of(context.environment())).ok(); });
     std::printf("restore import (importDocument):          %8.1f ms\n", restore);
     const double replyImport = median([&] {
         const QString checksum = TwsDownloadThread::expectedChecksum(reply);
-        return ImportPipeline::importServiceReply(db, reply, checksum, ServiceState{}).ok();
+        return ImportPipeline::importServiceReply(db, reply, checksum, ServiceState{}, ImportOptions::of(context.environment())).ok();
     });
     std::printf("download import (importServiceReply):     %8.1f ms (%.2fx the restore)\n", replyImport,
                 replyImport / restore);
@@ -106,7 +104,7 @@ int main(int argc, char *argv[])
     service.fetchReply = reply;
     for (const char *key : {"connectTimeoutMS", "sendTimeoutMS", "receiveTimeoutMS"})
         context.settings().writeInt(QStringLiteral("SETTINGS"), QLatin1String(key), 60000);
-    CloudTransfer transfer(context);
+    CloudTransfer transfer(context.environment(), context.db());
     transfer.setWsdl(service.wsdlUrl());
     transfer.setTimeLimits(CloudTimeLimits{60000, 60000, 60000});
     auto run = [&](bool upload) {

@@ -18,6 +18,10 @@
 #include <cstdio>
 
 namespace {
+const QString Break = QStringLiteral("BREAK");
+} // namespace
+
+namespace {
 
 int g_rows = 0;
 
@@ -91,8 +95,8 @@ double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    Texts::SetLanguage(Texts::English);
     QTemporaryDir home;
+    const ImportOptions options{home.filePath(QStringLiteral("Savings")), Texts(Texts::English)};
     qputenv("QUORVEL_HOME", home.path().toUtf8());
     const QString file = home.filePath(QStringLiteral("quorvel.db"));
     TDBMaint db;
@@ -109,16 +113,16 @@ int main(int argc, char *argv[])
                 static_cast<long long>(doc.text.size()), int(doc.complete));
 
     t.restart();
-    const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(db);
+    const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(db, options.savingsFolder);
     std::printf("backup file written:       %8.1f ms\n", ms(t));
 
     t.restart();
     bool ok = false;
-    const QString report = importFullDbDocument(doc.text, db, &ok);
+    const QString report = importFullDbDocument(doc.text, db, Break, &ok);
     std::printf("importFullDbDocument:      %8.1f ms (%s)\n", ms(t), ok ? "ok" : qPrintable(report));
 
     t.restart();
-    const ImportResult restored = ImportPipeline::restoreFile(db, written.path);
+    const ImportResult restored = ImportPipeline::restoreFile(db, written.path, options);
     std::printf("restore from backup file:  %8.1f ms (%s)\n", ms(t),
                 restored.status == ImportResult::Imported ? "ok" : "failed");
 

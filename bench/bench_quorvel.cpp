@@ -237,7 +237,6 @@ int main(int argc, char *argv[])
     Bench::quietOffscreen();
     QApplication app(argc, argv);
     Messages::setScripted(true);
-    Texts::SetLanguage(Texts::English);
     const QString self = QCoreApplication::applicationFilePath();
     const QString ctl = QStringLiteral(QUORVEL_CTL_PATH);
     QTemporaryDir emptyHome, largeHome, work;
@@ -306,7 +305,7 @@ int main(int argc, char *argv[])
         TDBMaint db;
         Database::connect(db, dbFile);
         documentIn = inProcess(5, [&] { buildFullDbDocument(db); });
-        restoreIn = inProcess(3, [&] { ImportPipeline::restoreFile(db, backup); });
+        restoreIn = inProcess(3, [&] { ImportPipeline::restoreFile(db, backup, ImportOptions{largeHome.filePath(QStringLiteral("Savings")), Texts(Texts::English)}); });
     }
 
     // Start-up to the Songs page, as whole processes.

@@ -180,8 +180,8 @@ double timeWorker(ImportWorker &worker)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    Texts::SetLanguage(Texts::English);
     QTemporaryDir home;
+    const ImportOptions options{home.filePath(QStringLiteral("Savings")), Texts(Texts::English)};
     qputenv("QUORVEL_HOME", home.path().toUtf8());
     const QString file = home.filePath(QStringLiteral("quorvel.db"));
     TDBMaint db;
@@ -216,7 +216,7 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         peer.clock.start();
         t.start();
-        link.startServerImport(file, QStringLiteral("127.0.0.1"), peer.port());
+        link.startServerImport(file, options, QStringLiteral("127.0.0.1"), peer.port());
         const ServerResult result = waitFor(link);
         wholeImport = ms(t);
         if (!result.ok() || link.receivedDocument() != document)
@@ -230,12 +230,12 @@ int main(int argc, char *argv[])
     }
 
     // The import of the received document against a restore of the same document from a file.
-    const QString backup = BackupFiles::writeBackupFile(db).path;
+    const QString backup = BackupFiles::writeBackupFile(db, options.savingsFolder).path;
     std::vector<double> received, restored;
     for (int i = 0; i < 5; ++i) {
-        TPcGetThread get(file, document);
+        TPcGetThread get(file, document, options);
         received.push_back(timeWorker(get));
-        ImportWorker restore(file, [backup](TDBMaint &own) { return ImportPipeline::restoreFile(own, backup); });
+        ImportWorker restore(file, [backup, options](TDBMaint &own) { return ImportPipeline::restoreFile(own, backup, options); });
         restored.push_back(timeWorker(restore));
     }
     std::printf("TPcGetThread import:       %8.1f ms (median of 5)\n", median(received));

@@ -1,45 +1,46 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "exchange/ServiceState.h"
+#include "base/Environment.h"
 #include "store/TDBMaint.h"
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
-class Settings;
-class TNaplo;
-
-// What the pages, dialogs and transfers of one run share: the data folder, the
-// database, the settings file, the activity log, the language, and the current
-// band, repertoire configuration and playlist. The main window owns one and
-// hands it to every page; pages follow the change signals instead of asking
-// the window. No widgets here: quorvelctl and the tests build one too.
+// What the pages, dialogs and transfers of one run share: the environment
+// (data folder, language, settings file, activity log), the database, and the
+// current band, repertoire configuration and playlist. The main window owns
+// one and hands it to every page; pages follow the change signals instead of
+// asking the window. No widgets here: quorvelctl and the tests build one too.
 class AppContext : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppContext(const QString &dataFolder, QObject *parent = nullptr);
+    // The language is Hungarian until the window chooses one at its first show.
+    explicit AppContext(const DataFolder &folder, Texts::Language language = Texts::Hungarian,
+                        QObject *parent = nullptr);
+    explicit AppContext(const QString &dataFolder) : AppContext(DataFolder(dataFolder)) {}
     ~AppContext() override;
 
     // Opens the database of the data folder, creating it when missing; false
     // with db().LastError when it cannot be opened.
     bool openDatabase();
 
-    QString dataFolder() const { return m_dataFolder; }
+    Environment &environment() { return m_environment; }
+    const DataFolder &folder() const { return m_environment.folder(); }
+    QString dataFolder() const { return folder().path(); }
     // dataFolder() + "/" + name.
-    QString file(const QString &name) const;
+    QString file(const QString &name) const { return folder().file(name); }
 
     TDBMaint &db() { return m_db; }
-    Settings &settings() { return *m_settings; }
-    TNaplo &log() { return *m_log; }
+    Settings &settings() { return m_environment.settings(); }
+    TNaplo &log() { return m_environment.log(); }
+    Texts &texts() { return m_environment.texts(); }
+    const Texts &texts() const { return m_environment.texts(); }
 
-    // "en" or "hu", chosen on the main window's first show; goes to the web service.
-    QString LanguageCode;
-    // What the last web-service reply said, and the server-side counter.
-    ServiceState service;
-
+    // "en" or "hu", from the language chosen on the main window's first show;
+    // goes to the web service.
+    QString LanguageCode() const { return texts().LanguageCode(); }
     // The selected band's id as decimal text; empty when no band is selected.
     QString CurrentBandId() const { return m_bandId; }
     bool hasBand() const { return !m_bandId.isEmpty(); }
@@ -69,10 +70,8 @@ signals:
     void databaseReplaced();
 
 private:
-    QString m_dataFolder;
+    Environment m_environment;
     TDBMaint m_db;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<TNaplo> m_log;
     QString m_bandId;
     QString m_repcfgId = QStringLiteral("0");
     int m_programmeId = -1;

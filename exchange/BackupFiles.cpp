@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/BackupFiles.h"
 
-#include "base/DataFolder.h"
 #include "exchange/DocumentImport.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/Tjsonutils.h"
@@ -17,11 +16,6 @@
 #include <unistd.h>
 
 namespace BackupFiles {
-
-QString savingsFolder()
-{
-    return DataFolder::file(QLatin1String(DataFolder::Savings));
-}
 
 QString fileName(const QDateTime &when, const char *prefix)
 {
@@ -91,7 +85,7 @@ QString numberedName(const QString &name, int n)
 
 } // namespace
 
-WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when, const QString &folder, const char *prefix)
+WriteResult writeBackupFile(TDBMaint &db, const QString &folder, const QDateTime &when, const char *prefix)
 {
     WriteResult result;
     if (!QDir().mkpath(folder)) {
@@ -139,7 +133,7 @@ WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when, const QString &
 
 WriteResult writeAutomaticBackup(TDBMaint &db, const QString &folder)
 {
-    return writeBackupFile(db, QDateTime::currentDateTime(), folder, AutomaticPrefix);
+    return writeBackupFile(db, folder, QDateTime::currentDateTime(), AutomaticPrefix);
 }
 
 void pruneAutomaticBackups(const QString &folder)

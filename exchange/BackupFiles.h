@@ -13,9 +13,6 @@ class TDBMaint;
 // its own line ends written as CR LF.
 namespace BackupFiles {
 
-// The Savings folder of the data folder.
-QString savingsFolder();
-
 // The user's backups and the automatic ones taken before an import.
 inline constexpr const char *ExportPrefix = "export_";
 inline constexpr const char *AutomaticPrefix = "auto_before_import_";
@@ -41,22 +38,23 @@ struct WriteResult
     QString error; // why not
 };
 
-// Builds the document and writes it. An incomplete document writes nothing.
+// Builds the document and writes it into `folder` (the data folder's Savings
+// folder), made when missing. An incomplete document writes nothing.
 // A name already taken (two backups in one second) gets "_2", "_3", ... before
 // ".exp"; an existing file is never replaced.
-WriteResult writeBackupFile(TDBMaint &db, const QDateTime &when = QDateTime::currentDateTime(),
-                            const QString &folder = savingsFolder(), const char *prefix = ExportPrefix);
+WriteResult writeBackupFile(TDBMaint &db, const QString &folder, const QDateTime &when = QDateTime::currentDateTime(),
+                            const char *prefix = ExportPrefix);
 
 // The automatic backup taken before an import replaces the database: the
 // current database in the same format as every backup, so the ordinary
 // restore brings it back.
-WriteResult writeAutomaticBackup(TDBMaint &db, const QString &folder = savingsFolder());
+WriteResult writeAutomaticBackup(TDBMaint &db, const QString &folder);
 // Removes all but the newest AutomaticKept automatic backups; the user's own
 // backups are never touched.
-void pruneAutomaticBackups(const QString &folder = savingsFolder());
+void pruneAutomaticBackups(const QString &folder);
 
 // Names of the *.exp files in the folder.
-QStringList listBackupFiles(const QString &folder = savingsFolder());
+QStringList listBackupFiles(const QString &folder);
 
 // What a backup file holds, found in one pass over it without keeping it.
 struct ReadResult

@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/CloudTransfer.h"
 
-#include "context/AppContext.h"
+#include "base/Environment.h"
 #include "base/Settings.h"
 #include "base/TNaplo.h"
-#include "base/texts/Texts.h"
 #include "exchange/DocumentImport.h"
+#include "store/TDBMaint.h"
 #include "store/Utils.h"
 
 #include <QHostAddress>
 
 namespace {
-
-QString text(const char *key)
-{
-    return Texts::Text(QLatin1String(key));
-}
 
 bool isLoopbackHost(const QString &host)
 {
@@ -27,9 +22,10 @@ bool isLoopbackHost(const QString &host)
 
 } // namespace
 
-CloudTransfer::CloudTransfer(AppContext &context, QObject *parent)
-    : QObject(parent), isOnline(&IsOnline), m_context(context)
+CloudTransfer::CloudTransfer(Environment &environment, TDBMaint &db, QObject *parent)
+    : QObject(parent), isOnline(&IsOnline), m_environment(environment), m_db(db)
 {
+    m_service.ServerCounter = environment.settings().readInt(QStringLiteral("counter"), 0);
     m_limit.setSingleShot(true);
     connect(&m_limit, &QTimer::timeout, this, [this] {
         if (m_worker)
@@ -55,7 +51,7 @@ bool CloudTransfer::online() const
 
 SoapSettings CloudTransfer::soapSettings() const
 {
-    return SoapSettings::fromSettings(m_context.settings(), m_wsdl);
+    return SoapSettings::fromSettings(m_environment.settings(), m_wsdl);
 }
 
 QString CloudTransfer::redact(QString text) const
@@ -67,7 +63,7 @@ QString CloudTransfer::redact(QString text) const
 
 void CloudTransfer::log(const QString &line)
 {
-    m_context.log().AddLine(redact(line));
+    m_environment.log().AddLine(redact(line));
 }
 
 void CloudTransfer::logCallError(const char *operation, const QString &error)
@@ -119,7 +115,7 @@ void CloudTransfer::startCounterCheck(const QString &schema)
         finish(outcome);
         return;
     }
-    auto *worker = new TwsCounterThread(soapSettings(), schema, m_context.LanguageCode, this);
+    auto *worker = new TwsCounterThread(soapSettings(), schema, m_environment.texts().LanguageCode(), this);
     run(worker, m_limits.counterMs, [this, worker] { counterChecked(worker); });
 }
 
@@ -129,20 +125,20 @@ void CloudTransfer::counterChecked(TwsCounterThread *worker)
     uploadPending = false;
     CloudOutcome outcome;
     if (maxCounter < 0) {
-        log(text("upFailed") + QString::number(maxCounter));
+        log(m_environment.texts().Text("upFailed") + QString::number(maxCounter));
         logCallError("getMaxCounter", worker->callError());
         outcome.status = CloudOutcome::CounterFailed;
         outcome.error = worker->callError();
         finish(outcome);
         return;
     }
-    if (m_context.service.ServerCounter < maxCounter) {
+    if (m_service.ServerCounter < maxCounter) {
         outcome.status = CloudOutcome::ServiceNewer;
         finish(outcome);
         return;
     }
-    auto *upload = new TwsUploadThread(soapSettings(), m_context.db().ConnectionString(), m_signIn,
-                                       m_context.service.ServerCounter, LocalMac(), m_context.LanguageCode, this);
+    auto *upload = new TwsUploadThread(soapSettings(), m_db.ConnectionString(), m_signIn, m_service.ServerCounter,
+                                       LocalMac(), m_environment.texts().LanguageCode(), this);
     // The limit counts again from the moment the document is ready.
     connect(upload, &TwsUploadThread::documentReady, this, [this, upload] {
         if (m_worker == upload)
@@ -157,14 +153,14 @@ void CloudTransfer::uploadFinished(TwsUploadThread *worker)
     CloudOutcome outcome;
     outcome.report = exchangeReport;
     if (worker->documentFailed()) {
-        log(text("expFailed") + QLatin1Char(' ') + worker->callError());
+        log(m_environment.texts().Text("expFailed") + QLatin1Char(' ') + worker->callError());
         outcome.status = CloudOutcome::DocumentFailed;
         outcome.error = worker->callError();
         finish(outcome);
         return;
     }
     if (exchangeReport.isEmpty()) {
-        log(text("upFailed") + exchangeReport);
+        log(m_environment.texts().Text("upFailed") + exchangeReport);
         logCallError("postFullDb", worker->callError());
         outcome.status = CloudOutcome::UploadFailed;
         outcome.error = worker->callError();
@@ -172,9 +168,9 @@ void CloudTransfer::uploadFinished(TwsUploadThread *worker)
         return;
     }
     log(exchangeReport);
-    ServiceState &service = m_context.service;
+    ServiceState &service = m_service;
     parseServiceReply(exchangeReport, service);
-    m_context.settings().writeInt(QStringLiteral("counter"), service.ServerCounter);
+    m_environment.settings().writeInt(QStringLiteral("counter"), service.ServerCounter);
     log(service.ServiceMessage + QLatin1Char(' ') + exchangeReport);
     outcome.status = CloudOutcome::Uploaded;
     outcome.message = service.ServiceMessage;
@@ -194,8 +190,8 @@ bool CloudTransfer::startDownload(const CloudSignIn &signIn)
         return true;
     }
     exchangeReport.clear();
-    auto *worker = new TwsDownloadThread(soapSettings(), m_context.db().ConnectionString(), signIn,
-                                         m_context.LanguageCode, m_context.service, this);
+    auto *worker = new TwsDownloadThread(soapSettings(), m_db.ConnectionString(), signIn,
+                                         ImportOptions::of(m_environment), m_service, this);
     run(worker, m_limits.downloadMs, [this, worker] { downloadFinished(worker); });
     return true;
 }
@@ -209,19 +205,19 @@ void CloudTransfer::downloadFinished(TwsDownloadThread *worker)
     outcome.report = exchangeReport;
     if (exchangeReport.isEmpty()) {
         // Nothing was imported: the database is as it was.
-        log(text("dnFailed") + exchangeReport);
+        log(m_environment.texts().Text("dnFailed") + exchangeReport);
         logCallError("fetchFullDb", worker->callError());
         outcome.status = CloudOutcome::DownloadFailed;
         outcome.error = worker->callError();
         finish(outcome);
         return;
     }
-    ServiceState &service = m_context.service;
+    ServiceState &service = m_service;
     service.ServiceMessage = result.service.ServiceMessage;
     if (result.ok()) {
         // Only a copy that arrived whole says which counter the database now matches.
         service.ServerCounter = result.service.ServerCounter;
-        m_context.settings().writeInt(QStringLiteral("counter"), service.ServerCounter);
+        m_environment.settings().writeInt(QStringLiteral("counter"), service.ServerCounter);
         outcome.status = CloudOutcome::Downloaded;
     } else {
         outcome.status = CloudOutcome::ImportFailed;

@@ -8,7 +8,8 @@
 #include <QTimer>
 #include <functional>
 
-class AppContext;
+class Environment;
+class TDBMaint;
 
 // Time limits of the three workers, in milliseconds, measured on the main
 // thread. Past its limit the download's fetch is aborted and nothing is
@@ -49,12 +50,14 @@ struct CloudOutcome
 // the upload, and the download with its import. The window and quorvelctl
 // ask the user (or the command line) and then start one of these; the outcome
 // arrives through finished() on the main thread. The log lines, the service
-// state and the counter setting are written here, the same for both.
+// state and the counter setting are written here, the same for both. It works
+// on the environment's settings, log, language and Savings folder and on the
+// database `db` is connected to (a worker opens its own connection to that file).
 class CloudTransfer : public QObject
 {
     Q_OBJECT
 public:
-    explicit CloudTransfer(AppContext &context, QObject *parent = nullptr);
+    CloudTransfer(Environment &environment, TDBMaint &db, QObject *parent = nullptr);
     // Abandons a running transfer and waits for its worker.
     ~CloudTransfer() override;
 
@@ -78,6 +81,10 @@ public:
     // Fetches the document and replaces the database with it. False when a transfer already runs.
     bool startDownload(const CloudSignIn &signIn);
 
+    // What the last reply said, and the counter the database matches (the
+    // counter setting at start).
+    ServiceState &service() { return m_service; }
+
     // The state of the last transfer, as the completion handlers left it.
     int maxCounter = -1;
     bool uploadPending = false;
@@ -99,7 +106,9 @@ private:
     void log(const QString &line);
     void logCallError(const char *operation, const QString &error);
 
-    AppContext &m_context;
+    Environment &m_environment;
+    TDBMaint &m_db;
+    ServiceState m_service;
     QString m_wsdl;
     CloudTimeLimits m_limits;
     CloudSignIn m_signIn;

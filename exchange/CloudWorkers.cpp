@@ -64,11 +64,11 @@ void TwsUploadThread::run()
 }
 
 TwsDownloadThread::TwsDownloadThread(const SoapSettings &soap, const QString &databaseFile, const CloudSignIn &signIn,
-                                     const QString &language, const ServiceState &service, QObject *parent)
+                                     const ImportOptions &options, const ServiceState &service, QObject *parent)
     : TwsThread(soap, parent)
     , m_databaseFile(databaseFile)
     , m_signIn(signIn)
-    , m_language(language)
+    , m_options(options)
     , m_service(service)
 {
 }
@@ -97,7 +97,8 @@ void TwsDownloadThread::run()
 {
     HbWebService service(m_soap);
     service.setCancelFlag(&m_cancel);
-    const SoapResult reply = service.fetchFullDb(m_signIn.user, m_signIn.password, 0, m_signIn.schema, m_language);
+    const SoapResult reply = service.fetchFullDb(m_signIn.user, m_signIn.password, 0, m_signIn.schema,
+                                                  m_options.texts.LanguageCode());
     if (m_timeUp) {
         m_callError = QStringLiteral("The service did not answer within the time limit.");
         return;
@@ -110,6 +111,6 @@ void TwsDownloadThread::run()
     const QString checksum = expectedChecksum(text);
     const ServiceState state = m_service;
     m_result = ImportPipeline::runOnOwnConnection(m_databaseFile, [&](TDBMaint &db) {
-        return ImportPipeline::importServiceReply(db, text, checksum, state);
+        return ImportPipeline::importServiceReply(db, text, checksum, state, m_options);
     });
 }

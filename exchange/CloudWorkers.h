@@ -94,7 +94,7 @@ class TwsDownloadThread : public TwsThread
     Q_OBJECT
 public:
     TwsDownloadThread(const SoapSettings &soap, const QString &databaseFile, const CloudSignIn &signIn,
-                      const QString &language, const ServiceState &service, QObject *parent);
+                      const ImportOptions &options, const ServiceState &service, QObject *parent);
 
     // Past the limit the fetch is of no use any more: it is aborted.
     void timeLimitReached() override;
@@ -112,7 +112,7 @@ protected:
 private:
     QString m_databaseFile;
     CloudSignIn m_signIn;
-    QString m_language;
+    ImportOptions m_options;
     ServiceState m_service;
     ImportResult m_result;
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/DocumentImport.h"
 
-#include "base/texts/Texts.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/Tjsonutils.h"
 #include "store/Statement.h"
@@ -544,8 +543,8 @@ private:
 };
 
 // Replaces every exchanged table and retitles the break song, all or nothing.
-QString importStream(JsonReader::RawInput &input, TDBMaint &db, bool allowUnwrap, const char *success, bool *ok,
-                     bool *notJson = nullptr)
+QString importStream(JsonReader::RawInput &input, TDBMaint &db, const QString &breakTitle, bool allowUnwrap,
+                     const char *success, bool *ok, bool *notJson = nullptr)
 {
     TDBTransaction tx(db);
     if (!tx.isOpen())
@@ -555,7 +554,7 @@ QString importStream(JsonReader::RawInput &input, TDBMaint &db, bool allowUnwrap
         *notJson = outcome.notJson;
     if (!outcome.ok)
         return failed(outcome.error);
-    if (!db.ExecSql(QStringLiteral("update songs set title=? where id=0"), {Texts::Text(QStringLiteral("titleBreak"))}))
+    if (!db.ExecSql(QStringLiteral("update songs set title=? where id=0"), {breakTitle}))
         return failed(db.LastError);
     if (!tx.commit())
         return failed(db.LastError);
@@ -626,7 +625,8 @@ QString storedChecksum(const QString &text)
     return text.mid(open + 1, close - open - 1);
 }
 
-QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok, ServiceState *service)
+QString importFullDbDocument(const QString &text, TDBMaint &db, const QString &breakTitle, bool *ok,
+                             ServiceState *service)
 {
     if (ok)
         *ok = false;
@@ -638,17 +638,17 @@ QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok, Servic
     const QByteArray utf8 = QStringView(text).left(pos).toUtf8();
     JsonReader::RawInput input(utf8, "}");
     bool notJson = false;
-    const QString report = importStream(input, db, true, ImportSucceeded, ok, &notJson);
+    const QString report = importStream(input, db, breakTitle, true, ImportSucceeded, ok, &notJson);
     if (notJson && service)
         service->ServiceMessage = text;
     return report;
 }
 
-QString importFullDbDocument(JsonReader::RawInput &input, TDBMaint &db, bool *ok)
+QString importFullDbDocument(JsonReader::RawInput &input, TDBMaint &db, const QString &breakTitle, bool *ok)
 {
     if (ok)
         *ok = false;
-    return importStream(input, db, true, ImportSucceeded, ok);
+    return importStream(input, db, breakTitle, true, ImportSucceeded, ok);
 }
 
 namespace {
@@ -666,8 +666,8 @@ void readServiceMember(const std::string &key, const Json &value, ServiceState &
 }
 } // namespace
 
-QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &expectedChecksum, ServiceState &state,
-                          bool *ok)
+QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &expectedChecksum,
+                          const QString &breakTitle, ServiceState &state, bool *ok)
 {
     if (ok)
         *ok = false;
@@ -698,7 +698,7 @@ QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &exp
         const QByteArray utf8 = document.toUtf8();
         document.clear();
         JsonReader::RawInput input(utf8);
-        return importStream(input, db, false, ReplyImportSucceeded, ok);
+        return importStream(input, db, breakTitle, false, ReplyImportSucceeded, ok);
     }
     QString report = QLatin1String(ImportFailedPrefix);
     if (state.ServiceMessage.contains(QLatin1String("(fail")))

@@ -19,7 +19,8 @@ inline constexpr const char *ImportFailedPrefix = "Import was failed!";
 // fails; the caller rolls back.
 bool importTable(TDBMaint &db, const QString &table, const JsonReader::Json *rows, QString *error);
 
-// Imports a document as found in a backup file or received from the server.
+// Imports a document as found in a backup file or received from the server;
+// the break song then takes `breakTitle` (titleBreak in the run's language).
 // The whole import is one transaction: on a failure nothing changes and the
 // report is "Import was failed! (...)". Empty text or a text without a
 // checksum member changes nothing and gives an empty report. *ok tells success.
@@ -27,15 +28,16 @@ bool importTable(TDBMaint &db, const QString &table, const JsonReader::Json *row
 // The document is read as a stream, never held whole as a tree; a document
 // that nests deeper than JsonReader::MaxDepth, or that holds none of the
 // exchanged tables, is refused.
-QString importFullDbDocument(const QString &text, TDBMaint &db, bool *ok = nullptr, ServiceState *service = nullptr);
+QString importFullDbDocument(const QString &text, TDBMaint &db, const QString &breakTitle, bool *ok = nullptr,
+                             ServiceState *service = nullptr);
 // The same for a document that is read from `input`: the document's bytes up
 // to its checksum member, then "}" (the input's suffix).
-QString importFullDbDocument(JsonReader::RawInput &input, TDBMaint &db, bool *ok = nullptr);
+QString importFullDbDocument(JsonReader::RawInput &input, TDBMaint &db, const QString &breakTitle, bool *ok = nullptr);
 
 // Imports the document carried in the "Result" member of a web-service reply,
 // checked against `expectedChecksum`; the reply's Message and Counter go to `service`.
 QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &expectedChecksum,
-                          ServiceState &service, bool *ok = nullptr);
+                          const QString &breakTitle, ServiceState &service, bool *ok = nullptr);
 
 // Reads "Message" and "Counter" of a reply into `service`. Returns empty, or
 // the reply itself when it is not JSON.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "base/DataFolder.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -46,11 +44,6 @@ inline ServerAddress serverAddress(QString setting)
     const uint port = parts.value(4).trimmed().toUInt(&ok);
     address.port = ok && port <= 65535 ? quint16(port) : 0;
     return address;
-}
-
-inline QString defaultExportDir()
-{
-    return DataFolder::file(QLatin1String(DataFolder::Savings));
 }
 
 } // namespace ExchangeSettings

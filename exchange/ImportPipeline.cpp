@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/ImportPipeline.h"
 
+#include "base/Environment.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/DocumentImport.h"
 #include "store/Database.h"
@@ -8,6 +9,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+ImportOptions ImportOptions::of(const Environment &environment)
+{
+    return {environment.folder().savingsFolder(), environment.texts()};
+}
 
 namespace ImportPipeline {
 
@@ -21,9 +27,9 @@ ImportResult fromImport(bool ok, const QString &report)
 }
 
 // The undo of an import: false (with the result filled in) when it could not be written.
-bool backUpFirst(TDBMaint &db, ImportResult &result)
+bool backUpFirst(TDBMaint &db, const ImportOptions &options, ImportResult &result)
 {
-    const BackupFiles::WriteResult written = BackupFiles::writeAutomaticBackup(db);
+    const BackupFiles::WriteResult written = BackupFiles::writeAutomaticBackup(db, options.savingsFolder);
     if (written.ok) {
         result.automaticBackup = written.path;
         return true;
@@ -31,6 +37,11 @@ bool backUpFirst(TDBMaint &db, ImportResult &result)
     result.status = ImportResult::NotBackedUp;
     result.report = written.error;
     return false;
+}
+
+QString breakTitle(const ImportOptions &options)
+{
+    return options.texts.Text("titleBreak");
 }
 
 // A failed import changed nothing, so its backup says nothing new: it goes
@@ -48,7 +59,7 @@ void settleBackup(ImportResult &result)
 }
 } // namespace
 
-ImportResult restoreFile(TDBMaint &db, const QString &path)
+ImportResult restoreFile(TDBMaint &db, const QString &path, const ImportOptions &options)
 {
     // The file is read twice in pieces, never whole: once for its checksum,
     // then by the import as a stream.
@@ -70,25 +81,25 @@ ImportResult restoreFile(TDBMaint &db, const QString &path)
     if (read.checksumAt < read.documentStart) // no checksum member in the document: refused
         return fromImport(false, QString());
     ImportResult backup;
-    if (!backUpFirst(db, backup))
+    if (!backUpFirst(db, options, backup))
         return backup;
     JsonReader::RawInput input(&file, read.documentStart, read.checksumAt - read.documentStart, "}");
     bool ok = false;
-    const QString report = importFullDbDocument(input, db, &ok);
+    const QString report = importFullDbDocument(input, db, breakTitle(options), &ok);
     ImportResult result = fromImport(ok, report);
     result.automaticBackup = backup.automaticBackup;
     settleBackup(result);
     return result;
 }
 
-ImportResult importDocument(TDBMaint &db, const QString &document)
+ImportResult importDocument(TDBMaint &db, const QString &document, const ImportOptions &options)
 {
     ImportResult backup;
-    if (!backUpFirst(db, backup))
+    if (!backUpFirst(db, options, backup))
         return backup;
     bool ok = false;
     ServiceState service;
-    const QString report = importFullDbDocument(document, db, &ok, &service);
+    const QString report = importFullDbDocument(document, db, breakTitle(options), &ok, &service);
     ImportResult result = fromImport(ok, report);
     result.service = service;
     result.automaticBackup = backup.automaticBackup;
@@ -97,14 +108,14 @@ ImportResult importDocument(TDBMaint &db, const QString &document)
 }
 
 ImportResult importServiceReply(TDBMaint &db, const QString &reply, const QString &expectedChecksum,
-                                const ServiceState &service)
+                                const ServiceState &service, const ImportOptions &options)
 {
     ImportResult backup;
-    if (!backUpFirst(db, backup))
+    if (!backUpFirst(db, options, backup))
         return backup;
     bool ok = false;
     ServiceState state = service;
-    const QString report = importFullDbReply(reply, db, expectedChecksum, state, &ok);
+    const QString report = importFullDbReply(reply, db, expectedChecksum, breakTitle(options), state, &ok);
     ImportResult result = fromImport(ok, report);
     result.service = state;
     result.automaticBackup = backup.automaticBackup;

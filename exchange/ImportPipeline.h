@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/texts/Texts.h"
 #include "exchange/ServiceState.h"
 
 #include <QString>
 #include <functional>
 
+class Environment;
 class TDBMaint;
 
 // The outcome of replacing the database with an exchanged document, whatever
@@ -26,6 +28,16 @@ struct ImportResult
     bool ok() const { return status == Imported; }
 };
 
+// Where an import keeps its undo, and the language whose break title the
+// break song takes. A value, so a worker thread holds its own copy.
+struct ImportOptions
+{
+    QString savingsFolder;
+    Texts texts;
+    // The data folder's Savings folder and the run's language.
+    static ImportOptions of(const Environment &environment);
+};
+
 // One way in for every whole-database import: read, check, save the current
 // database as an automatic backup (no backup, no import), import in one
 // transaction, report. The GUI runs these on an ImportWorker; quorvelctl and
@@ -34,13 +46,13 @@ namespace ImportPipeline {
 
 // A backup file: test its checksum, import it. The file is read as a
 // stream, never held whole.
-ImportResult restoreFile(TDBMaint &db, const QString &path);
+ImportResult restoreFile(TDBMaint &db, const QString &path, const ImportOptions &options);
 // A document as received from the server.
-ImportResult importDocument(TDBMaint &db, const QString &document);
+ImportResult importDocument(TDBMaint &db, const QString &document, const ImportOptions &options);
 // A web-service reply carrying the document in "Result", checked against
 // `expectedChecksum`; `service` is the state before the reply.
 ImportResult importServiceReply(TDBMaint &db, const QString &reply, const QString &expectedChecksum,
-                                const ServiceState &service);
+                                const ServiceState &service, const ImportOptions &options);
 
 // A job of a worker: it gets the worker's own connection.
 using Job = std::function<ImportResult(TDBMaint &db)>;

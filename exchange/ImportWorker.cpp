@@ -11,14 +11,18 @@ void ImportWorker::run()
     m_result = ImportPipeline::runOnOwnConnection(m_databaseFile, m_job);
 }
 
-TRestoreDbThread::TRestoreDbThread(const QString &databaseFile, const QString &backupFile, QObject *parent)
+TRestoreDbThread::TRestoreDbThread(const QString &databaseFile, const QString &backupFile,
+                                   const ImportOptions &options, QObject *parent)
     : ImportWorker(
-          databaseFile, [backupFile](TDBMaint &db) { return ImportPipeline::restoreFile(db, backupFile); }, parent)
+          databaseFile,
+          [backupFile, options](TDBMaint &db) { return ImportPipeline::restoreFile(db, backupFile, options); }, parent)
 {
 }
 
-TPcGetThread::TPcGetThread(const QString &databaseFile, const QString &document, QObject *parent)
+TPcGetThread::TPcGetThread(const QString &databaseFile, const QString &document, const ImportOptions &options,
+                           QObject *parent)
     : ImportWorker(
-          databaseFile, [document](TDBMaint &db) { return ImportPipeline::importDocument(db, document); }, parent)
+          databaseFile,
+          [document, options](TDBMaint &db) { return ImportPipeline::importDocument(db, document, options); }, parent)
 {
 }

@@ -33,7 +33,8 @@ class TRestoreDbThread : public ImportWorker
 {
     Q_OBJECT
 public:
-    TRestoreDbThread(const QString &databaseFile, const QString &backupFile, QObject *parent = nullptr);
+    TRestoreDbThread(const QString &databaseFile, const QString &backupFile, const ImportOptions &options,
+                     QObject *parent = nullptr);
 };
 
 // The import of a document received from the server.
@@ -41,5 +42,6 @@ class TPcGetThread : public ImportWorker
 {
     Q_OBJECT
 public:
-    TPcGetThread(const QString &databaseFile, const QString &document, QObject *parent = nullptr);
+    TPcGetThread(const QString &databaseFile, const QString &document, const ImportOptions &options,
+                 QObject *parent = nullptr);
 };

@@ -30,11 +30,11 @@ bool parseCount(const QString &text, qint64 &value)
 
 } // namespace
 
-QString ServerResult::message() const
+QString ServerResult::message(const Texts &texts) const
 {
     if (key.isEmpty())
         return {};
-    QString text = Texts::Text(key);
+    QString text = texts.Text(key);
     if (status == ConnectFailed)
         return text + QLatin1String(" [") + detail + QLatin1Char(']');
     if (!detail.trimmed().isEmpty())
@@ -129,11 +129,13 @@ bool ServerLink::startExport(const QString &document, const QString &host, quint
     return begin(true, host, port);
 }
 
-bool ServerLink::startServerImport(const QString &databaseFile, const QString &host, quint16 port)
+bool ServerLink::startServerImport(const QString &databaseFile, const ImportOptions &options, const QString &host,
+                                   quint16 port)
 {
     if (isActive())
         return false;
     m_databaseFile = databaseFile;
+    m_importOptions = options;
     m_received.clear();
     m_receivedLength = 0;
     m_messageSize = 0;
@@ -390,7 +392,7 @@ void ServerLink::writeNextLine()
 
 void ServerLink::startImport()
 {
-    auto *worker = new TPcGetThread(m_databaseFile, m_received, this);
+    auto *worker = new TPcGetThread(m_databaseFile, m_received, m_importOptions, this);
     m_worker = worker;
     connect(worker, &QThread::finished, this, &ServerLink::importFinished);
     worker->start();

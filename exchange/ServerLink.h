@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "exchange/ImportPipeline.h"
+
 class QTcpSocket;
 class TDBMaint;
 class TPcGetThread;
@@ -34,7 +36,7 @@ struct ServerResult
     QString detail; // "address:port", the import's report or what was wrong
     bool ok() const { return status == Exported || status == Imported; }
     // The message in the catalogue's words: connectFailed carries " [address:port]".
-    QString message() const;
+    QString message(const Texts &texts) const;
 };
 Q_DECLARE_METATYPE(ServerResult)
 
@@ -72,7 +74,8 @@ public:
     bool startExport(const QString &document, const QString &host, quint16 port);
     // Fetches the server's document and imports it into `databaseFile` on a
     // connection of its own, in one transaction.
-    bool startServerImport(const QString &databaseFile, const QString &host, quint16 port);
+    bool startServerImport(const QString &databaseFile, const ImportOptions &options, const QString &host,
+                           quint16 port);
 
     // Ends a running transfer at once: the connection is dropped and nothing
     // has been changed locally. False once the document is being imported
@@ -148,6 +151,7 @@ private:
     quint16 m_port = 0;
     QString m_desthost;
     QString m_databaseFile;
+    ImportOptions m_importOptions;
 
     // Export: the document, its length in characters and where each part starts.
     QString m_document;

@@ -20,7 +20,8 @@ ImportResult restore(const QByteArray &bytes)
     Fuzz::require(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
                   "the input can be written");
     f.close();
-    return ImportPipeline::restoreFile(Fuzz::database(), path);
+    const ImportOptions options{QDir(Fuzz::home()).filePath(QStringLiteral("Savings")), Texts()};
+    return ImportPipeline::restoreFile(Fuzz::database(), path, options);
 }
 } // namespace
 

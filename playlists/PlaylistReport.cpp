@@ -122,14 +122,14 @@ QList<Row> rowsOf(const TDataset &dataset)
     return rows;
 }
 
-QString timingOf(TDBMaint &db, const TDataset &dataset, int programmeId)
+QString timingOf(TDBMaint &db, const TDataset &dataset, int programmeId, const Texts &texts)
 {
     QStringList durations;
     for (int r = 0; r < dataset.recordCount(); ++r)
         durations << dataset.value(r, QStringLiteral("duration")).toString();
     const PlaylistOps::RunningTime time = PlaylistOps::sumDurations(durations);
     const int minutes = time.hours * 60 + time.minutes;
-    const SetLength::Comparison target = SetLength::compare(minutes, SetLength::target(db, programmeId));
+    const SetLength::Comparison target = SetLength::compare(minutes, SetLength::target(db, programmeId), texts);
     return SetLength::clock(minutes) + (target.text.isEmpty() ? QString() : QStringLiteral(" (") + target.text + QLatin1Char(')'));
 }
 

@@ -8,6 +8,7 @@
 class QPagedPaintDevice;
 class TDataset;
 class TDBMaint;
+class Texts;
 
 // The printed playlist: A4, a title block on the first page, the column
 // headings with "total/current" page numbers on every page, one band per row.
@@ -38,7 +39,7 @@ struct Data
 QList<Row> rowsOf(const TDataset &dataset);
 
 // "h:mm" of the playlist's songs, and "(target …)" when it has a target.
-QString timingOf(TDBMaint &db, const TDataset &dataset, int programmeId);
+QString timingOf(TDBMaint &db, const TDataset &dataset, int programmeId, const Texts &texts);
 
 // Pages the rows take: the first page holds fewer rows below the title block.
 int pageCount(int rows);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/SetLength.h"
 
-#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "store/TDBMaint.h"
 
 #include <cstdlib>
@@ -52,7 +52,7 @@ QString clock(int minutes)
     return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-Comparison compare(int runningMinutes, int targetMinutes)
+Comparison compare(int runningMinutes, int targetMinutes, const Texts &texts)
 {
     Comparison c;
     if (targetMinutes < 0)
@@ -60,7 +60,7 @@ Comparison compare(int runningMinutes, int targetMinutes)
     const int difference = runningMinutes - targetMinutes;
     c.over = difference > 0;
     const char *key = difference > 0 ? "targetOver" : (difference < 0 ? "targetUnder" : "targetMet");
-    c.text = MoreTexts::Text(key).arg(clock(targetMinutes), clock(std::abs(difference)));
+    c.text = texts.Text(key).arg(clock(targetMinutes), clock(std::abs(difference)));
     return c;
 }
 

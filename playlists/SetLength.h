@@ -4,6 +4,7 @@
 #include <QString>
 
 class TDBMaint;
+class Texts;
 
 // A playlist's target length (its set length), kept in a local table of its
 // own: it never enters the exchanged document. A target belongs to the band's
@@ -28,6 +29,6 @@ struct Comparison
     QString text; // empty without a target, else e.g. "target 1:30, 0:05 over"
     bool over = false;
 };
-Comparison compare(int runningMinutes, int targetMinutes);
+Comparison compare(int runningMinutes, int targetMinutes, const Texts &texts);
 
 } // namespace SetLength

@@ -159,7 +159,7 @@ bool opensDialog(const std::function<void()> &trigger)
 
 inline QString text(const char *key)
 {
-    return Texts::Text(QString::fromLatin1(key));
+    return Texts(Texts::English).Text(key);
 }
 
 inline QList<Messages::Shown> shown()

@@ -41,7 +41,7 @@ struct Window
         form.FormShow();
         form.show();
         form.sbSettingClick();
-        Texts::SetLanguage(Texts::English);
+        form.context().texts().SetLanguage(Texts::English);
         page = form.settingsPage();
         return QTest::qWaitForWindowActive(&form);
     }
@@ -85,7 +85,7 @@ void whenShown(QObject *owner, const std::function<void(T *)> &action)
 
 inline QString text(const char *key)
 {
-    return Texts::Text(QString::fromLatin1(key));
+    return Texts(Texts::English).Text(key);
 }
 
 inline QStringList shownTexts()

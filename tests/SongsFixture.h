@@ -110,7 +110,7 @@ void whenShown(std::function<void(T *)> action, int tries = 400)
 
 inline QString text(const char *key)
 {
-    return Texts::Text(QString::fromLatin1(key));
+    return Texts(Texts::English).Text(key);
 }
 
 inline QList<Messages::Shown> shown()

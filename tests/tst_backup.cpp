@@ -40,10 +40,10 @@ private:
         f.write(bytes);
     }
     // A populated database with a backup of it; then the database is changed.
-    static QString backupThenChange(TDBMaint &db)
+    static QString backupThenChange(TDBMaint &db, const QString &savings)
     {
         ExchangeFixture::populate(db);
-        const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(db);
+        const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(db, savings);
         if (!written.ok)
             qFatal("backup failed: %s", qPrintable(written.error));
         db.ExecSql(QStringLiteral("update songs set title='changed' where id=1"));
@@ -53,7 +53,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
 
     void fileName_hasUnpaddedTime()
     {
@@ -69,7 +68,7 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         const QDateTime when(QDate(2015, 3, 7), QTime(9, 5, 3));
-        const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db, when);
+        const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db, home.savingsFolder(), when);
         QVERIFY2(written.ok, qPrintable(written.error));
         QCOMPARE(written.path, home.path() + QStringLiteral("/Savings/export_2015_03_07_9-5-3.exp"));
         const QByteArray bytes = readAll(written.path);
@@ -89,10 +88,10 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         QVERIFY(db->ExecSql(QStringLiteral("drop table songcfg")));
-        const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db);
+        const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db, home.savingsFolder());
         QVERIFY(!written.ok);
         QVERIFY(!written.error.isEmpty());
-        QVERIFY(BackupFiles::listBackupFiles().isEmpty());
+        QVERIFY(BackupFiles::listBackupFiles(home.savingsFolder()).isEmpty());
     }
 
     void listing_showsOnlyExpFiles()
@@ -102,7 +101,7 @@ private slots:
         writeAll(home.file(QStringLiteral("Savings/export_a.exp")), "x");
         writeAll(home.file(QStringLiteral("Savings/notes.txt")), "x");
         writeAll(home.file(QStringLiteral("Savings/export_b.exp")), "x");
-        QCOMPARE(BackupFiles::listBackupFiles(),
+        QCOMPARE(BackupFiles::listBackupFiles(home.savingsFolder()),
                  (QStringList{QStringLiteral("export_a.exp"), QStringLiteral("export_b.exp")}));
     }
 
@@ -112,10 +111,10 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         const auto original = ExchangeFixture::snapshot(*db);
-        const QString path = BackupFiles::writeBackupFile(*db).path;
+        const QString path = BackupFiles::writeBackupFile(*db, home.savingsFolder()).path;
         ExchangeFixture::emptyAll(*db);
         QVERIFY(ExchangeFixture::snapshot(*db) != original);
-        const ImportResult result = ImportPipeline::restoreFile(*db, path);
+        const ImportResult result = ImportPipeline::restoreFile(*db, path, home.importOptions());
         QCOMPARE(result.status, ImportResult::Imported);
         QCOMPARE(result.report, QString::fromLatin1(ImportSucceeded));
         QCOMPARE(ExchangeFixture::snapshot(*db), original);
@@ -138,12 +137,12 @@ private slots:
         QFETCH(bool, passes);
         TestHome home;
         auto db = home.openDb();
-        const QString path = backupThenChange(*db);
+        const QString path = backupThenChange(*db, home.savingsFolder());
         QByteArray bytes = readAll(path);
         QVERIFY(bytes.contains(from));
         writeAll(path, bytes.replace(from, to));
         const auto before = ExchangeFixture::snapshot(*db);
-        const ImportResult result = ImportPipeline::restoreFile(*db, path);
+        const ImportResult result = ImportPipeline::restoreFile(*db, path, home.importOptions());
         if (passes) {
             QCOMPARE(result.status, ImportResult::Imported);
             QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=1")), QStringLiteral("Omega"));
@@ -157,14 +156,14 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        const QString path = backupThenChange(*db);
+        const QString path = backupThenChange(*db, home.savingsFolder());
         QVERIFY(db->ExecSql(QStringLiteral("update bands set name='x' where id=2")));
         writeAll(path, QByteArray("\xEF\xBB\xBF") + readAll(path));
         const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
         QVERIFY(read.ok);
         QVERIFY(read.checksumMatches);
         QCOMPARE(read.documentStart, qint64(3)); // the document starts at the first "{"
-        const ImportResult result = ImportPipeline::restoreFile(*db, path);
+        const ImportResult result = ImportPipeline::restoreFile(*db, path, home.importOptions());
         QCOMPARE(result.status, ImportResult::Imported);
         QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=2")), QStringLiteral("Béta \"B\""));
         QCOMPARE(db->FirstRowText(QStringLiteral("select location from programme where id=2")), QStringLiteral("Pécs"));
@@ -175,7 +174,7 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         const QString missing = home.file(QStringLiteral("nope.exp"));
-        const ImportResult result = ImportPipeline::restoreFile(*db, missing);
+        const ImportResult result = ImportPipeline::restoreFile(*db, missing, home.importOptions());
         QCOMPARE(result.status, ImportResult::Unreadable);
         // The report names the file and why it could not be read.
         QVERIFY(result.report.startsWith(missing + QStringLiteral(": ")));
@@ -211,14 +210,14 @@ private slots:
             return all;
         };
         const QStringList before = bytesOfEveryTable();
-        const QString path = BackupFiles::writeBackupFile(*db).path;
+        const QString path = BackupFiles::writeBackupFile(*db, home.savingsFolder()).path;
         // Only the document's own line ends became CR LF.
         QCOMPARE(readAll(path), BackupFiles::fileBytes(buildFullDbDocument(*db).text));
         ExchangeFixture::emptyAll(*db);
-        QCOMPARE(ImportPipeline::restoreFile(*db, path).status, ImportResult::Imported);
+        QCOMPARE(ImportPipeline::restoreFile(*db, path, home.importOptions()).status, ImportResult::Imported);
         QCOMPARE(bytesOfEveryTable(), before);
         // A second round trip writes the same file.
-        const QString again = BackupFiles::writeBackupFile(*db, QDateTime(QDate(2001, 1, 1), QTime(1, 1, 1))).path;
+        const QString again = BackupFiles::writeBackupFile(*db, home.savingsFolder(), QDateTime(QDate(2001, 1, 1), QTime(1, 1, 1))).path;
         QCOMPARE(readAll(again), readAll(path));
     }
 
@@ -236,7 +235,7 @@ private slots:
         const QString path = home.file(QStringLiteral("old.exp"));
         writeAll(path, old.toUtf8() + "\r\n");
         ExchangeFixture::emptyAll(*db);
-        QCOMPARE(ImportPipeline::restoreFile(*db, path).status, ImportResult::Imported);
+        QCOMPARE(ImportPipeline::restoreFile(*db, path, home.importOptions()).status, ImportResult::Imported);
         QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=1")), QStringLiteral("a\r\nb\r\nc"));
         QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=2")), QStringLiteral("Béta \"B\""));
     }
@@ -246,29 +245,29 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         const QDateTime when(QDate(2015, 3, 7), QTime(9, 5, 3));
-        const BackupFiles::WriteResult first = BackupFiles::writeBackupFile(*db, when);
+        const BackupFiles::WriteResult first = BackupFiles::writeBackupFile(*db, home.savingsFolder(), when);
         const QByteArray firstBytes = readAll(first.path);
         ExchangeFixture::populate(*db);
-        const BackupFiles::WriteResult second = BackupFiles::writeBackupFile(*db, when);
-        const BackupFiles::WriteResult third = BackupFiles::writeBackupFile(*db, when);
+        const BackupFiles::WriteResult second = BackupFiles::writeBackupFile(*db, home.savingsFolder(), when);
+        const BackupFiles::WriteResult third = BackupFiles::writeBackupFile(*db, home.savingsFolder(), when);
         QVERIFY(first.ok && second.ok && third.ok);
         QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("export_2015_03_07_9-5-3.exp"));
         QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("export_2015_03_07_9-5-3_2.exp"));
         QCOMPARE(QFileInfo(third.path).fileName(), QStringLiteral("export_2015_03_07_9-5-3_3.exp"));
         QCOMPARE(readAll(first.path), firstBytes);
         QVERIFY(readAll(second.path) != firstBytes);
-        QCOMPARE(BackupFiles::listBackupFiles().size(), 3); // no half-written file left behind
+        QCOMPARE(BackupFiles::listBackupFiles(home.savingsFolder()).size(), 3); // no half-written file left behind
     }
 
     void invalidUtf8InAValue_readsAsReplacementCharacter()
     {
         TestHome home;
         auto db = home.openDb();
-        const QString path = backupThenChange(*db);
+        const QString path = backupThenChange(*db, home.savingsFolder());
         QByteArray bytes = readAll(path);
         QVERIFY(bytes.contains("\"Alpha\""));
         writeAll(path, bytes.replace("\"Alpha\"", "\"Al\xFFpha\xC3\""));
-        QCOMPARE(ImportPipeline::restoreFile(*db, path).status, ImportResult::Imported);
+        QCOMPARE(ImportPipeline::restoreFile(*db, path, home.importOptions()).status, ImportResult::Imported);
         QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=1")),
                  QString::fromUtf8("Al\xFFpha\xC3"));
     }
@@ -277,9 +276,9 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        const QString path = backupThenChange(*db);
+        const QString path = backupThenChange(*db, home.savingsFolder());
         QVERIFY(db->OpenQuery(QStringLiteral("select * from songs")) > 0); // the main connection stays open
-        TRestoreDbThread thread(db->ConnectionString(), path);
+        TRestoreDbThread thread(db->ConnectionString(), path, home.importOptions());
         QSignalSpy finished(&thread, &QThread::finished);
         thread.start();
         QVERIFY(finished.wait(20000));
@@ -295,19 +294,19 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         const QString before = buildFullDbDocument(*db).text;
-        const QString path = BackupFiles::writeBackupFile(*db).path;
+        const QString path = BackupFiles::writeBackupFile(*db, home.savingsFolder()).path;
         QVERIFY(db->ExecSql(QStringLiteral("delete from lists")));
         QVERIFY(db->ExecSql(QStringLiteral("update bands set name='Changed' where id=1")));
         const QString edited = buildFullDbDocument(*db).text;
 
-        const ImportResult restored = ImportPipeline::restoreFile(*db, path);
+        const ImportResult restored = ImportPipeline::restoreFile(*db, path, home.importOptions());
         QVERIFY(restored.ok());
         QVERIFY(BackupFiles::isAutomatic(QFileInfo(restored.automaticBackup).fileName()));
         QCOMPARE(buildFullDbDocument(*db).text, before);
         // The ordinary restore of the automatic backup is the undo.
-        QVERIFY(ImportPipeline::restoreFile(*db, restored.automaticBackup).ok());
+        QVERIFY(ImportPipeline::restoreFile(*db, restored.automaticBackup, home.importOptions()).ok());
         QCOMPARE(buildFullDbDocument(*db).text, edited);
-        QCOMPARE(BackupFiles::listBackupFiles().size(), 3);
+        QCOMPARE(BackupFiles::listBackupFiles(home.savingsFolder()).size(), 3);
     }
 
     void automaticBackups_newestTenKept_ownBackupsAndFailedImportsLeaveNone()
@@ -315,7 +314,7 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
-        const QString own = BackupFiles::writeBackupFile(*db).path;
+        const QString own = BackupFiles::writeBackupFile(*db, home.savingsFolder()).path;
         const QString folder = QFileInfo(own).absolutePath();
         // Eleven older automatic backups, oldest first.
         for (int i = 0; i < 11; ++i) {
@@ -325,7 +324,7 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-20 + i), QFileDevice::FileModificationTime));
         }
-        QVERIFY(ImportPipeline::restoreFile(*db, own).ok());
+        QVERIFY(ImportPipeline::restoreFile(*db, own, home.importOptions()).ok());
         QStringList automatic = QDir(folder).entryList({QStringLiteral("auto_*.exp")}, QDir::Files);
         QCOMPARE(automatic.size(), 10);
         QVERIFY(!automatic.contains(QStringLiteral("auto_before_import_2020_01_01_0-0-0.exp")));
@@ -341,7 +340,7 @@ private slots:
         QVERIFY(text.open(QIODevice::Append));
         text.write((QStringLiteral(",\"checksum\" : \"") + Tjsonutils::lineChecksum(2) + QStringLiteral("\"}\r\n")).toUtf8());
         text.close();
-        const ImportResult failed = ImportPipeline::restoreFile(*db, bad.fileName());
+        const ImportResult failed = ImportPipeline::restoreFile(*db, bad.fileName(), home.importOptions());
         QCOMPARE(failed.status, ImportResult::Failed);
         QVERIFY(failed.automaticBackup.isEmpty());
         QCOMPARE(QDir(folder).entryList({QStringLiteral("auto_*.exp")}, QDir::Files), automatic);
@@ -359,7 +358,7 @@ private slots:
         QFile blocker(home.file(QStringLiteral("Savings")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const ImportResult result = ImportPipeline::importDocument(*db, document);
+        const ImportResult result = ImportPipeline::importDocument(*db, document, home.importOptions());
         QCOMPARE(result.status, ImportResult::NotBackedUp);
         QVERIFY(!result.report.isEmpty());
         QCOMPARE(ExchangeFixture::snapshot(*db), before);

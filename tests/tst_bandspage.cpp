@@ -406,7 +406,7 @@ void TstBandsPage::captions_bothLanguages()
     QFETCH(QString, caption);
     Window w;
     QVERIFY(w.start(true));
-    Texts::SetLanguage(language);
+    w.form.context().texts().SetLanguage(language);
     const auto captionOf = [&](QWidget *parent) -> QString {
         QObject *o = parent->findChild<QObject *>(object);
         if (!o)
@@ -427,7 +427,7 @@ void TstBandsPage::captions_bothLanguages()
     };
     QString shown;
     if (window == QLatin1String("Form1")) {
-        ApplyCaptions(&w.form); // the main window applies them once, at its first show
+        ApplyCaptions(&w.form, w.form.context().texts()); // the main window applies them once, at its first show
         shown = captionOf(&w.form);
     } else if (window == QLatin1String("frmMember")) {
         w.selectMember(QStringLiteral("Nagy Béla"));

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include "base/texts/Texts.h"
+
 #include <QTest>
 
 namespace {
@@ -13,6 +15,10 @@ QColor base(QWidget *w)
 {
     return w->palette().color(QPalette::Base);
 }
+} // namespace
+
+namespace {
+const Texts texts;
 } // namespace
 
 class TstCheckObj : public QObject
@@ -35,7 +41,7 @@ void TstCheckObj::allFilled_findsNothing_showsNothing()
     auto *a = new QLineEdit(QStringLiteral("x"), &dlg);
     auto *c = new QComboBox(&dlg);
     c->addItem(QStringLiteral("one"));
-    TCheckObj check(QStringLiteral("Missing fields!"));
+    TCheckObj check(texts, QStringLiteral("Missing fields!"));
     QCOMPARE(check.Check(&dlg), -1);
     QVERIFY(Messages::takeShown().isEmpty());
     QCOMPARE(base(a), QColor(Qt::white));
@@ -46,7 +52,7 @@ void TstCheckObj::disabledEmptyEdit_isNotRequired()
     QDialog dlg;
     auto *a = new QLineEdit(&dlg);
     a->setEnabled(false);
-    TCheckObj check(QStringLiteral("Missing fields!"));
+    TCheckObj check(texts, QStringLiteral("Missing fields!"));
     QCOMPARE(check.Check(&dlg), -1);
     QVERIFY(Messages::takeShown().isEmpty());
     QVERIFY(base(a) != TCheckObj::MissingColor);
@@ -58,7 +64,7 @@ void TstCheckObj::twoEmptyEdits_bothMarked_messageOnce_laterPosition()
     auto *a = new QLineEdit(&dlg);
     new QLineEdit(QStringLiteral("filled"), &dlg);
     auto *b = new QLineEdit(&dlg);
-    TCheckObj check(QStringLiteral("Missing fields!"));
+    TCheckObj check(texts, QStringLiteral("Missing fields!"));
     QCOMPARE(check.Check(&dlg), 2);
     QCOMPARE(base(a), TCheckObj::MissingColor);
     QCOMPARE(base(b), TCheckObj::MissingColor);
@@ -75,7 +81,7 @@ void TstCheckObj::maskedEdit_shorterThanTag_isMissing()
     duration->setInputMask(QStringLiteral("90:00;_"));
     duration->setProperty("tag", 5);
     QTest::keyClicks(duration, QStringLiteral("43"));
-    TCheckObj check(QStringLiteral("m"));
+    TCheckObj check(texts, QStringLiteral("m"));
     QCOMPARE(check.Check(&dlg), 0);
     duration->setText(QStringLiteral("04:30"));
     QCOMPARE(check.Check(&dlg), -1);
@@ -90,7 +96,7 @@ void TstCheckObj::kindsThatDoNotTakePart()
     shown->setReadOnly(true);
     auto *list = new QListWidget(&dlg); // no border
     list->setFrameShape(QFrame::NoFrame);
-    TCheckObj check(QStringLiteral("m"));
+    TCheckObj check(texts, QStringLiteral("m"));
     QCOMPARE(check.Check(&dlg), -1);
     auto *required = new QLineEdit(&dlg); // read-only without a border takes part
     required->setReadOnly(true);
@@ -110,7 +116,7 @@ void TstCheckObj::comboWithoutSelection_isMissing_flatComboIsNot()
     combo->setCurrentIndex(-1);
     auto *flat = new QComboBox(&dlg);
     flat->setProperty("flat", true);
-    TCheckObj check(QStringLiteral("m"));
+    TCheckObj check(texts, QStringLiteral("m"));
     QCOMPARE(check.Check(&dlg), 0);
     QCOMPARE(base(combo), TCheckObj::MissingColor);
     QVERIFY(base(flat) != TCheckObj::MissingColor);
@@ -120,7 +126,7 @@ void TstCheckObj::nextCheck_resetsColours()
 {
     QDialog dlg;
     auto *a = new QLineEdit(&dlg);
-    TCheckObj check(QStringLiteral("m"));
+    TCheckObj check(texts, QStringLiteral("m"));
     QCOMPARE(check.Check(&dlg), 0);
     a->setText(QStringLiteral("now filled"));
     QCOMPARE(check.Check(&dlg), -1);

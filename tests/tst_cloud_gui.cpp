@@ -56,7 +56,6 @@ class TstCloudGui : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
     void init() { Messages::setScripted(true); }
 
     void login_userNameTypedInCapitals_isLowerCase();
@@ -73,7 +72,8 @@ private slots:
 
 void TstCloudGui::login_userNameTypedInCapitals_isLowerCase()
 {
-    TfrmLogin dlg;
+    const Texts texts(Texts::English);
+    TfrmLogin dlg(texts);
     dlg.show();
     dlg.Edit1->clear();
     QTest::keyClicks(dlg.Edit1, QStringLiteral("ANNA Kis"));
@@ -87,7 +87,8 @@ void TstCloudGui::login_userNameTypedInCapitals_isLowerCase()
 
 void TstCloudGui::login_atEveryShow_passwordMaskedAndEmpty_focusOnTheFirstMissingBox()
 {
-    TfrmLogin dlg;
+    const Texts texts(Texts::English);
+    TfrmLogin dlg(texts);
     dlg.Edit1->setText(QStringLiteral("anna"));
     dlg.Edit2->setText(QStringLiteral("left over"));
     dlg.show();
@@ -128,7 +129,8 @@ void TstCloudGui::login_closesWithOkOnlyWhenAllBoxesAreFilled()
     QFETCH(QString, schema);
     QFETCH(bool, enter);
     QFETCH(bool, accepted);
-    TfrmLogin dlg;
+    const Texts texts(Texts::English);
+    TfrmLogin dlg(texts);
     dlg.Edit1->setText(user);
     dlg.Edit3->setText(schema);
     dlg.show();
@@ -143,7 +145,8 @@ void TstCloudGui::login_closesWithOkOnlyWhenAllBoxesAreFilled()
 
 void TstCloudGui::login_escape_cancels()
 {
-    TfrmLogin dlg;
+    const Texts texts(Texts::English);
+    TfrmLogin dlg(texts);
     dlg.Edit1->setText(QStringLiteral("anna"));
     dlg.Edit3->setText(QStringLiteral("quorvel"));
     dlg.show();
@@ -213,7 +216,7 @@ void TstCloudGui::export_fromSettingsPage_uploadsAndShowsTheReply()
     const QList<Messages::Shown> shown = Messages::takeShown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].kind, Messages::Confirmation);
-    QCOMPARE(shown[0].text, Texts::Text(QStringLiteral("cloudOwerWrite")));
+    QCOMPARE(shown[0].text, Texts(Texts::English).Text(QStringLiteral("cloudOwerWrite")));
     QCOMPARE(shown[1].kind, Messages::Information);
     QCOMPARE(shown[1].text, hb.postReply);
     const QStringList posted = hb.callsOf(QStringLiteral("postFullDb"));
@@ -259,8 +262,8 @@ void TstCloudGui::export_unreachableService_showsBothTexts()
     const QList<Messages::Shown> shown = Messages::takeShown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].kind, Messages::Error);
-    QVERIFY2(shown[1].text.startsWith(Texts::Text(QStringLiteral("upFailed")) + QStringLiteral("\r\n")
-                                      + Texts::Text(QStringLiteral("chkWs"))),
+    QVERIFY2(shown[1].text.startsWith(Texts(Texts::English).Text(QStringLiteral("upFailed")) + QStringLiteral("\r\n")
+                                      + Texts(Texts::English).Text(QStringLiteral("chkWs"))),
              qPrintable(shown[1].text));
     QVERIFY(form.settingsPage()->btnExp->isEnabled());
 }
@@ -303,7 +306,7 @@ void TstCloudGui::import_fromSettingsPage_replacesDatabaseAndReloadsTheWindow()
 
     const QList<Messages::Shown> shown = Messages::takeShown();
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[0].text, Texts::Text(QStringLiteral("localOwerWriteCloud")));
+    QCOMPARE(shown[0].text, Texts(Texts::English).Text(QStringLiteral("localOwerWriteCloud")));
     QCOMPARE(shown[1].kind, Messages::Information);
     QCOMPARE(shown[1].text, QStringLiteral("Download done"));
     QCOMPARE(hb.callsOf(QStringLiteral("fetchFullDb")), (QStringList{"anna", "pw", "0", "band_db", "en"}));

@@ -81,7 +81,6 @@ class TstCloudCtl : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
     void usage_data();
     void usage();
     void cloudExport_uploadsWithTheLocalCounter_andKeepsTheReplysCounter();
@@ -154,7 +153,7 @@ void TstCloudCtl::cloudExport_serviceNewer_failsWithLateError()
     settingsOf(home).writeString(QStringLiteral("wsdl"), hb.wsdlUrl());
     const Run r = ctl(cloudArgs(home, "cloud-export"));
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.startsWith(Texts::Text(QStringLiteral("lateErrorUpload"))), qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(Texts(Texts::English).Text(QStringLiteral("lateErrorUpload"))), qPrintable(r.err));
     QCOMPARE(hb.count(QStringLiteral("postFullDb")), 0);
     QCOMPARE(settingsOf(home).readInt(QStringLiteral("counter"), -1), 5);
 }
@@ -182,7 +181,7 @@ void TstCloudCtl::cloudImport_replacesDatabase_orChangesNothing()
     hb.fetchReply = FakeHbService::replyFor(broken, QStringLiteral("Download done"), 42);
     Run r = ctl(cloudArgs(home, "cloud-import", hb.wsdlUrl()));
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.startsWith(Texts::Text(QStringLiteral("dnFailed"))), qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(Texts(Texts::English).Text(QStringLiteral("dnFailed"))), qPrintable(r.err));
     {
         auto db = home.openDb();
         QCOMPARE(ExchangeFixture::snapshot(*db), local);

@@ -29,13 +29,13 @@ struct Run
 {
     TestHome home;
     AppContext context{home.path()};
-    CloudTransfer transfer{context};
+    CloudTransfer transfer{context.environment(), context.db()};
 
     explicit Run(const QString &wsdl)
     {
         if (!context.openDatabase())
             qFatal("cannot open the database: %s", qPrintable(context.db().LastError));
-        context.LanguageCode = QStringLiteral("en");
+        context.texts().SetLanguage(Texts::English);
         context.log().Enabled = true;
         // Generous HTTP limits: the workers' own limits are what the tests look at.
         for (const char *key : {"connectTimeoutMS", "sendTimeoutMS", "receiveTimeoutMS"})
@@ -66,7 +66,7 @@ struct Run
     void setLocalCounter(int counter)
     {
         context.settings().writeInt(QStringLiteral("counter"), counter);
-        context.service.ServerCounter = counter;
+        transfer.service().ServerCounter = counter;
     }
     int storedCounter() { return context.settings().readInt(QStringLiteral("counter"), -99); }
 
@@ -111,7 +111,6 @@ class TstCloudTransfer : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
     void upload_counterRules_data();
     void upload_counterRules();
     void upload_unreachableService_failsWithLogLineEndingInMinusOne();
@@ -164,7 +163,7 @@ void TstCloudTransfer::upload_counterRules()
     QCOMPARE(posted.at(6), QStringLiteral("en"));
     // The reply is shown, logged, and its Counter kept.
     QCOMPARE(outcome.report, hb.postReply);
-    QCOMPARE(run.context.service.ServerCounter, 7);
+    QCOMPARE(run.transfer.service().ServerCounter, 7);
     QCOMPARE(run.storedCounter(), 7);
     const QStringList log = run.logLines();
     QVERIFY(log.size() >= 2);
@@ -212,7 +211,7 @@ void TstCloudTransfer::download_replacesDatabase_andStoresTheReplysCounter()
     QCOMPARE(ExchangeFixture::snapshot(run.context.db()), source);
     QCOMPARE(outcome.message, QStringLiteral("Download done"));
     QCOMPARE(outcome.report, QStringLiteral("Import was successful! :-) \r\n"));
-    QCOMPARE(run.context.service.ServerCounter, 42);
+    QCOMPARE(run.transfer.service().ServerCounter, 42);
     QCOMPARE(run.storedCounter(), 42);
     QVERIFY(run.logLines().last().endsWith(QStringLiteral("Download done Import was successful! :-) chr(13)chr(10)")));
 }
@@ -265,7 +264,7 @@ void TstCloudTransfer::download_failure_leavesDatabaseAndCounterAsBefore()
     if (kind == QLatin1String("fault"))
         QVERIFY(outcome.error.contains(QLatin1String("Database schema not found")));
     QCOMPARE(ExchangeFixture::snapshot(run.context.db()), before);
-    QCOMPARE(run.context.service.ServerCounter, 3);
+    QCOMPARE(run.transfer.service().ServerCounter, 3);
     QCOMPARE(run.storedCounter(), 3);
     if (kind == QLatin1String("slow")) {
         QVERIFY(run.hasLogLineEndingWith(QStringLiteral("  Downloading failed!")));

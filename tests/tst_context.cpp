@@ -33,7 +33,7 @@ class TstContext : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { Messages::setScripted(true); Texts::SetLanguage(Texts::English); }
+    void init() { Messages::setScripted(true); }
 
     void selectBand_takesStoredConfigurationElseBase_andAnnounces()
     {
@@ -80,9 +80,10 @@ private slots:
         QVERIFY(context.openDatabase());
         fill(context, {"insert into artists (id, name) values (1,'Alpha'),(2,'Beta')",
                        "insert into songs values (7,'Seven',1,'','','00:03:10'),(9,'Nine',2,'','','00:04:00')"});
-        TCheckObj check(Texts::Text(QStringLiteral("missFields")));
-        TfrmName names(context.db());
-        TfrmSong songDialog(context.db(), names, check);
+        context.texts().SetLanguage(Texts::English);
+        TCheckObj check(context.texts(), context.texts().Text("missFields"));
+        TfrmName names(context.texts(), context.db());
+        TfrmSong songDialog(context.texts(), context.db(), names, check);
         SongsPage page(context, songDialog);
         page.show();
         QVERIFY(page.refresh());

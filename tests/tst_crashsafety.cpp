@@ -71,7 +71,6 @@ class TestCrashSafety : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
 
     void restoreKilledAtRandomMoments_databaseIsBeforeOrAfterAndOpens()
     {
@@ -80,7 +79,7 @@ private slots:
         {
             auto db = home.openDb();
             fill(*db, 6000);
-            const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db);
+            const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db, home.savingsFolder());
             QVERIFY2(written.ok, qPrintable(written.error));
             backup = written.path;
             // The state before the restore: a smaller, different catalogue.

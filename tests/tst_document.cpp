@@ -16,6 +16,11 @@
 
 #include <sqlite3.h>
 
+namespace {
+// The break title an import gives the break song (the tests' language is English).
+const QString Break = QStringLiteral("BREAK");
+} // namespace
+
 class TestDocument : public QObject
 {
     Q_OBJECT
@@ -69,7 +74,6 @@ private:
     };
 
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
 
     void emptyDatabase_documentIsExactTextWithChecksumOf101()
     {
@@ -180,7 +184,7 @@ private slots:
         QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=9")));
         QVERIFY(db->ExecSql(QStringLiteral("delete from members where id=9")));
         bool ok = false;
-        QCOMPARE(importFullDbDocument(doc, *db, &ok), QString::fromLatin1(ImportSucceeded));
+        QCOMPARE(importFullDbDocument(doc, *db, Break, &ok), QString::fromLatin1(ImportSucceeded));
         QVERIFY(ok);
         QCOMPARE(songTitle(*db, 9), value);
         QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=9")), value);
@@ -196,7 +200,7 @@ private slots:
         const QString doc = buildFullDbDocument(*db).text;
         ExchangeFixture::emptyAll(*db);
         bool ok = false;
-        importFullDbDocument(doc, *db, &ok);
+        importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
     }
@@ -220,7 +224,7 @@ private slots:
                                            "\n\"locdate\": \"%1\",\n\"location\": \"Eger\",\n\"selected\": \"1\","
                                            "\n\"itempos\": \"3\"\n}],\"checksum\" : \"X\"}").arg(written);
         bool ok = false;
-        importFullDbDocument(doc, *db, &ok);
+        importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
         QCOMPARE(db->FirstRowText(QStringLiteral("select Locdate||'|'||selected||'|'||itempos from programme where id=4")),
                  stored + QStringLiteral("|0|0"));
@@ -250,7 +254,7 @@ private slots:
         QVERIFY(db->ExecSql(QStringLiteral("delete from songcfg")));
         const auto before = ExchangeFixture::snapshot(*db);
         bool ok = true;
-        const QString report = importFullDbDocument(doc, *db, &ok);
+        const QString report = importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(!ok);
         QVERIFY2(report.startsWith(QLatin1String("Import was failed! (")) && report.endsWith(QLatin1Char(')')),
                  qPrintable(report));
@@ -271,7 +275,7 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         const auto before = ExchangeFixture::snapshot(*db);
-        QCOMPARE(importFullDbDocument(text, *db), QString());
+        QCOMPARE(importFullDbDocument(text, *db, Break), QString());
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
     }
 
@@ -281,7 +285,7 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         bool ok = false;
-        importFullDbDocument(QStringLiteral("{\"bands\": [],\"checksum\" : \"X\"}"), *db, &ok);
+        importFullDbDocument(QStringLiteral("{\"bands\": [],\"checksum\" : \"X\"}"), *db, Break, &ok);
         QVERIFY(ok);
         QCOMPARE(db->RecordCount(QStringLiteral("select * from programme")), 0);
         QCOMPARE(db->RecordCount(QStringLiteral("select * from songs")), 0);
@@ -296,7 +300,7 @@ private slots:
             " \"song_title\": \"FALSE\", \"singer_name\": \"1\", \"tempo\": \"0\", \"measure\": \"yes\","
             " \"keyof\": true, \"info\": \"\", \"descr\": \"\", \"synch\": \"\"}],\"checksum\" : \"X\"}");
         bool ok = false;
-        importFullDbDocument(doc, *db, &ok);
+        importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
         QCOMPARE(db->FirstRowText(QStringLiteral(
                      "select song_id||song_title||singer_name||tempo||measure||keyof||ifnull(info,'N') from devices")),
@@ -311,7 +315,7 @@ private slots:
                                            "\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"a\tb\r\nc\",\n"
                                            "\"duration\": \"00:01:00\"\n}],\"checksum\" : \"X\"}");
         bool ok = false;
-        importFullDbDocument(doc, *db, &ok);
+        importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
         QCOMPARE(songTitle(*db, 4), QStringLiteral("C:\\path\\x \"q\""));
         QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=4")), QStringLiteral("a\tb\r\nc"));
@@ -325,7 +329,7 @@ private slots:
         const QString doc = QStringLiteral("{\"Result\": ") + QString::fromStdString(JsonReader::Json(inner.toStdString()).dump())
                             + QStringLiteral(",\"checksum\" : \"X\"}");
         bool ok = false;
-        importFullDbDocument(doc, *db, &ok);
+        importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
         QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=3")), QStringLiteral("Wrapped"));
     }
@@ -342,7 +346,7 @@ private slots:
                             + QString::fromStdString(JsonReader::Json(inner.toStdString()).dump())
                             + QStringLiteral(",\"checksum\" : \"X\"}");
         bool ok = false;
-        const QString report = importFullDbDocument(doc, *db, &ok);
+        const QString report = importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY2(ok, qPrintable(report));
         QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("3Inner"));
         QCOMPARE(db->RecordCount(QStringLiteral("select * from artists")), 0);
@@ -362,10 +366,8 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         const QString doc = buildFullDbDocument(*db).text;
-        Texts::SetLanguage(language);
         bool ok = false;
-        importFullDbDocument(doc, *db, &ok);
-        Texts::SetLanguage(Texts::English);
+        importFullDbDocument(doc, *db, Texts(Texts::Language(language)).Text("titleBreak"), &ok);
         QVERIFY(ok);
         QCOMPARE(songTitle(*db, 0), title);
     }
@@ -392,7 +394,7 @@ private slots:
         ExchangeFixture::emptyAll(*db);
         bool ok = false;
         ServiceState service;
-        QCOMPARE(importFullDbReply(reply, *db, Tjsonutils::lineChecksum(doc), service, &ok),
+        QCOMPARE(importFullDbReply(reply, *db, Tjsonutils::lineChecksum(doc), Break, service, &ok),
                  QString::fromLatin1(ReplyImportSucceeded));
         QVERIFY(ok);
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
@@ -418,7 +420,7 @@ private slots:
         const auto before = ExchangeFixture::snapshot(*db);
         bool ok = true;
         ServiceState service;
-        QCOMPARE(importFullDbReply(reply, *db, QStringLiteral("0000"), service, &ok), report);
+        QCOMPARE(importFullDbReply(reply, *db, QStringLiteral("0000"), Break, service, &ok), report);
         QVERIFY(!ok);
         QCOMPARE(service.ServiceMessage, report);
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
@@ -458,7 +460,7 @@ private slots:
         ExchangeFixture::populate(*db);
         const auto before = ExchangeFixture::snapshot(*db);
         bool ok = true;
-        const QString report = importFullDbDocument(songDocument(title), *db, &ok);
+        const QString report = importFullDbDocument(songDocument(title), *db, Break, &ok);
         QVERIFY(!ok);
         QCOMPARE(report, QStringLiteral("Import was failed! (%1)").arg(JsonReader::tooDeepMessage()));
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
@@ -474,7 +476,7 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         bool ok = false;
-        const QString report = importFullDbDocument(songDocument(deepArray(JsonReader::MaxDepth - 3)), *db, &ok);
+        const QString report = importFullDbDocument(songDocument(deepArray(JsonReader::MaxDepth - 3)), *db, Break, &ok);
         QVERIFY2(ok, qPrintable(report));
         QCOMPARE(db->RecordCount(QStringLiteral("select * from songs where id=4 and title is null")), 1);
     }
@@ -495,7 +497,7 @@ private slots:
         ExchangeFixture::populate(*db);
         const auto before = ExchangeFixture::snapshot(*db);
         bool ok = true;
-        const QString report = importFullDbDocument(text, *db, &ok);
+        const QString report = importFullDbDocument(text, *db, Break, &ok);
         QVERIFY(!ok);
         QVERIFY2(report.startsWith(QLatin1String("Import was failed! (")), qPrintable(report));
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
@@ -519,7 +521,7 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         bool ok = true;
-        const QString report = importFullDbDocument(doc, *db, &ok);
+        const QString report = importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(!ok);
         QVERIFY2(report.startsWith(QLatin1String("Import was failed! (")), qPrintable(report.left(300)));
         QVERIFY2(report.size() < 600, qPrintable(report.left(600)));
@@ -537,7 +539,7 @@ private slots:
         const QString doc = buildFullDbDocument(*db).text;
         QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=9")));
         bool ok = false;
-        QCOMPARE(importFullDbDocument(doc, *db, &ok), QString::fromLatin1(ImportSucceeded));
+        QCOMPARE(importFullDbDocument(doc, *db, Break, &ok), QString::fromLatin1(ImportSucceeded));
         QCOMPARE(db->FirstRowText(QStringLiteral("select title from songs where id=9")), value);
         QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=9")), value);
     }
@@ -549,7 +551,7 @@ private slots:
         bool ok = false;
         const QString report = importFullDbDocument(QStringLiteral(
             "{\"bands\": [ {\"id\": \"x\", \"name\": \"Bad\"}],\"artists\": [],"
-            "\"bands\": [ {\"id\": \"2\", \"name\": \"Good\"}],\"checksum\" : \"X\"}"), *db, &ok);
+            "\"bands\": [ {\"id\": \"2\", \"name\": \"Good\"}],\"checksum\" : \"X\"}"), *db, Break, &ok);
         QVERIFY2(ok, qPrintable(report));
         QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("2Good"));
     }
@@ -562,7 +564,7 @@ private slots:
         // songcfg comes first in the text, bands first in import order.
         const QString report = importFullDbDocument(QStringLiteral(
             "{\"songcfg\": [ {\"x\": \"1\"}],\"bands\": [ {\"id\": \"one\", \"name\": \"A\"}],\"checksum\" : \"X\"}"),
-            *db, &ok);
+            *db, Break, &ok);
         QVERIFY(!ok);
         QCOMPARE(report, QStringLiteral("Import was failed! ('one' is not a valid integer value)"));
     }

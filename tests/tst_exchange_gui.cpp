@@ -42,7 +42,7 @@ namespace {
 class Host
 {
 public:
-    explicit Host(const TestHome &home) : context(home.path()), ini(context.settings())
+    explicit Host(const TestHome &home) : context(DataFolder(home.path()), Texts::English), ini(context.settings())
     {
         if (!context.openDatabase())
             qFatal("cannot open the test database: %s", qPrintable(context.db().LastError));
@@ -93,7 +93,6 @@ class TestExchangeGui : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
     void init()
     {
         Messages::setScripted(true);
@@ -119,7 +118,8 @@ private slots:
         TestHome home;
         Settings settings(home.file(QStringLiteral("quorvel.ini")));
         settings.writeString(QStringLiteral("server"), server);
-        TfrmXchange dlg(settings);
+        const Texts texts(Texts::English);
+        TfrmXchange dlg(texts, settings, home.savingsFolder());
         dlg.show();
         const QList<int> values{dlg.seIp01->value(), dlg.seIp02->value(), dlg.seIp03->value(), dlg.seIp04->value(),
                                 dlg.sePort->value()};
@@ -135,7 +135,8 @@ private slots:
     {
         TestHome home;
         Settings settings(home.file(QStringLiteral("quorvel.ini")));
-        TfrmXchange dlg(settings);
+        const Texts texts(Texts::English);
+        TfrmXchange dlg(texts, settings, home.savingsFolder());
         QSignalSpy wsdl(&dlg, &TfrmXchange::wsdlChanged);
         dlg.show();
         dlg.seIp01->setValue(127);
@@ -169,7 +170,8 @@ private slots:
         QFETCH(QString, visible);
         TestHome home;
         Settings settings(home.file(QStringLiteral("quorvel.ini")));
-        TfrmXchange dlg(settings);
+        const Texts texts(Texts::English);
+        TfrmXchange dlg(texts, settings, home.savingsFolder());
         dlg.rg1->setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
         dlg.show();
         dlg.rg1->setItemIndex(index);
@@ -184,7 +186,8 @@ private slots:
     {
         TestHome home;
         Settings settings(home.file(QStringLiteral("quorvel.ini")));
-        TfrmXchange dlg(settings);
+        const Texts texts(Texts::English);
+        TfrmXchange dlg(texts, settings, home.savingsFolder());
         dlg.show();
         QApplication::setActiveWindow(&dlg);
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -211,7 +214,8 @@ private slots:
     {
         TestHome home;
         Settings settings(home.file(QStringLiteral("quorvel.ini")));
-        TfrmXchange dlg(settings);
+        const Texts texts(Texts::English);
+        TfrmXchange dlg(texts, settings, home.savingsFolder());
         dlg.show();
         Pickers::setNextPath(home.path());
         dlg.btnBrowse->click();
@@ -221,7 +225,8 @@ private slots:
 
     void savings_okClosesOnlyWithASelection()
     {
-        TfrmSavings dlg;
+        const Texts texts(Texts::English);
+        TfrmSavings dlg(texts);
         dlg.setNames({QStringLiteral("export_1.exp"), QStringLiteral("export_2.exp")});
         dlg.open();
         dlg.btnOk->click();
@@ -259,7 +264,7 @@ private slots:
         ExchangeController controller(host.context, &host.window);
         choosePlace(0);
         controller.btnExpClick();
-        const QStringList files = BackupFiles::listBackupFiles();
+        const QStringList files = BackupFiles::listBackupFiles(home.savingsFolder());
         QCOMPARE(files.size(), 1);
         const QString path = home.path() + QStringLiteral("/Savings/") + files.first();
         const QList<Messages::Shown> shown = Messages::takeShown();
@@ -281,7 +286,7 @@ private slots:
         QCOMPARE(server.count(), 1);
         QCOMPARE(host.ini.readInt(QStringLiteral("exportIndex"), -1), 2);
         QCOMPARE(host.ini.readString(QStringLiteral("server"), QString()), QLatin1String(ExchangeSettings::DefaultServer));
-        QVERIFY(BackupFiles::listBackupFiles().isEmpty());
+        QVERIFY(BackupFiles::listBackupFiles(home.savingsFolder()).isEmpty());
     }
 
     void exportFailure_saysExportFailedAndWritesNothing()
@@ -295,7 +300,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].kind, Messages::Error);
         QCOMPARE(shown[0].text, QStringLiteral("Export failed!"));
-        QVERIFY(BackupFiles::listBackupFiles().isEmpty());
+        QVERIFY(BackupFiles::listBackupFiles(home.savingsFolder()).isEmpty());
     }
 
     void restore_runsOnTheWorkerBehindTheWaitingWindow()
@@ -304,7 +309,7 @@ private slots:
         Host host(home);
         ExchangeFixture::populate(host.db());
         const auto original = ExchangeFixture::snapshot(host.db());
-        QVERIFY(BackupFiles::writeBackupFile(host.db()).ok);
+        QVERIFY(BackupFiles::writeBackupFile(host.db(), home.savingsFolder()).ok);
         ExchangeFixture::emptyAll(host.db());
 
         ExchangeController controller(host.context, &host.window);
@@ -337,7 +342,7 @@ private slots:
         TestHome home;
         Host host(home);
         ExchangeFixture::populate(host.db());
-        const QString path = BackupFiles::writeBackupFile(host.db()).path;
+        const QString path = BackupFiles::writeBackupFile(host.db(), home.savingsFolder()).path;
         QFile f(path);
         QVERIFY(f.open(QIODevice::Append));
         f.write("\r\n");
@@ -362,7 +367,7 @@ private slots:
         TestHome home;
         Host host(home);
         ExchangeFixture::populate(host.db());
-        const QString path = BackupFiles::writeBackupFile(host.db()).path;
+        const QString path = BackupFiles::writeBackupFile(host.db(), home.savingsFolder()).path;
         // A member renamed in place keeps the line count (so the checksum) but fails the import.
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -16,6 +16,10 @@
 #include <QTest>
 
 namespace {
+const QString Break = QStringLiteral("BREAK");
+} // namespace
+
+namespace {
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -36,7 +40,6 @@ class TestFuzzFixtures : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
 
     void document_readOrRefused_data() { addFixtures("fuzz_document"); }
     void document_readOrRefused()
@@ -47,7 +50,7 @@ private slots:
         ExchangeFixture::populate(*db);
         const auto before = ExchangeFixture::snapshot(*db);
         bool ok = false;
-        const QString report = importFullDbDocument(QString::fromUtf8(readAll(path)), *db, &ok);
+        const QString report = importFullDbDocument(QString::fromUtf8(readAll(path)), *db, Break, &ok);
         QVERIFY(!db->InTransaction());
         QVERIFY(report.size() < 2000);
         if (!ok)
@@ -62,7 +65,7 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         const auto before = ExchangeFixture::snapshot(*db);
-        const ImportResult result = ImportPipeline::restoreFile(*db, path);
+        const ImportResult result = ImportPipeline::restoreFile(*db, path, home.importOptions());
         QVERIFY(!db->InTransaction());
         QVERIFY(result.report.size() < 2000);
         if (!result.ok())

@@ -59,7 +59,6 @@ private slots:
     void init()
     {
         Messages::setScripted(true);
-        Texts::SetLanguage(Texts::Hungarian);
     }
     void firstStart_emptyFolder_opensWithoutBandOrMessage();
     void startAndClose_areLogged();
@@ -298,7 +297,7 @@ void TstMainWindow::languageFromSystem_englishCaptions()
     TForm1 form(home.path());
     QVERIFY(form.FormCreate());
     form.FormShow();
-    QCOMPARE(form.context().LanguageCode, QStringLiteral("en"));
+    QCOMPARE(form.context().LanguageCode(), QStringLiteral("en"));
     QCOMPARE(form.pages()->tabText(0), QStringLiteral("Songs"));
     QCOMPARE(form.findChild<QToolButton *>(QStringLiteral("sbRep"))->toolTip(), QStringLiteral("Repertoire"));
     QCOMPARE(form.findChild<QAction *>(QStringLiteral("Kilps1"))->text(), QStringLiteral("Exit"));
@@ -314,7 +313,7 @@ void TstMainWindow::languageFromSystem_hungarianCaptions()
     TForm1 form(home.path());
     QVERIFY(form.FormCreate());
     form.FormShow();
-    QCOMPARE(form.context().LanguageCode, QStringLiteral("hu"));
+    QCOMPARE(form.context().LanguageCode(), QStringLiteral("hu"));
     QCOMPARE(form.pages()->tabText(0), QStringLiteral("Dalok"));
     QCOMPARE(form.findChild<QAction *>(QStringLiteral("Kilps1"))->text(), QStringLiteral("Kilépés"));
     QCOMPARE(form.songsPage()->DBGrid0->model()->headerData(4, Qt::Horizontal).toString(),
@@ -325,12 +324,12 @@ void TstMainWindow::inactiveRows_redBold_activeColumnYesNo()
 {
     TestHome home;
     auto db = home.openDb();
-    Texts::SetLanguage(Texts::English);
+    Texts texts(Texts::English);
     TDataset ds(*db);
     ds.setSql(QStringLiteral("select 1 as id, 'Inactive' as title, 0 as ACTIVE union all "
                              "select 0, 'BREAK', -1 union all select 2, 'Active', 1"));
     QVERIFY(ds.open());
-    DataGrid grid(QStringLiteral("dbGrid1"));
+    DataGrid grid(texts, QStringLiteral("dbGrid1"));
     grid.setDataset(&ds);
     grid.setInactiveField(QStringLiteral("ACTIVE"), QStringLiteral("ACTIVE"));
     QAbstractItemModel *m = grid.model();
@@ -345,7 +344,7 @@ void TstMainWindow::inactiveRows_redBold_activeColumnYesNo()
         QCOMPARE(m->data(m->index(row, 2)).toString(), QStringLiteral("Yes"));
     }
     // Captions applied in another language bring its yes and no along.
-    Texts::SetLanguage(Texts::Hungarian);
+    texts.SetLanguage(Texts::Hungarian);
     grid.setColumnTitles({QStringLiteral("Kód"), QStringLiteral("Cím"), QStringLiteral("Státusz")});
     QCOMPARE(m->data(m->index(0, 2)).toString(), QStringLiteral("Nem"));
 }

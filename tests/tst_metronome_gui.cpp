@@ -95,7 +95,6 @@ void TstMetronomeGui::init()
 {
     Messages::setScripted(true);
     Messages::takeShown();
-    Texts::SetLanguage(Texts::English);
 }
 
 void TstMetronomeGui::setupDialog_showsStoredChoices_storesThemHoweverClosed_data()
@@ -111,6 +110,7 @@ void TstMetronomeGui::setupDialog_showsStoredChoices_storesThemHoweverClosed()
     TestHome home;
     TForm1 form(home.path());
     QVERIFY(form.FormCreate());
+    form.context().texts().SetLanguage(Texts::English);
     // Written behind the dialog's back: every show reads the file again.
     Settings settings = settingsOf(home);
     settings.writeInt(QStringLiteral("accBeat"), 0);
@@ -120,12 +120,12 @@ void TstMetronomeGui::setupDialog_showsStoredChoices_storesThemHoweverClosed()
     bool shown = false;
     onNextModal<TfrmMetro>(this, [&](TfrmMetro *dialog) {
         shown = true;
-        QCOMPARE(dialog->windowTitle(), Texts::Text(QStringLiteral("captMetro")));
-        QCOMPARE(dialog->rgAccBeat->title(), Texts::Text(QStringLiteral("captMeasure")));
-        QCOMPARE(dialog->rgSubDiv->title(), Texts::Text(QStringLiteral("captSubdivision")));
+        QCOMPARE(dialog->windowTitle(), Texts(Texts::English).Text(QStringLiteral("captMetro")));
+        QCOMPARE(dialog->rgAccBeat->title(), Texts(Texts::English).Text(QStringLiteral("captMeasure")));
+        QCOMPARE(dialog->rgSubDiv->title(), Texts(Texts::English).Text(QStringLiteral("captSubdivision")));
         QCOMPARE(dialog->rgAccBeat->items(),
-            (QStringList { Texts::Text(QStringLiteral("yes")), Texts::Text(QStringLiteral("no")) }));
-        QCOMPARE(dialog->btnOk->text(), Texts::Text(QStringLiteral("close")));
+            (QStringList { Texts(Texts::English).Text(QStringLiteral("yes")), Texts(Texts::English).Text(QStringLiteral("no")) }));
+        QCOMPARE(dialog->btnOk->text(), Texts(Texts::English).Text(QStringLiteral("close")));
         QCOMPARE(dialog->rgAccBeat->itemIndex(), 0);
         QCOMPARE(dialog->rgSubDiv->itemIndex(), 1);
         dialog->rgAccBeat->setItemIndex(1);
@@ -176,7 +176,7 @@ void TstMetronomeGui::startUp_allTemplates_noMessage_buttonsEnabled()
 void TstMetronomeGui::startUp_missingTemplates_midiMiss_bothButtonsOff()
 {
     TestHome home;
-    Texts::SetLanguage(Texts::Hungarian); // the language before the first show
+    // The language before the first show is Hungarian.
     Q_CLEANUP_RESOURCE(mid);
     TForm1 form(home.path());
     const bool created = form.FormCreate();

@@ -121,7 +121,6 @@ class TstOutput : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
 
     void fileName_cleansCaptionAndTime()
     {

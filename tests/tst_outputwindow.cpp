@@ -81,7 +81,7 @@ private slots:
         QVERIFY(form.FormCreate());
         form.show();
         form.FormShow();
-        Texts::SetLanguage(Texts::English);
+        form.context().texts().SetLanguage(Texts::English);
 
         ListsPage *lists = form.listsPage();
         QVERIFY(lists->Dset2->recordCount() > 0);

@@ -26,7 +26,7 @@ namespace {
 
 QString text(const char *key)
 {
-    return Texts::Text(QString::fromLatin1(key));
+    return Texts(Texts::English).Text(key);
 }
 
 // The editor over the fixture, shown, in create mode or editing playlist 0.
@@ -34,8 +34,9 @@ struct Editor
 {
     TestHome home;
     std::unique_ptr<TDBMaint> db = home.openDb();
-    TfrmName names{*db};
-    TfrmList dlg{*db, names};
+    Texts texts{Texts::English};
+    TfrmName names{texts, *db};
+    TfrmList dlg{texts, *db, names};
 
     bool start(TfrmList::Mode mode, const QStringList &extra = {})
     {
@@ -84,7 +85,6 @@ private slots:
     {
         Messages::setScripted(true);
         Messages::takeShown();
-        Texts::SetLanguage(Texts::English);
     }
 
     void addAndRemove_repertoireKeptSorted_labelsFollow();
@@ -377,22 +377,23 @@ void TstPlaylistEditor::captionsAndDatePattern()
     QFETCH(int, language);
     QFETCH(QString, title);
     QFETCH(QString, date);
-    Texts::SetLanguage(language);
     Editor e;
+    e.texts.SetLanguage(language);
+    const Texts &texts = e.texts;
     QVERIFY(e.start(TfrmList::EditMode));
-    QCOMPARE(e.dlg.windowTitle(), text("hntModPlaylist"));
+    QCOMPARE(e.dlg.windowTitle(), texts.Text("hntModPlaylist"));
     QCOMPARE(e.dlg.Label1->text(), title);
-    QCOMPARE(e.dlg.Label2->text(), text("captDate") + QLatin1Char(':'));
-    QCOMPARE(e.dlg.Label22->text(), text("captSongList") + QLatin1Char(':'));
-    QCOMPARE(e.dlg.GroupBox1->title(), text("captPerformance"));
-    QCOMPARE(e.dlg.sbIn->toolTip(), text("hntListSongAdd"));
-    QCOMPARE(e.dlg.cbSearch->itemText(1), text("cbSearchtitle"));
-    QCOMPARE(e.dlg.btnOk->text(), text("ok"));
+    QCOMPARE(e.dlg.Label2->text(), texts.Text("captDate") + QLatin1Char(':'));
+    QCOMPARE(e.dlg.Label22->text(), texts.Text("captSongList") + QLatin1Char(':'));
+    QCOMPARE(e.dlg.GroupBox1->title(), texts.Text("captPerformance"));
+    QCOMPARE(e.dlg.sbIn->toolTip(), texts.Text("hntListSongAdd"));
+    QCOMPARE(e.dlg.cbSearch->itemText(1), texts.Text("cbSearchtitle"));
+    QCOMPARE(e.dlg.btnOk->text(), texts.Text("ok"));
     QCOMPARE(e.dlg.dtp1->text(), date);
     QCOMPARE(e.dlg.dtp2->time(), QTime(20, 30));
     QCOMPARE(e.dlg.edLocation->text(), QStringLiteral("Club"));
     QCOMPARE(e.dlg.cbProg->currentText(), QStringLiteral("Gala"));
-    QCOMPARE(e.dlg.lblD->text(), QStringLiteral("3 ") + text("song") + QLatin1Char(' ') + text("duration") + ": 0:18");
+    QCOMPARE(e.dlg.lblD->text(), QStringLiteral("3 ") + texts.Text("song") + QLatin1Char(' ') + texts.Text("duration") + ": 0:18");
 }
 
 QTEST_MAIN(TstPlaylistEditor)

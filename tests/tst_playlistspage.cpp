@@ -37,7 +37,7 @@ namespace {
 
 QString text(const char *key)
 {
-    return Texts::Text(QString::fromLatin1(key));
+    return Texts(Texts::English).Text(key);
 }
 
 // The page on its own, over the fixture, with band 0 selected.
@@ -54,7 +54,8 @@ struct Page
         if (!context.openDatabase() || !fill(context.db(), extra))
             return false;
         context.log().Enabled = true;
-        names = std::make_unique<TfrmName>(context.db());
+        context.texts().SetLanguage(Texts::English);
+        names = std::make_unique<TfrmName>(context.texts(), context.db());
         page = std::make_unique<ListsPage>(context, *names);
         context.selectBand(QStringLiteral("0"));
         page->refresh();
@@ -117,7 +118,6 @@ private slots:
     {
         Messages::setScripted(true);
         Messages::takeShown();
-        Texts::SetLanguage(Texts::English);
     }
 
     void page_listsNewestFirst_gridInListOrder_summaryFromEntries();
@@ -358,26 +358,27 @@ void TstPlaylistsPage::mainWindow_captionsAndDatePattern()
     TForm1 form(home.path());
     QVERIFY(form.FormCreate());
     form.FormShow();
-    Texts::SetLanguage(language);
-    ApplyCaptions(&form);
+    form.context().texts().SetLanguage(language);
+    ApplyCaptions(&form, form.context().texts());
+    const Texts texts{Texts::Language(language)};
     form.cb1Change();
     form.sbListClick();
     ListsPage *page = form.listsPage();
     QCOMPARE(form.findChild<ListsPage *>(QStringLiteral("tsList")), page);
     QCOMPARE(page->cb2->itemText(0), caption);
-    QCOMPARE(page->btnLadd->toolTip(), text("hntNewPlaylist"));
-    QCOMPARE(page->GBx2->title(), text("cbSearchtitle") + QLatin1Char(':'));
-    QCOMPARE(page->DBGrid2->model()->headerData(0, Qt::Horizontal).toString(), text("colNumber"));
-    QCOMPARE(page->DBGrid2->model()->headerData(7, Qt::Horizontal).toString(), text("colStatus"));
+    QCOMPARE(page->btnLadd->toolTip(), texts.Text("hntNewPlaylist"));
+    QCOMPARE(page->GBx2->title(), texts.Text("cbSearchtitle") + QLatin1Char(':'));
+    QCOMPARE(page->DBGrid2->model()->headerData(0, Qt::Horizontal).toString(), texts.Text("colNumber"));
+    QCOMPARE(page->DBGrid2->model()->headerData(7, Qt::Horizontal).toString(), texts.Text("colStatus"));
     QCOMPARE(page->Label3->text(), QStringLiteral("3 songs. Duration (h:mm): 0:8 "));
     // The editor's own controls never take the main window's captions.
     QCOMPARE(form.settingsPage()->findChild<QGroupBox *>(QStringLiteral("GroupBox1"))->title(),
-             text("hntGbCaption1"));
+             texts.Text("hntGbCaption1"));
     bool checked = false;
     onNextModal<TfrmList>(this, [&](TfrmList *d) {
-        QCOMPARE(d->GroupBox1->title(), text("captPerformance"));
-        QCOMPARE(d->Label3->text(), text("captloc") + QLatin1Char(':'));
-        QCOMPARE(d->cbSearch->itemText(0), text("cbSearchCode"));
+        QCOMPARE(d->GroupBox1->title(), texts.Text("captPerformance"));
+        QCOMPARE(d->Label3->text(), texts.Text("captloc") + QLatin1Char(':'));
+        QCOMPARE(d->cbSearch->itemText(0), texts.Text("cbSearchCode"));
         QCOMPARE(d->dtp1->text(), date);
         QCOMPARE(d->cbProg->currentText(), QStringLiteral("Gala"));
         d->reject();

@@ -33,7 +33,6 @@ private slots:
     {
         Messages::setScripted(true);
         Messages::takeShown();
-        Texts::SetLanguage(Texts::English);
     }
 
     void page_showsOnlySongsStillInTheRepertoire_bandWithoutProfilesShowsNothing();

@@ -59,7 +59,6 @@ class TestQuorvelCtl : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
 
     void usage_exitStatus_data()
     {
@@ -223,7 +222,7 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         const auto original = ExchangeFixture::snapshot(*db);
-        const QString path = BackupFiles::writeBackupFile(*db).path;
+        const QString path = BackupFiles::writeBackupFile(*db, home.savingsFolder()).path;
         ExchangeFixture::emptyAll(*db);
         const auto emptied = ExchangeFixture::snapshot(*db);
 

@@ -14,7 +14,6 @@ private slots:
     {
         Messages::setScripted(true);
         Messages::takeShown();
-        Texts::SetLanguage(Texts::English);
     }
 
     void grid_bandAndConfiguration_breakFirst_unsetValuesEmpty_inactiveShownNo();
@@ -576,36 +575,36 @@ void TstRepertoire::captions_bothLanguages()
     QFETCH(int, language);
     Window w;
     QVERIFY(w.start());
-    Texts::SetLanguage(Texts::Language(language));
-    ApplyCaptions(&w.form);
+    w.form.context().texts().SetLanguage(language);
+    ApplyCaptions(&w.form, w.form.context().texts());
+    const Texts texts{Texts::Language(language)};
     w.form.sbRepClick();
     const QStringList titles = w.rep->dbGrid1->columnTitles();
     QCOMPARE(titles.size(), 10);
-    QCOMPARE(w.rep->dbGrid1->model()->headerData(3, Qt::Horizontal).toString(), text("colGroup"));
-    QCOMPARE(w.rep->dbGrid1->model()->headerData(9, Qt::Horizontal).toString(), text("colStatus"));
-    QCOMPARE(w.rep->GroupBox9->title(), text("delRepcfgTitle"));
-    QCOMPARE(w.rep->btncadd->toolTip(), text("hntRepcfgAdd"));
+    QCOMPARE(w.rep->dbGrid1->model()->headerData(3, Qt::Horizontal).toString(), texts.Text("colGroup"));
+    QCOMPARE(w.rep->dbGrid1->model()->headerData(9, Qt::Horizontal).toString(), texts.Text("colStatus"));
+    QCOMPARE(w.rep->GroupBox9->title(), texts.Text("delRepcfgTitle"));
+    QCOMPARE(w.rep->btncadd->toolTip(), texts.Text("hntRepcfgAdd"));
     QVERIFY(w.rep->dbGrid1->locate("id", 7));
     whenShown<TfrmRep>([&](TfrmRep *d) {
-        QCOMPARE(d->Label7->text(), text("colGroup") + ':');
-        QCOMPARE(d->Label4->text(), text("colTempo") + ':');
-        QCOMPARE(d->cbActive->text(), text("active"));
-        QCOMPARE(d->btnAdd->toolTip(), text("hntGroupAdd"));
-        QCOMPARE(d->btnOk->text(), text("ok"));
-        QCOMPARE(d->btnCancel->text(), text("cancel"));
+        QCOMPARE(d->Label7->text(), texts.Text("colGroup") + ':');
+        QCOMPARE(d->Label4->text(), texts.Text("colTempo") + ':');
+        QCOMPARE(d->cbActive->text(), texts.Text("active"));
+        QCOMPARE(d->btnAdd->toolTip(), texts.Text("hntGroupAdd"));
+        QCOMPARE(d->btnOk->text(), texts.Text("ok"));
+        QCOMPARE(d->btnCancel->text(), texts.Text("cancel"));
     });
     w.rep->btnRmod->click();
     w.form.sbProfileClick();
     whenShown<TfrmProfil>([&](TfrmProfil *d) {
-        QCOMPARE(d->windowTitle(), text("hntAddProfile"));
-        QCOMPARE(d->Label6->text(), text("captProfilename") + ':');
-        QCOMPARE(d->Label1->text(), text("ptRep") + ':');
-        QCOMPARE(d->btnSelectInverse->toolTip(), text("selectinvert"));
-        QCOMPARE(d->btnOk->text(), text("ok"));
+        QCOMPARE(d->windowTitle(), texts.Text("hntAddProfile"));
+        QCOMPARE(d->Label6->text(), texts.Text("captProfilename") + ':');
+        QCOMPARE(d->Label1->text(), texts.Text("ptRep") + ':');
+        QCOMPARE(d->btnSelectInverse->toolTip(), texts.Text("selectinvert"));
+        QCOMPARE(d->btnOk->text(), texts.Text("ok"));
     });
     w.prof->btnPadd->click();
-    QCOMPARE(w.prof->DBGrid6->model()->headerData(2, Qt::Horizontal).toString(), text("colArtist"));
-    Texts::SetLanguage(Texts::English);
+    QCOMPARE(w.prof->DBGrid6->model()->headerData(2, Qt::Horizontal).toString(), texts.Text("colArtist"));
 }
 
 QTEST_MAIN(TstRepertoire)

@@ -58,7 +58,6 @@ class TstServerCtl : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
     void serverExport_sendsTheDatabaseAndExitsZero();
     void serverImport_replacesTheDatabaseAndExitsZero();
     void failure_exitsOneWithTheMessageAndKeepsTheDatabase_data();
@@ -76,7 +75,7 @@ void TstServerCtl::serverExport_sendsTheDatabaseAndExitsZero()
     peer.acceptDocument();
     const Run r = ctl(serverArgs(home, "server-export", peer.port()));
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    QCOMPARE(QString::fromUtf8(r.out).trimmed(), Texts::Text(QStringLiteral("expSuccess")));
+    QCOMPARE(QString::fromUtf8(r.out).trimmed(), Texts(Texts::English).Text(QStringLiteral("expSuccess")));
     QCOMPARE(peer.document, buildFullDbDocument(*db).text);
 }
 
@@ -92,7 +91,7 @@ void TstServerCtl::serverImport_replacesTheDatabaseAndExitsZero()
     peer.serveDocument(document);
     const Run r = ctl(serverArgs(home, "server-import", peer.port()));
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    QCOMPARE(QString::fromUtf8(r.out).trimmed(), Texts::Text(QStringLiteral("impSuccess")));
+    QCOMPARE(QString::fromUtf8(r.out).trimmed(), Texts(Texts::English).Text(QStringLiteral("impSuccess")));
     QCOMPARE(ExchangeFixture::snapshot(*db), original);
     QTRY_COMPARE(peer.received.last().cmd(), QStringLiteral("RSYNC"));
 }

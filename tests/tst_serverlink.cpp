@@ -87,7 +87,6 @@ class TstServerLink : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Texts::SetLanguage(Texts::English); }
 
     // --- the envelope ---------------------------------------------------------
     void buildMessage_writesMembersInOrderWithTheirEscapes();
@@ -402,7 +401,7 @@ void TstServerLink::import_replacesTheDatabaseWithTheServersDocument()
     link.setTimeoutInterval(3000);
     bool importing = false;
     connect(&link, &ServerLink::importing, this, [&] { importing = true; });
-    const auto result = run(link, [&] { link.startServerImport(home.dbFile(), peer.host(), peer.port()); });
+    const auto result = run(link, [&] { link.startServerImport(home.dbFile(), home.importOptions(), peer.host(), peer.port()); });
     QVERIFY(result);
     QCOMPARE(result->status, ServerResult::Imported);
     QCOMPARE(result->key, QStringLiteral("impSuccess"));
@@ -555,7 +554,7 @@ void TstServerLink::failure_endsTheTransferAndChangesNothing()
         if (upload)
             link.startExport(document, peer.host(), port);
         else
-            link.startServerImport(home.dbFile(), peer.host(), port);
+            link.startServerImport(home.dbFile(), home.importOptions(), peer.host(), port);
     });
     QVERIFY(result);
     QCOMPARE(int(result->status), status);
@@ -564,7 +563,7 @@ void TstServerLink::failure_endsTheTransferAndChangesNothing()
     QVERIFY(!link.isActive());
     if (status == ServerResult::ConnectFailed) {
         QCOMPARE(result->detail, QStringLiteral("127.0.0.1:%1").arg(port));
-        QCOMPARE(result->message(), QStringLiteral("Connection failed [127.0.0.1:%1]").arg(port));
+        QCOMPARE(result->message(Texts(Texts::English)), QStringLiteral("Connection failed [127.0.0.1:%1]").arg(port));
     }
     if (status == ServerResult::InvalidMessage)
         QTRY_VERIFY(peer.connectionClosedByProgram());
@@ -597,11 +596,11 @@ void TstServerLink::cancel_dropsTheConnectionAndChangesNothing()
             QTimer::singleShot(0, &link, [&] { QVERIFY(link.cancel()); });
         }
     });
-    QVERIFY(link.startServerImport(home.dbFile(), peer.host(), peer.port()));
+    QVERIFY(link.startServerImport(home.dbFile(), home.importOptions(), peer.host(), peer.port()));
     QVERIFY(link.canCancel());
     QTRY_VERIFY(result.has_value());
     QCOMPARE(result->status, ServerResult::Cancelled);
-    QVERIFY(result->message().isEmpty());
+    QVERIFY(result->message(Texts(Texts::English)).isEmpty());
     QVERIFY(!link.isActive());
     QVERIFY(!link.cancel());
     QTRY_VERIFY(peer.connectionClosedByProgram());
@@ -610,7 +609,7 @@ void TstServerLink::cancel_dropsTheConnectionAndChangesNothing()
     // The link is ready for the next transfer.
     peer.serveDocument(document);
     result.reset();
-    QVERIFY(link.startServerImport(home.dbFile(), peer.host(), peer.port()));
+    QVERIFY(link.startServerImport(home.dbFile(), home.importOptions(), peer.host(), peer.port()));
     QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
     QCOMPARE(result->status, ServerResult::Imported);
     QCOMPARE(peer.connectionsSeen(), 2);

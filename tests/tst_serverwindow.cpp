@@ -108,9 +108,9 @@ void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
     QList<Messages::Shown> shown = Messages::takeShown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].kind, Messages::Confirmation);
-    QCOMPARE(shown[0].text, Texts::Text(QStringLiteral("serverOwerWriteLocal")));
+    QCOMPARE(shown[0].text, Texts(Texts::English).Text(QStringLiteral("serverOwerWriteLocal")));
     QCOMPARE(shown[1].kind, Messages::Information);
-    QCOMPARE(shown[1].text, Texts::Text(QStringLiteral("expSuccess")));
+    QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("expSuccess")));
     QCOMPARE(peer.document, document);
     QCOMPARE(busyMessages, peer.received.size());
     QCOMPARE(progress, QStringLiteral("1 / 1"));
@@ -133,9 +133,9 @@ void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
 
     shown = Messages::takeShown();
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[0].text, Texts::Text(QStringLiteral("localOwerWriteServer")));
+    QCOMPARE(shown[0].text, Texts(Texts::English).Text(QStringLiteral("localOwerWriteServer")));
     QCOMPARE(shown[1].kind, Messages::Information);
-    QCOMPARE(shown[1].text, Texts::Text(QStringLiteral("impSuccess")));
+    QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("impSuccess")));
     QCOMPARE(ExchangeFixture::snapshot(w.form.db()), original);
     // The window shows what was imported: both bands, the first selected.
     QCOMPARE(w.form.cb1()->count(), 2);

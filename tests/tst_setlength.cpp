@@ -35,7 +35,6 @@ private slots:
     void init()
     {
         Messages::setScripted(true);
-        Texts::SetLanguage(Texts::English);
     }
 
     void compare_atBelowAndAboveTheTarget_data()
@@ -55,7 +54,7 @@ private slots:
         QFETCH(int, target);
         QFETCH(QString, text);
         QFETCH(bool, over);
-        const SetLength::Comparison c = SetLength::compare(running, target);
+        const SetLength::Comparison c = SetLength::compare(running, target, Texts(Texts::English));
         QCOMPARE(c.text, text);
         QCOMPARE(c.over, over);
     }
@@ -73,12 +72,12 @@ private slots:
         QCOMPARE(buildFullDbDocument(*db).text, document);
 
         // A backup and its restore: the playlist, and so its target, come back.
-        const QString path = BackupFiles::writeBackupFile(*db).path;
+        const QString path = BackupFiles::writeBackupFile(*db, home.savingsFolder()).path;
         QVERIFY(PlaylistOps::remove(*db, 1).ok());
         QCOMPARE(SetLength::target(*db, 1), -1);
-        QVERIFY(ImportPipeline::restoreFile(*db, path).ok());
+        QVERIFY(ImportPipeline::restoreFile(*db, path, home.importOptions()).ok());
         QVERIFY(SetLength::write(*db, 1, 95));
-        QVERIFY(ImportPipeline::restoreFile(*db, path).ok());
+        QVERIFY(ImportPipeline::restoreFile(*db, path, home.importOptions()).ok());
         QCOMPARE(SetLength::target(*db, 1), 95);
     }
 
@@ -94,7 +93,7 @@ private slots:
         QVERIFY(form.FormCreate());
         form.show();
         form.FormShow();
-        Texts::SetLanguage(Texts::English);
+        form.context().texts().SetLanguage(Texts::English);
         ListsPage *page = form.listsPage();
         QVERIFY(!page->Label3->text().contains(QStringLiteral("target")));
 
@@ -131,7 +130,7 @@ private slots:
         // On paper too, beside the running time.
         PlaylistReport::Data data;
         data.rows = PlaylistReport::rowsOf(*page->Dset2);
-        data.timing = PlaylistReport::timingOf(form.db(), *page->Dset2, form.context().CurrentProgrammeId());
+        data.timing = PlaylistReport::timingOf(form.db(), *page->Dset2, form.context().CurrentProgrammeId(), form.context().texts());
         QVERIFY(data.timing.contains(QStringLiteral("target 3:00")));
         const QString pdf = home.file(QStringLiteral("list.pdf"));
         QCOMPARE(PlaylistReport::writePdf(pdf, data), QString());

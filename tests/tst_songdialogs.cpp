@@ -10,7 +10,6 @@ private slots:
     {
         Messages::setScripted(true);
         Shell::setRecording(true);
-        Texts::SetLanguage(Texts::English);
     }
 
     void codeBox_typing_data();
@@ -230,7 +229,7 @@ void TstSongDialogs::dialogs_captionsInBothLanguages_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("ok");
     QTest::newRow("English") << int(Texts::English) << "Code:" << "Ok";
-    QTest::newRow("Hungarian") << int(Texts::Hungarian) << "Kód:" << Texts::Text("ok");
+    QTest::newRow("Hungarian") << int(Texts::Hungarian) << "Kód:" << Texts(Texts::Hungarian).Text("ok");
 }
 
 void TstSongDialogs::dialogs_captionsInBothLanguages()
@@ -239,7 +238,8 @@ void TstSongDialogs::dialogs_captionsInBothLanguages()
     QFETCH(QString, code);
     Window w;
     QVERIFY(w.start());
-    Texts::SetLanguage(language);
+    w.form.context().texts().SetLanguage(language);
+    const Texts texts{Texts::Language(language)};
     QString songCode, songOk, artistHint, nameLabel;
     whenShown<TfrmSong>([&](TfrmSong *d) {
         songCode = d->Label4->text();
@@ -253,10 +253,10 @@ void TstSongDialogs::dialogs_captionsInBothLanguages()
     });
     QCOMPARE(w.form.frmName()->execFor("x", "y", 10, -1), int(QDialog::Rejected));
     QCOMPARE(songCode, code);
-    QCOMPARE(songOk, text("ok"));
-    QCOMPARE(artistHint, text("hntArtitstAdd"));
-    QCOMPARE(nameLabel, text("name") + ":");
-    QCOMPARE(w.form.frmSong()->windowTitle(), text("hntAddSong"));
+    QCOMPARE(songOk, texts.Text("ok"));
+    QCOMPARE(artistHint, texts.Text("hntArtitstAdd"));
+    QCOMPARE(nameLabel, texts.Text("name") + ":");
+    QCOMPARE(w.form.frmSong()->windowTitle(), texts.Text("hntAddSong"));
 }
 
 void TstSongDialogs::linkBox_copyAndPasteWholeText_optional()

@@ -10,7 +10,6 @@ private slots:
     {
         Messages::setScripted(true);
         Shell::setRecording(true);
-        Texts::SetLanguage(Texts::English);
     }
 
     void addSong_typedInDialog_storedCapitalizedAndListed();

@@ -13,7 +13,6 @@ class TstTexts : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { Texts::SetLanguage(Texts::Hungarian); }
     void processStart_isHungarian();
     void lookups_data();
     void lookups();
@@ -25,8 +24,9 @@ private slots:
 
 void TstTexts::processStart_isHungarian()
 {
-    QCOMPARE(Texts::CurrentLanguage(), int(Texts::Hungarian));
-    QCOMPARE(Texts::TextByIndex(168), QStringLiteral("Hiányzó mezők!"));
+    const Texts texts;
+    QCOMPARE(texts.CurrentLanguage(), int(Texts::Hungarian));
+    QCOMPARE(texts.TextByIndex(168), QStringLiteral("Hiányzó mezők!"));
 }
 
 void TstTexts::lookups_data()
@@ -52,21 +52,23 @@ void TstTexts::lookups()
     QFETCH(int, language);
     QFETCH(QString, key);
     QFETCH(QString, expected);
-    Texts::SetLanguage(language);
-    QCOMPARE(Texts::Text(key), expected);
+    Texts texts;
+    texts.SetLanguage(language);
+    QCOMPARE(texts.Text(key), expected);
 }
 
 void TstTexts::everyEntry_hasTextInBothLanguages()
 {
+    Texts texts;
     for (int lang : {0, 1}) {
-        Texts::SetLanguage(lang);
+        texts.SetLanguage(lang);
         for (int n = 0; n < Texts::Count; ++n)
-            QVERIFY2(!Texts::TextByIndex(n).isEmpty(), qPrintable(Texts::KeyByIndex(n)));
+            QVERIFY2(!texts.TextByIndex(n).isEmpty(), qPrintable(Texts::KeyByIndex(n)));
     }
     QCOMPARE(Texts::KeyByIndex(161), Texts::KeyByIndex(187));
-    Texts::SetLanguage(Texts::English);
-    QCOMPARE(Texts::TextByIndex(161), QStringLiteral("This band already exists!"));
-    QVERIFY(Texts::TextByIndex(179).startsWith(QStringLiteral("Quorvel \r\nThis program is part of the\r\n"
+    texts.SetLanguage(Texts::English);
+    QCOMPARE(texts.TextByIndex(161), QStringLiteral("This band already exists!"));
+    QVERIFY(texts.TextByIndex(179).startsWith(QStringLiteral("Quorvel \r\nThis program is part of the\r\n"
                                                               "orchestral information project\r\n")));
 }
 
@@ -88,16 +90,17 @@ void TstTexts::languageAbbrev()
 
 void TstTexts::aboutDialog_captions()
 {
-    TfrmAbout about;
-    Texts::SetLanguage(Texts::English);
-    ApplyCaptions(&about);
+    Texts texts;
+    TfrmAbout about(texts);
+    texts.SetLanguage(Texts::English);
+    ApplyCaptions(&about, texts);
     QCOMPARE(about.windowTitle(), QStringLiteral("About the program"));
     QCOMPARE(about.btnOk->text(), QStringLiteral("Close"));
     QCOMPARE(about.Label1->text(), QStringLiteral("Further information:"));
     QCOMPARE(about.Memo1->document()->lineCount(), 4);
     QVERIFY(about.Memo1->toPlainText().startsWith(QStringLiteral("Quorvel \nThis program is part of the\n")));
-    Texts::SetLanguage(Texts::Hungarian);
-    ApplyCaptions(&about);
+    texts.SetLanguage(Texts::Hungarian);
+    ApplyCaptions(&about, texts);
     QCOMPARE(about.windowTitle(), QStringLiteral("A programról"));
     QCOMPARE(about.btnOk->text(), QStringLiteral("Bezár"));
 }

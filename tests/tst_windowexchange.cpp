@@ -81,7 +81,7 @@ void TstWindowExchange::exportThenRestore_fromSettingsPage_showsRestoredData()
     shown = Messages::takeShown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].kind, Messages::Information);
-    QVERIFY(shown[1].text.startsWith(Texts::Text(QStringLiteral("restOver"))));
+    QVERIFY(shown[1].text.startsWith(Texts(Texts::English).Text(QStringLiteral("restOver"))));
 
     // Everything is back, and the window shows it: the first band is selected.
     const auto restored = ExchangeFixture::snapshot(form.db());
@@ -117,7 +117,7 @@ void TstWindowExchange::restore_whileSongsPageIsStillReading_succeeds()
     // the start has just marked the shown playlist as the band's selected one.
     QVERIFY(form.db().ExecSql(QStringLiteral("update programme set selected=0")));
     const auto original = ExchangeFixture::snapshot(form.db());
-    BackupFiles::writeBackupFile(form.db());
+    BackupFiles::writeBackupFile(form.db(), home.savingsFolder());
     form.db().ExecSql(QStringLiteral("delete from songs where id between 100 and 199"));
     form.RefreshPage(TForm1::PageSongs);
 
@@ -132,7 +132,7 @@ void TstWindowExchange::restore_whileSongsPageIsStillReading_succeeds()
     QVERIFY(done.wait(20000));
     const QList<Messages::Shown> shown = Messages::takeShown();
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown[1].text, Texts::Text(QStringLiteral("restOver")) + QStringLiteral("\r\nImport was succesful! :-) \r\n"));
+    QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("restOver")) + QStringLiteral("\r\nImport was succesful! :-) \r\n"));
     QCOMPARE(ExchangeFixture::snapshot(form.db()), original);
     QCOMPARE(form.songsPage()->Dset0->recordCount(), 603);
 }

@@ -231,12 +231,12 @@ const Entry Table[] = {
     {"frmSavings", "btnCancel", Prop::Caption, "cancel"},
 };
 
-QStringList texts(const char *keys)
+QStringList textsOf(const Texts &texts, const char *keys)
 {
     QStringList out;
     const QStringList list = QString::fromLatin1(keys).split(QLatin1Char(','));
     for (const QString &k : list)
-        out << Texts::Text(k);
+        out << texts.Text(k);
     return out;
 }
 
@@ -264,14 +264,14 @@ void setCaption(QWidget *window, QObject *obj, const QString &text)
         action->setText(text);
 }
 
-void apply(QWidget *window, QObject *obj, const Entry &e, Settings *settings)
+void apply(QWidget *window, QObject *obj, const Entry &e, const Texts &texts, Settings *settings)
 {
     switch (e.prop) {
     case Prop::WindowTitle:
-        window->setWindowTitle(Texts::Text(QString::fromLatin1(e.keys)));
+        window->setWindowTitle(texts.Text(e.keys));
         break;
     case Prop::Caption: {
-        QString text = Texts::Text(QString::fromLatin1(e.keys));
+        QString text = texts.Text(e.keys);
         if (e.colon)
             text += QLatin1Char(':');
         setCaption(window, obj, text);
@@ -279,32 +279,32 @@ void apply(QWidget *window, QObject *obj, const Entry &e, Settings *settings)
     }
     case Prop::Hint:
         if (auto *w = qobject_cast<QWidget *>(obj))
-            w->setToolTip(Texts::Text(QString::fromLatin1(e.keys)));
+            w->setToolTip(texts.Text(e.keys));
         else if (auto *a = qobject_cast<QAction *>(obj))
-            a->setToolTip(Texts::Text(QString::fromLatin1(e.keys)));
+            a->setToolTip(texts.Text(e.keys));
         break;
     case Prop::Items:
         if (auto *combo = qobject_cast<QComboBox *>(obj)) {
             const QSignalBlocker block(combo);
             combo->clear();
-            combo->addItems(texts(e.keys));
+            combo->addItems(textsOf(texts, e.keys));
             combo->setCurrentIndex(0);
         }
         break;
     case Prop::Columns:
         if (auto *grid = qobject_cast<DataGrid *>(obj))
-            grid->setColumnTitles(texts(e.keys));
+            grid->setColumnTitles(textsOf(texts, e.keys));
         break;
     case Prop::Memo:
         if (auto *memo = qobject_cast<QPlainTextEdit *>(obj)) {
-            QString text = Texts::Text(QString::fromLatin1(e.keys));
+            QString text = texts.Text(e.keys);
             text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             memo->setPlainText(text);
         }
         break;
     case Prop::RadioItems: {
         // Radio groups offer setItems(QStringList) and setItemIndex(int).
-        QMetaObject::invokeMethod(obj, "setItems", Q_ARG(QStringList, texts(e.keys)));
+        QMetaObject::invokeMethod(obj, "setItems", Q_ARG(QStringList, textsOf(texts, e.keys)));
         if (settings) {
             const QString key = QString::fromLatin1(e.object) == QLatin1String("rgAccBeat")
                                     ? QStringLiteral("accBeat")
@@ -318,7 +318,7 @@ void apply(QWidget *window, QObject *obj, const Entry &e, Settings *settings)
 
 } // namespace
 
-void ApplyCaptions(QWidget *window, Settings *settings)
+void ApplyCaptions(QWidget *window, const Texts &texts, Settings *settings)
 {
     if (!window)
         return;
@@ -332,6 +332,6 @@ void ApplyCaptions(QWidget *window, Settings *settings)
             if (!obj)
                 continue;
         }
-        apply(window, obj, e, settings);
+        apply(window, obj, e, texts, settings);
     }
 }

@@ -3,8 +3,9 @@
 
 class QWidget;
 class Settings;
+class Texts;
 
 // Sets the captions of one window from the catalogue, chosen by the window's
 // object name ("Form1", "frmSong", ...). Controls are found by object name;
 // missing ones are skipped. `settings` is needed only by frmMetro.
-void ApplyCaptions(QWidget *window, Settings *settings = nullptr);
+void ApplyCaptions(QWidget *window, const Texts &texts, Settings *settings = nullptr);

@@ -13,8 +13,9 @@
 class DataGrid::Decorator : public QIdentityProxyModel
 {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    Decorator(const Texts &texts, QObject *parent) : QIdentityProxyModel(parent), texts(texts) {}
 
+    const Texts &texts;
     QStringList titles;
     int boldColumn = -1;
     TDataset *dataset = nullptr;
@@ -35,8 +36,8 @@ public:
             if (const int c = dataset ? dataset->fieldIndex(f) : -1; c >= 0)
                 blankCols << c;
         }
-        yesText = Texts::Text(QStringLiteral("yes"));
-        noText = Texts::Text(QStringLiteral("no"));
+        yesText = texts.Text("yes");
+        noText = texts.Text("no");
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -97,8 +98,8 @@ private:
     QString noText;
 };
 
-DataGrid::DataGrid(const QString &objectName, QWidget *parent)
-    : QTableView(parent), m_decorator(new Decorator(this))
+DataGrid::DataGrid(const Texts &texts, const QString &objectName, QWidget *parent)
+    : QTableView(parent), m_decorator(new Decorator(texts, this))
 {
     setObjectName(objectName);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 class TDataset;
+class Texts;
 
 // The grid behaviour every page shares: whole-row, read-only selection; column
 // titles from the catalogue; a click on a title sorts by that column (ascending,
@@ -15,7 +16,8 @@ class DataGrid : public QTableView
 {
     Q_OBJECT
 public:
-    explicit DataGrid(const QString &objectName, QWidget *parent = nullptr);
+    // `texts` gives the yes/no of the yes/no column.
+    DataGrid(const Texts &texts, const QString &objectName, QWidget *parent = nullptr);
 
     void setDataset(TDataset *dataset);
     TDataset *dataset() const { return m_dataset; }

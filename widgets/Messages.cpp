@@ -14,7 +14,7 @@ bool g_scripted = false;
 QQueue<bool> g_answers;
 QList<Shown> g_shown;
 
-bool show(QWidget *parent, Kind kind, const QString &text)
+bool show(QWidget *parent, const Texts &texts, Kind kind, const QString &text)
 {
     if (g_scripted) {
         g_shown.append(Shown{kind, text});
@@ -31,32 +31,36 @@ bool show(QWidget *parent, Kind kind, const QString &text)
     case Error: box.setIcon(QMessageBox::Critical); break;
     }
     if (kind == Confirmation) {
-        QPushButton *yes = box.addButton(Texts::Text(QStringLiteral("yes")), QMessageBox::YesRole);
-        QPushButton *no = box.addButton(Texts::Text(QStringLiteral("no")), QMessageBox::NoRole);
+        QPushButton *yes = box.addButton(texts.Text("yes"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(texts.Text("no"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes;
     }
-    QPushButton *ok = box.addButton(Texts::Text(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    QPushButton *ok = box.addButton(texts.Text("ok"), QMessageBox::AcceptRole);
     box.setEscapeButton(ok);
     box.exec();
     return true;
 }
 } // namespace
 
-bool confirm(QWidget *parent, const QString &text) { return show(parent, Confirmation, text); }
-bool confirmFor(QWidget *parent, const char *key, const QString &name)
+bool confirm(QWidget *parent, const Texts &texts, const QString &text)
 {
-    QString question = Texts::Text(QLatin1String(key));
-    if (const qsizetype dollar = question.indexOf(QLatin1Char('$')); dollar >= 0)
-        question.replace(dollar, 1, name);
-    return confirm(parent, question);
+    return show(parent, texts, Confirmation, text);
 }
 
-void warning(QWidget *parent, const QString &text) { show(parent, Warning, text); }
-void information(QWidget *parent, const QString &text) { show(parent, Information, text); }
-void error(QWidget *parent, const QString &text) { show(parent, Error, text); }
+bool confirmFor(QWidget *parent, const Texts &texts, const char *key, const QString &name)
+{
+    QString question = texts.Text(key);
+    if (const qsizetype dollar = question.indexOf(QLatin1Char('$')); dollar >= 0)
+        question.replace(dollar, 1, name);
+    return confirm(parent, texts, question);
+}
+
+void warning(QWidget *parent, const Texts &texts, const QString &text) { show(parent, texts, Warning, text); }
+void information(QWidget *parent, const Texts &texts, const QString &text) { show(parent, texts, Information, text); }
+void error(QWidget *parent, const Texts &texts, const QString &text) { show(parent, texts, Error, text); }
 
 void setScripted(bool on)
 {

@@ -5,21 +5,23 @@
 #include <QStringList>
 
 class QWidget;
+class Texts;
 
 // The one way the program shows a message box. Button texts come from the
-// catalogue. Tests script the answers instead of clicking modal boxes.
+// catalogue in the language of `texts`. Tests script the answers instead of
+// clicking modal boxes.
 namespace Messages {
 
 enum Kind { Confirmation, Warning, Information, Error };
 
 // Yes/No; true for Yes.
-bool confirm(QWidget *parent, const QString &text);
+bool confirm(QWidget *parent, const Texts &texts, const QString &text);
 // The confirmation of catalogue entry `key` with its "$" replaced by `name`
 // (the object concerned).
-bool confirmFor(QWidget *parent, const char *key, const QString &name);
-void warning(QWidget *parent, const QString &text);
-void information(QWidget *parent, const QString &text);
-void error(QWidget *parent, const QString &text);
+bool confirmFor(QWidget *parent, const Texts &texts, const char *key, const QString &name);
+void warning(QWidget *parent, const Texts &texts, const QString &text);
+void information(QWidget *parent, const Texts &texts, const QString &text);
+void error(QWidget *parent, const Texts &texts, const QString &text);
 
 // --- test seam -------------------------------------------------------------
 // While scripted, no box is shown: each call records (kind, text) and a

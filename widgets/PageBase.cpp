@@ -5,7 +5,6 @@
 #include "widgets/DataGrid.h"
 #include "widgets/Messages.h"
 #include "widgets/Shell.h"
-#include "context/AppContext.h"
 #include "store/TDataset.h"
 #include "store/Workbook.h"
 
@@ -24,6 +23,11 @@ PageBase::PageBase(AppContext &context, const QString &objectName, QWidget *pare
         if (!m_context.hasBand())
             emptyBandViews();
     });
+}
+
+const Texts &PageBase::texts() const
+{
+    return m_context.texts();
 }
 
 void PageBase::emptiedWithoutBand(const QList<QObject *> &views)
@@ -49,7 +53,7 @@ void PageBase::emptyBandViews()
 
 void PageBase::showEngineError(const QString &message)
 {
-    Messages::error(this, message);
+    Messages::error(this, texts(), message);
 }
 
 bool PageBase::reopen(TDataset *dataset)
@@ -67,7 +71,7 @@ void PageBase::exportWorkbook(const TDataset &rows, const QString &caption, cons
         Workbook::ExportToWorkbook(rows, context().file(QLatin1String(Workbook::Folder)), Workbook::cleanPrefix(caption),
                                    sheet, 16, true, title);
     if (!written.ok()) {
-        Messages::error(this, written.error);
+        Messages::error(this, texts(), written.error);
         return;
     }
     Shell::open(QUrl::fromLocalFile(written.path).toString());

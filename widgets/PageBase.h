@@ -9,6 +9,7 @@ class AppContext;
 class DataGrid;
 class QToolButton;
 class TDataset;
+class Texts;
 
 // One page of the main window (a tab sheet). The page owns its controls and
 // their handlers and reads what it shows from the context; the main window
@@ -28,6 +29,8 @@ public:
 
 protected:
     AppContext &context() { return m_context; }
+    // The catalogue in the run's language.
+    const Texts &texts() const;
 
     // Shows a failure of a page query the way unexpected engine errors are shown.
     void showEngineError(const QString &message);

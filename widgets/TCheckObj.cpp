@@ -72,7 +72,7 @@ int TCheckObj::Check(QWidget *window)
         }
     }
     if (m_lastMissing >= 0)
-        Messages::warning(window, m_message);
+        Messages::warning(window, m_texts, m_message);
     return m_lastMissing;
 }
 

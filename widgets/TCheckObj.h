@@ -5,6 +5,7 @@
 #include <QString>
 
 class QWidget;
+class Texts;
 
 // The required-field check of the editing dialogs. A control takes part when it
 // is enabled and one of:
@@ -19,7 +20,8 @@ class TCheckObj
 public:
     static inline const QColor MissingColor{0xFC, 0xE7, 0x85};
 
-    explicit TCheckObj(const QString &message) : m_message(message) {}
+    // `texts` gives the message box its buttons' words.
+    TCheckObj(const Texts &texts, const QString &message) : m_texts(texts), m_message(message) {}
 
     void SetMessage(const QString &message) { m_message = message; }
     QString Message() const { return m_message; }
@@ -32,6 +34,7 @@ public:
     static void setBackground(QWidget *w, const QColor &color);
 
 private:
+    const Texts &m_texts;
     int m_lastMissing = -1;
     QString m_message;
 };

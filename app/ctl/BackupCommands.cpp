@@ -2,8 +2,7 @@
 // document, backup and restore: the full-database document and backup files.
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
-#include "base/texts/MoreTexts.h"
-#include "base/texts/Texts.h"
+#include "base/Environment.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportPipeline.h"
@@ -11,56 +10,56 @@
 
 namespace Commands {
 
-int document(QStringList args)
+int document(Ctl::Context &ctl, QStringList args)
 {
     if (!args.isEmpty())
         return Ctl::Usage;
     TDBMaint db;
-    if (!Ctl::openDatabase(db))
+    if (!ctl.openDatabase(db))
         return Ctl::Failed;
     const FullDbDocumentUtf8 doc = buildFullDbDocumentUtf8(db);
     if (!doc.complete)
-        return Ctl::fail(QStringLiteral("expFailed"), doc.error);
+        return ctl.fail(QStringLiteral("expFailed"), doc.error);
     Ctl::out(QByteArrayView(doc.utf8));
     return Ctl::Success;
 }
 
-int backup(QStringList args)
+int backup(Ctl::Context &ctl, QStringList args)
 {
     if (!args.isEmpty())
         return Ctl::Usage;
     TDBMaint db;
-    if (!Ctl::openDatabase(db))
+    if (!ctl.openDatabase(db))
         return Ctl::Failed;
-    const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(db);
+    const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(db, ctl.folder().savingsFolder());
     if (!written.ok)
-        return Ctl::fail(QStringLiteral("expFailed"), written.error);
+        return ctl.fail(QStringLiteral("expFailed"), written.error);
     Ctl::out(written.path + QLatin1Char('\n'));
     return Ctl::Success;
 }
 
-int restore(QStringList args)
+int restore(Ctl::Context &ctl, QStringList args)
 {
     if (args.size() != 1)
         return Ctl::Usage;
     TDBMaint db;
-    if (!Ctl::openDatabase(db))
+    if (!ctl.openDatabase(db))
         return Ctl::Failed;
-    const ImportResult result = ImportPipeline::restoreFile(db, args.at(0));
+    const ImportResult result = ImportPipeline::restoreFile(db, args.at(0), ImportOptions::of(ctl.environment()));
     switch (result.status) {
     case ImportResult::Imported:
-        Ctl::out(Texts::Text(QStringLiteral("restOver")) + QLatin1Char('\n') + result.report.trimmed()
+        Ctl::out(ctl.texts().Text(QStringLiteral("restOver")) + QLatin1Char('\n') + result.report.trimmed()
                  + QLatin1Char('\n'));
         return Ctl::Success;
     case ImportResult::ChecksumError:
-        return Ctl::fail(QStringLiteral("checksumerror"));
+        return ctl.fail(QStringLiteral("checksumerror"));
     case ImportResult::NotBackedUp:
-        return Ctl::fail(QStringLiteral("restFailed"), MoreTexts::Text("autoBackupFailed") + QLatin1Char('\n') + result.report);
+        return ctl.fail(QStringLiteral("restFailed"), ctl.texts().Text("autoBackupFailed") + QLatin1Char('\n') + result.report);
     case ImportResult::Unreadable:
     case ImportResult::Failed:
         break;
     }
-    return Ctl::fail(QStringLiteral("restFailed"), result.report);
+    return ctl.fail(QStringLiteral("restFailed"), result.report);
 }
 
 } // namespace Commands

@@ -5,7 +5,6 @@
 #include "base/TNaplo.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
-#include "base/texts/Texts.h"
 #include "exchange/CloudTransfer.h"
 #include "exchange/ExchangeSettings.h"
 
@@ -37,27 +36,25 @@ bool readArguments(QStringList args, CloudSignIn &signIn, QString &wsdl)
 }
 
 // Runs one transfer to its end and reports it as the window would.
-int transfer(QStringList args, bool upload)
+int transfer(Ctl::Context &ctl, QStringList args, bool upload)
 {
     CloudSignIn signIn;
     QString wsdl;
     if (!readArguments(std::move(args), signIn, wsdl))
         return Ctl::Usage;
-    AppContext context(Ctl::dataFolder());
+    AppContext context(ctl.folder(), ctl.texts().language());
     if (!context.openDatabase()) {
         Ctl::err(context.db().LastError + QLatin1Char('\n'));
         return Ctl::Failed;
     }
     context.log().Enabled = true;
-    const bool hungarian = Texts::SystemLanguageAbbrev() == QLatin1String("HUN");
-    context.LanguageCode = hungarian ? QStringLiteral("hu") : QStringLiteral("en");
 
-    CloudTransfer cloud(context);
+    CloudTransfer cloud(context.environment(), context.db());
     cloud.setWsdl(wsdl.isNull() ? context.settings().readString(QStringLiteral("wsdl"),
                                                                 QLatin1String(ExchangeSettings::StartupWsdl))
                                 : wsdl);
     if (!cloud.online())
-        return Ctl::fail(QStringLiteral("noNet"));
+        return ctl.fail(QStringLiteral("noNet"));
 
     CloudOutcome outcome;
     QEventLoop loop;
@@ -80,20 +77,20 @@ int transfer(QStringList args, bool upload)
         Ctl::out(outcome.message.trimmed() + QLatin1Char('\n') + outcome.report.trimmed() + QLatin1Char('\n'));
         return Ctl::Success;
     case CloudOutcome::NoNetwork:
-        return Ctl::fail(QStringLiteral("noNet"));
+        return ctl.fail(QStringLiteral("noNet"));
     case CloudOutcome::ServiceNewer:
-        return Ctl::fail(QStringLiteral("lateErrorUpload"));
+        return ctl.fail(QStringLiteral("lateErrorUpload"));
     case CloudOutcome::CounterFailed:
-        return Ctl::fail(QStringLiteral("upFailed"),
-                         Texts::Text(QStringLiteral("chkWs")) + QLatin1Char('\n') + outcome.error);
+        return ctl.fail(QStringLiteral("upFailed"),
+                         ctl.texts().Text(QStringLiteral("chkWs")) + QLatin1Char('\n') + outcome.error);
     case CloudOutcome::DocumentFailed:
-        return Ctl::fail(QStringLiteral("expFailed"), outcome.error);
+        return ctl.fail(QStringLiteral("expFailed"), outcome.error);
     case CloudOutcome::UploadFailed:
-        return Ctl::fail(QStringLiteral("upFailed"), outcome.error);
+        return ctl.fail(QStringLiteral("upFailed"), outcome.error);
     case CloudOutcome::DownloadFailed:
-        return Ctl::fail(QStringLiteral("dnFailed"), outcome.error);
+        return ctl.fail(QStringLiteral("dnFailed"), outcome.error);
     case CloudOutcome::ImportFailed:
-        return Ctl::fail(QStringLiteral("dnFailed"), outcome.report);
+        return ctl.fail(QStringLiteral("dnFailed"), outcome.report);
     }
     return Ctl::Failed;
 }
@@ -102,14 +99,14 @@ int transfer(QStringList args, bool upload)
 
 namespace Commands {
 
-int cloudExport(QStringList args)
+int cloudExport(Ctl::Context &ctl, QStringList args)
 {
-    return transfer(std::move(args), true);
+    return transfer(ctl, std::move(args), true);
 }
 
-int cloudImport(QStringList args)
+int cloudImport(Ctl::Context &ctl, QStringList args)
 {
-    return transfer(std::move(args), false);
+    return transfer(ctl, std::move(args), false);
 }
 
 } // namespace Commands

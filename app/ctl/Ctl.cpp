@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/ctl/Ctl.h"
 
-#include "base/DataFolder.h"
-#include "base/texts/Texts.h"
+#include "base/Environment.h"
 #include "store/Database.h"
 #include "store/TDBMaint.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -37,27 +34,42 @@ void err(const QString &text)
     write(stderr, text);
 }
 
-int fail(const QString &key, const QString &detail)
+Context::Context(const QStringList &arguments, Texts::Language language)
+    : m_arguments(arguments), m_texts(language)
 {
-    QString text = Texts::Text(key);
+}
+
+Context::~Context() = default;
+
+const DataFolder &Context::folder()
+{
+    if (m_folder.isEmpty())
+        m_folder = DataFolder::fromArguments(m_arguments);
+    return m_folder;
+}
+
+Environment &Context::environment()
+{
+    if (!m_environment)
+        m_environment = std::make_unique<Environment>(folder(), m_texts.language());
+    return *m_environment;
+}
+
+bool Context::openDatabase(TDBMaint &db)
+{
+    if (Database::openOrCreate(db, folder().databaseFile()))
+        return true;
+    err(db.LastError + QLatin1Char('\n'));
+    return false;
+}
+
+int Context::fail(const QString &key, const QString &detail) const
+{
+    QString text = m_texts.Text(key);
     if (!detail.trimmed().isEmpty())
         text += QLatin1Char('\n') + detail.trimmed();
     err(text + QLatin1Char('\n'));
     return Failed;
-}
-
-QString dataFolder()
-{
-    static const QString folder = DataFolder::init(QCoreApplication::arguments());
-    return folder;
-}
-
-bool openDatabase(TDBMaint &db)
-{
-    if (Database::openOrCreate(db, dataFolder() + QLatin1Char('/') + QLatin1String(Database::FileName)))
-        return true;
-    err(db.LastError + QLatin1Char('\n'));
-    return false;
 }
 
 bool takeOption(QStringList &args, const QString &name, QString &value)

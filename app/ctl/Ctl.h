@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/DataFolder.h"
+#include "base/texts/Texts.h"
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class Environment;
 class TDBMaint;
 
 // What every quorvelctl command shares: exit statuses, output in UTF-8,
@@ -17,17 +22,36 @@ void out(const QString &text);
 void out(QByteArrayView utf8);
 void err(const QString &text);
 
-// Writes the catalogue text of `key` (and `detail` on a line of its own) to
-// standard error; returns Failed.
-int fail(const QString &key, const QString &detail = QString());
+// What a command works in: the data folder the command line names and the
+// system's language. main() makes one and hands it to the command.
+class Context
+{
+public:
+    // `arguments`: the program's, for --home.
+    Context(const QStringList &arguments, Texts::Language language);
+    ~Context();
 
-// The data folder (--home, $QUORVEL_HOME or the platform's), made on first
-// use: a command that fails its usage check touches nothing.
-QString dataFolder();
+    const Texts &texts() const { return m_texts; }
+    // The data folder (--home, $QUORVEL_HOME or the platform's), made on
+    // first use: a command that fails its usage check touches nothing.
+    const DataFolder &folder();
+    // The data folder's settings and activity log, made on first use.
+    Environment &environment();
 
-// Opens (creating when missing) the data folder's database; on failure the
-// engine's message goes to standard error.
-bool openDatabase(TDBMaint &db);
+    // Opens (creating when missing) the data folder's database; on failure
+    // the engine's message goes to standard error.
+    bool openDatabase(TDBMaint &db);
+
+    // Writes the catalogue text of `key` (and `detail` on a line of its own)
+    // to standard error; returns Failed.
+    int fail(const QString &key, const QString &detail = QString()) const;
+
+private:
+    QStringList m_arguments;
+    Texts m_texts;
+    DataFolder m_folder;
+    std::unique_ptr<Environment> m_environment;
+};
 
 // Takes "--name VALUE" out of `args`. Absent: true with `value` untouched.
 // Present without a value (or twice): false, a usage error.
@@ -44,7 +68,7 @@ struct Command
 {
     const char *name;
     const char *usage;
-    int (*run)(QStringList args);
+    int (*run)(Context &context, QStringList args);
     // Draws text (the printed playlist): runs under a GUI application on the
     // offscreen platform, so it needs no display.
     bool paints = false;

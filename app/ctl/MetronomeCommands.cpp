@@ -8,7 +8,7 @@
 
 namespace Commands {
 
-int clickTrack(QStringList args)
+int clickTrack(Ctl::Context &ctl, QStringList args)
 {
     int tempo = 0;
     QString measure;
@@ -22,11 +22,11 @@ int clickTrack(QStringList args)
     if (!args.isEmpty() || tempo == 0 || measure.isNull() || (!path.isNull() && path.isEmpty()))
         return Ctl::Usage;
     if (path.isNull())
-        path = Ctl::dataFolder() + QLatin1String("/work.mid");
+        path = ctl.folder().path() + QLatin1String("/work.mid");
 
     ClickTemplates templates;
     if (!templates.load().isEmpty())
-        return Ctl::fail(QStringLiteral("midiMiss"));
+        return ctl.fail(QStringLiteral("midiMiss"));
     const ClickTrack::BuildResult built = ClickTrack::BuildClickTrack(templates, measure, tempo, choices, path);
     switch (built.outcome) {
     case ClickTrack::BuildResult::Written:

@@ -72,14 +72,14 @@ int writeWorkbook(AppContext &context, const TDataset &rows, const QString &capt
 
 namespace Commands {
 
-int printPlaylist(QStringList args)
+int printPlaylist(Ctl::Context &ctl, QStringList args)
 {
     QString band, playlist, config, pdf;
     if (!Ctl::takeOption(args, QStringLiteral("--band"), band) || !Ctl::takeOption(args, QStringLiteral("--playlist"), playlist)
         || !Ctl::takeOption(args, QStringLiteral("--config"), config) || !Ctl::takeOption(args, QStringLiteral("--pdf"), pdf)
         || !args.isEmpty() || band.isNull() || playlist.isNull() || pdf.isEmpty())
         return Ctl::Usage;
-    AppContext context(Ctl::dataFolder());
+    AppContext context(ctl.folder(), ctl.texts().language());
     if (!context.openDatabase())
         return failWith(context.db().LastError);
     Scope scope;
@@ -87,7 +87,7 @@ int printPlaylist(QStringList args)
     if (!resolveScope(context, band, config, scope, status))
         return status;
     const QString caption =
-        captionOf(PlaylistOps::list(context.db(), band, Texts::Text(QStringLiteral("dateFormat"))), playlist);
+        captionOf(PlaylistOps::list(context.db(), band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
     if (caption.isEmpty())
         return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
     TDataset rows(context.db());
@@ -99,7 +99,7 @@ int printPlaylist(QStringList args)
     data.band = scope.bandName;
     data.listName = caption;
     data.rows = PlaylistReport::rowsOf(rows);
-    data.timing = PlaylistReport::timingOf(context.db(), rows, playlist.toInt());
+    data.timing = PlaylistReport::timingOf(context.db(), rows, playlist.toInt(), ctl.texts());
     const QString error = PlaylistReport::writePdf(pdf, data);
     if (!error.isEmpty())
         return failWith(error);
@@ -107,7 +107,7 @@ int printPlaylist(QStringList args)
     return Ctl::Success;
 }
 
-int workbook(QStringList args)
+int workbook(Ctl::Context &ctl, QStringList args)
 {
     const QString kind = args.isEmpty() ? QString() : args.takeFirst();
     QString band, playlist, profile, config, target;
@@ -122,7 +122,7 @@ int workbook(QStringList args)
         || (isRepertoire && (!playlist.isNull() || !profile.isNull())) || !(isPlaylist || isProfile || isRepertoire))
         return Ctl::Usage;
 
-    AppContext context(Ctl::dataFolder());
+    AppContext context(ctl.folder(), ctl.texts().language());
     if (!context.openDatabase())
         return failWith(context.db().LastError);
     Scope scope;
@@ -132,7 +132,7 @@ int workbook(QStringList args)
     TDataset rows(context.db());
     if (isPlaylist) {
         const QString caption = captionOf(
-            PlaylistOps::list(context.db(), band, Texts::Text(QStringLiteral("dateFormat"))), playlist);
+            PlaylistOps::list(context.db(), band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
         if (caption.isEmpty())
             return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
         if (!ExportQueries::openPlaylist(rows, band, playlist.toInt(), scope.config))

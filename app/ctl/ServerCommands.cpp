@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // server-export and server-import: the database to and from the local server.
+#include "base/Environment.h"
 #include "base/Settings.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
@@ -28,11 +29,10 @@ bool takeAddress(const QStringList &args, QString &host, quint16 &port)
 }
 
 // Runs the transfer `start` begins until it ends; prints its outcome.
-int run(ServerLink &link, const std::function<bool()> &start)
+int run(Ctl::Context &ctl, ServerLink &link, const std::function<bool()> &start)
 {
-    link.setKey(Settings(Ctl::dataFolder() + QLatin1String("/quorvel.ini"))
-                    .readString(QLatin1String(ExchangeSettings::ServerKeySetting),
-                                QLatin1String(Tjsonutils::DefaultKey)));
+    link.setKey(ctl.environment().settings().readString(QLatin1String(ExchangeSettings::ServerKeySetting),
+                                                         QLatin1String(Tjsonutils::DefaultKey)));
     ServerResult result;
     QEventLoop loop;
     QObject::connect(&link, &ServerLink::finished, &loop, [&](const ServerResult &r) {
@@ -45,13 +45,13 @@ int run(ServerLink &link, const std::function<bool()> &start)
     link.closeConnection();
     if (!result.ok()) {
         // The catalogue's words, then what went wrong on a line of its own.
-        QString text = result.status == ServerResult::ConnectFailed ? result.message() : Texts::Text(result.key);
+        QString text = result.status == ServerResult::ConnectFailed ? result.message(ctl.texts()) : ctl.texts().Text(result.key);
         if (result.status != ServerResult::ConnectFailed && !result.detail.trimmed().isEmpty())
             text += QLatin1Char('\n') + result.detail.trimmed();
         Ctl::err(text + QLatin1Char('\n'));
         return Ctl::Failed;
     }
-    Ctl::out(Texts::Text(result.key) + QLatin1Char('\n'));
+    Ctl::out(ctl.texts().Text(result.key) + QLatin1Char('\n'));
     return Ctl::Success;
 }
 
@@ -59,31 +59,32 @@ int run(ServerLink &link, const std::function<bool()> &start)
 
 namespace Commands {
 
-int serverExport(QStringList args)
+int serverExport(Ctl::Context &ctl, QStringList args)
 {
     QString host;
     quint16 port = 0;
     if (!takeAddress(args, host, port))
         return Ctl::Usage;
     TDBMaint db;
-    if (!Ctl::openDatabase(db))
+    if (!ctl.openDatabase(db))
         return Ctl::Failed;
     ServerLink link;
-    return run(link, [&] { return link.startServerExport(db, host, port); });
+    return run(ctl, link, [&] { return link.startServerExport(db, host, port); });
 }
 
-int serverImport(QStringList args)
+int serverImport(Ctl::Context &ctl, QStringList args)
 {
     QString host;
     quint16 port = 0;
     if (!takeAddress(args, host, port))
         return Ctl::Usage;
     TDBMaint db;
-    if (!Ctl::openDatabase(db))
+    if (!ctl.openDatabase(db))
         return Ctl::Failed;
     ServerLink link;
     // The import opens a connection of its own to the same file.
-    return run(link, [&] { return link.startServerImport(db.ConnectionString(), host, port); });
+    const ImportOptions options = ImportOptions::of(ctl.environment());
+    return run(ctl, link, [&] { return link.startServerImport(db.ConnectionString(), options, host, port); });
 }
 
 } // namespace Commands

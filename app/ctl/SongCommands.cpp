@@ -36,14 +36,14 @@ QString planTable(const SongTransfer::Plan &plan)
 
 namespace Commands {
 
-int importSongs(QStringList args)
+int importSongs(Ctl::Context &ctl, QStringList args)
 {
     const bool dryRun = Ctl::takeSwitch(args, QStringLiteral("--dry-run"));
     const bool skipRefused = Ctl::takeSwitch(args, QStringLiteral("--skip-refused"));
     if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
         return Ctl::Usage;
     TDBMaint db;
-    if (!Ctl::openDatabase(db))
+    if (!ctl.openDatabase(db))
         return Ctl::Failed;
     const SongTransfer::Plan plan = SongTransfer::plan(db, SongTransfer::readFile(args.first()));
     if (!plan.ok()) {
@@ -67,13 +67,13 @@ int importSongs(QStringList args)
     return Ctl::Success;
 }
 
-int exportSongs(QStringList args)
+int exportSongs(Ctl::Context &ctl, QStringList args)
 {
     QString target;
     if (!Ctl::takeOption(args, QStringLiteral("-o"), target) || !args.isEmpty())
         return Ctl::Usage;
     TDBMaint db;
-    if (!Ctl::openDatabase(db))
+    if (!ctl.openDatabase(db))
         return Ctl::Failed;
     QByteArray csv;
     QString error;

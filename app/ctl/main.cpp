@@ -103,7 +103,6 @@ int main(int argc, char *argv[])
                                                                           : new QCoreApplication(argc, argv));
     QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
-    Texts::SetLanguage(Texts::SystemLanguageAbbrev() == QLatin1String("HUN") ? Texts::Hungarian : Texts::English);
 
     QStringList args = app.arguments().mid(1);
     const qsizetype homeAt = args.indexOf(QStringLiteral("--home"));
@@ -128,6 +127,7 @@ int main(int argc, char *argv[])
     if (command == std::end(CommandTable))
         return usage();
 
-    const int status = command->run(args.mid(1));
+    Ctl::Context context(app.arguments(), Texts::languageFor(Texts::SystemLanguageAbbrev()));
+    const int status = command->run(context, args.mid(1));
     return status == Ctl::Usage ? usage() : status;
 }

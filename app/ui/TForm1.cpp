@@ -4,7 +4,7 @@
 #include "base/DataFolder.h"
 #include "base/Settings.h"
 #include "base/TNaplo.h"
-#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "base/texts/Texts.h"
 #include "widgets/Captions.h"
 #include "widgets/DataGrid.h"
@@ -40,20 +40,21 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     : QMainWindow(parent)
     , m_context(dataFolder)
     // Fetched before the language is chosen, so from the Hungarian table.
-    , m_checkObj(std::make_unique<TCheckObj>(Texts::TextByIndex(168)))
+    , m_checkObj(std::make_unique<TCheckObj>(m_context.texts(), m_context.texts().TextByIndex(168)))
     , m_metronome(std::make_unique<Metronome>(dataFolder))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quorvel ver.:1.3"));
 
     // Every dialog lives for the whole run and is reused.
-    m_about = new TfrmAbout(this);
-    m_frmName = new TfrmName(m_context.db(), this);
-    m_frmSong = new TfrmSong(m_context.db(), *m_frmName, *m_checkObj, this);
+    const Texts &texts = m_context.texts();
+    m_about = new TfrmAbout(texts, this);
+    m_frmName = new TfrmName(texts, m_context.db(), this);
+    m_frmSong = new TfrmSong(texts, m_context.db(), *m_frmName, *m_checkObj, this);
     m_exchange = new ExchangeController(m_context, this, this);
     new ServerExchange(m_context, *m_exchange, this, this);
     m_cloud = new CloudExchange(m_context, *m_exchange, this, this);
-    m_frmMetro = new TfrmMetro(m_context.settings(), *m_metronome, this);
+    m_frmMetro = new TfrmMetro(texts, m_context.settings(), *m_metronome, this);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -177,7 +178,7 @@ bool TForm1::FormCreate()
 {
     if (!m_context.openDatabase())
         return false;
-    QDir(m_context.dataFolder()).mkdir(QLatin1String(DataFolder::Savings));
+    QDir().mkpath(m_context.folder().savingsFolder());
     LoadBandList();
     // The window comes back where the user left it; the first time it fills the screen.
     const QByteArray geometry =
@@ -199,7 +200,7 @@ bool TForm1::FormCreate()
     // The metronome's click-track templates; without them both metronome buttons
     // are off for the run. The language is chosen later: the message is Hungarian.
     if (!m_metronome->loadTemplates().isEmpty()) {
-        Messages::error(this, Texts::Text(QStringLiteral("midiMiss")));
+        Messages::error(this, m_context.texts(), m_context.texts().Text("midiMiss"));
         m_rep->sbM01->setEnabled(false);
         m_lists->sbM02->setEnabled(false);
     } else {
@@ -229,12 +230,10 @@ void TForm1::FormShow()
     if (cb1()->currentIndex() >= 0)
         cb1Change();
     RefreshPage(PageLists);
-    const bool hungarian = Texts::SystemLanguageAbbrev() == QLatin1String("HUN");
-    m_context.LanguageCode = hungarian ? QStringLiteral("hu") : QStringLiteral("en");
-    Texts::SetLanguage(hungarian ? Texts::Hungarian : Texts::English);
-    ApplyCaptions(this);
-    findChild<QAction *>(QStringLiteral("mnImportSongs"))->setText(MoreTexts::Text("importSongs"));
-    findChild<QAction *>(QStringLiteral("mnExportSongs"))->setText(MoreTexts::Text("exportSongs"));
+    m_context.texts().SetLanguage(Texts::languageFor(Texts::SystemLanguageAbbrev()));
+    ApplyCaptions(this, m_context.texts());
+    findChild<QAction *>(QStringLiteral("mnImportSongs"))->setText(m_context.texts().Text("importSongs"));
+    findChild<QAction *>(QStringLiteral("mnExportSongs"))->setText(m_context.texts().Text("exportSongs"));
     Icons::apply(this);
 }
 

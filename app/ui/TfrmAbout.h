@@ -7,6 +7,8 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+class Texts;
+
 // About the program: what it is and where to read more.
 class TfrmAbout : public QDialog
 {
@@ -14,7 +16,7 @@ class TfrmAbout : public QDialog
 public:
     static constexpr const char *MakerAddress = "https://quorvel.example.org";
 
-    explicit TfrmAbout(QWidget *parent = nullptr);
+    explicit TfrmAbout(const Texts &texts, QWidget *parent = nullptr);
 
     QPlainTextEdit *Memo1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -24,4 +26,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const Texts &m_texts;
 };

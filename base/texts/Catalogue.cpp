@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The catalogue: entry n has the same key in both tables.
+// The catalogue: entry n has the same key in both languages.
 #include "base/texts/Catalogue.h"
 
-namespace Texts {
+#include <iterator>
+
+namespace TextsData {
 
 const CatalogueEntry Catalogue[Count] = {
     {u"ptSongs", u"Songs", u"Dalok"}, // 0
@@ -217,4 +219,35 @@ const CatalogueEntry Catalogue[Count] = {
     {u"basecfg", u"Base config", u"Alap konfiguráció"}, // 209
 };
 
-} // namespace Texts
+// Texts of what came after the first catalogue; looked up by key only.
+const CatalogueEntry Further[] = {
+    {u"autoBackup", u"Automatic backup, taken before an import", u"Automatikus mentés egy import előtt"},
+    {u"autoBackupFailed", u"The import did not start: the automatic backup of the current database could not be written.", u"Az import nem indult el: a jelenlegi adatbázis automatikus mentése nem sikerült."},
+    {u"importSongs", u"Import songs…", u"Dalok importálása…"},
+    {u"exportSongs", u"Export songs…", u"Dalok exportálása…"},
+    {u"importSongsTitle", u"Import songs", u"Dalok importálása"},
+    {u"importSongsButton", u"Import", u"Importálás"},
+    {u"importSkipRefused", u"Import the good rows, skip the refused ones", u"A jó sorok importálása, a hibásak kihagyásával"},
+    {u"importSongsDone", u"%1 song(s) added, %2 new performer(s), %3 already there, %4 refused.", u"%1 dal hozzáadva, %2 új előadó, %3 már megvolt, %4 elutasítva."},
+    {u"targetOver", u"target %1, %2 over", u"tervezett %1, %2 túllépés"},
+    {u"targetUnder", u"target %1, %2 under", u"tervezett %1, %2 hiányzik"},
+    {u"targetMet", u"target %1, on time", u"tervezett %1, pontos"},
+    {u"targetLength", u"Target length (h:mm):", u"Tervezett hossz (ó:pp):"},
+    {u"countIn", u"Count-in", u"Beszámolás"},
+    {u"countInNone", u"None", u"Nincs"},
+    {u"countInOne", u"One bar", u"Egy ütem"},
+    {u"countInTwo", u"Two bars", u"Két ütem"},
+    {u"tap", u"Tap", u"Kopp"},
+    {u"tapHint", u"Tap the beat four times or more to set the tempo", u"Kopogd a ritmust legalább négyszer a tempóhoz"},
+    {u"saveAsPdf", u"Save as PDF", u"Mentés PDF-be"},
+    {u"colLine", u"Line", u"Sor"},
+    {u"colOutcome", u"Outcome", u"Eredmény"},
+    {u"outcomeNewSong", u"new song", u"új dal"},
+    {u"outcomeNewArtist", u"new song, new performer", u"új dal, új előadó"},
+    {u"outcomeThere", u"already there (skipped)", u"már megvan (kimarad)"},
+    {u"outcomeRefused", u"refused: %1", u"elutasítva: %1"},
+};
+
+const int FurtherCount = int(std::size(Further));
+
+} // namespace TextsData

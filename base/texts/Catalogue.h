@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "base/texts/Texts.h"
+// The catalogue's entries, read by Texts.
+namespace TextsData {
 
-namespace Texts {
+inline constexpr int Count = 210;
 
 struct CatalogueEntry
 {
@@ -12,6 +13,10 @@ struct CatalogueEntry
     const char16_t *hungarian;
 };
 
+// Entries 0..209: found by key (the last match wins) or by number.
 extern const CatalogueEntry Catalogue[Count];
+// The texts of features that came later: found by key only.
+extern const CatalogueEntry Further[];
+extern const int FurtherCount;
 
-} // namespace Texts
+} // namespace TextsData

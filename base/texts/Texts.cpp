@@ -4,55 +4,51 @@
 #include "base/texts/Catalogue.h"
 
 #include <QLocale>
-#include <atomic>
 
-namespace Texts {
+using TextsData::CatalogueEntry;
 
 namespace {
-std::atomic<int> g_language{Hungarian};
-
-QString entryText(const CatalogueEntry &e)
+QString entryText(const CatalogueEntry &e, Texts::Language language)
 {
-    return QString::fromUtf16(g_language.load() == English ? e.english : e.hungarian);
+    return QString::fromUtf16(language == Texts::English ? e.english : e.hungarian);
 }
 } // namespace
 
-QString Text(const QString &key)
+QString Texts::Text(const QString &key) const
 {
     // The last matching entry wins: one key is listed twice.
     for (int n = Count - 1; n >= 0; --n) {
-        if (key == QStringView(Catalogue[n].key))
-            return entryText(Catalogue[n]);
+        if (key == QStringView(TextsData::Catalogue[n].key))
+            return entryText(TextsData::Catalogue[n], m_language);
+    }
+    for (int n = 0; n < TextsData::FurtherCount; ++n) {
+        if (key == QStringView(TextsData::Further[n].key))
+            return entryText(TextsData::Further[n], m_language);
     }
     return {};
 }
 
-QString TextByIndex(int n)
+QString Texts::TextByIndex(int n) const
 {
     Q_ASSERT(n >= 0 && n < Count);
     if (n < 0 || n >= Count)
         return {};
-    return entryText(Catalogue[n]);
+    return entryText(TextsData::Catalogue[n], m_language);
 }
 
-QString KeyByIndex(int n)
+QString Texts::KeyByIndex(int n)
 {
     if (n < 0 || n >= Count)
         return {};
-    return QString::fromUtf16(Catalogue[n].key);
+    return QString::fromUtf16(TextsData::Catalogue[n].key);
 }
 
-void SetLanguage(int language)
+QString Texts::LanguageCode() const
 {
-    g_language = language == English ? English : Hungarian;
+    return m_language == English ? QStringLiteral("en") : QStringLiteral("hu");
 }
 
-int CurrentLanguage()
-{
-    return g_language;
-}
-
-QString LanguageAbbrev(const QLocale &locale)
+QString Texts::LanguageAbbrev(const QLocale &locale)
 {
     // Two letters of the ISO 639 language, a third for the variant, the way the
     // desktop reports it ("ENU" for US English, "ENG" for British, "HUN", "DEU").
@@ -70,9 +66,12 @@ QString LanguageAbbrev(const QLocale &locale)
     }
 }
 
-QString SystemLanguageAbbrev()
+QString Texts::SystemLanguageAbbrev()
 {
     return LanguageAbbrev(QLocale::system());
 }
 
-} // namespace Texts
+Texts::Language Texts::languageFor(const QString &abbrev)
+{
+    return abbrev == QLatin1String("HUN") ? Hungarian : English;
+}

@@ -34,7 +34,7 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
     : PageBase(context, QStringLiteral("tsprofil"), parent)
 {
     using namespace PageWidgets;
-    frmProfil = new TfrmProfil(this);
+    frmProfil = new TfrmProfil(texts(), this);
     Dset6 = new TDataset(context.db(), this);
     Dset6->setObjectName(QStringLiteral("Dset6"));
     Dset6->setSql(ProfileOps::datasetSql());
@@ -54,7 +54,7 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
         top->addWidget(b);
     top->addStretch(1);
 
-    DBGrid6 = new DataGrid(QStringLiteral("DBGrid6"), this);
+    DBGrid6 = new DataGrid(texts(), QStringLiteral("DBGrid6"), this);
     DBGrid6->setDataset(Dset6);
     DBGrid6->setColumnTitles({QStringLiteral("Code"), QStringLiteral("Title"), QStringLiteral("Artist")});
 
@@ -125,7 +125,7 @@ void ProfilesPage::btnPaddClick()
 {
     if (!context().hasBand())
         return;
-    frmProfil->prepare(Texts::Text(QStringLiteral("hntAddProfile")),
+    frmProfil->prepare(texts().Text(QStringLiteral("hntAddProfile")),
                        ProfileOps::songChoices(context().db(), context().CurrentBandId()), {}, QString());
     frmProfil->setTag(0);
     if (frmProfil->exec() == QDialog::Accepted) {
@@ -133,7 +133,7 @@ void ProfilesPage::btnPaddClick()
         const CatalogueResult r = ProfileOps::create(context().db(), context().CurrentBandId(), title,
                                                      frmProfil->checkedSongs());
         if (r.outcome == CatalogueResult::Refused) {
-            Messages::warning(this, Texts::Text(QStringLiteral("mwProfileTitleExist")));
+            Messages::warning(this, texts(), texts().Text(QStringLiteral("mwProfileTitleExist")));
         } else {
             if (!r.ok())
                 showEngineError(r.error);
@@ -156,7 +156,7 @@ void ProfilesPage::btnPmodClick()
     const QString id = m_profileId;
     const QString title = cbProfil->currentText();
     const int index = cbProfil->currentIndex();
-    frmProfil->prepare(Texts::Text(QStringLiteral("hntModProfile")) + QStringLiteral(" (") + title
+    frmProfil->prepare(texts().Text(QStringLiteral("hntModProfile")) + QStringLiteral(" (") + title
                            + QLatin1Char(')'),
                        ProfileOps::songChoices(context().db(), context().CurrentBandId()),
                        ProfileOps::songsOf(context().db(), context().CurrentBandId(), id), title);
@@ -165,7 +165,7 @@ void ProfilesPage::btnPmodClick()
         const QString newTitle = frmProfil->title();
         const CatalogueResult r = ProfileOps::edit(context().db(), id, newTitle, frmProfil->checkedSongs());
         if (r.outcome == CatalogueResult::Refused) {
-            Messages::warning(this, Texts::Text(QStringLiteral("mwProfileTitleExist")));
+            Messages::warning(this, texts(), texts().Text(QStringLiteral("mwProfileTitleExist")));
         } else {
             if (!r.ok())
                 showEngineError(r.error);
@@ -186,7 +186,7 @@ void ProfilesPage::btnPdelClick()
 {
     if (!Dset6->isOpen() || Dset6->recordCount() == 0)
         return;
-    if (Messages::confirm(this, Texts::Text(QStringLiteral("delProfileConfirm")))) {
+    if (Messages::confirm(this, texts(), texts().Text(QStringLiteral("delProfileConfirm")))) {
         const CatalogueResult r = ProfileOps::remove(context().db(), context().CurrentBandId(), m_profileId);
         if (!r.ok() && r.outcome != CatalogueResult::Refused)
             showEngineError(r.error);

@@ -42,7 +42,7 @@ RepertoirePage::RepertoirePage(AppContext &context, TfrmName &names, TCheckObj &
     : PageBase(context, QStringLiteral("tsRep"), parent), m_names(names)
 {
     using namespace PageWidgets;
-    frmRep = new TfrmRep(context.db(), names, check, this);
+    frmRep = new TfrmRep(texts(), context.db(), names, check, this);
     Dset1 = new TDataset(context.db(), this);
     Dset1->setObjectName(QStringLiteral("Dset1"));
     Dset1->setSql(RepertoireOps::datasetSql());
@@ -83,7 +83,7 @@ RepertoirePage::RepertoirePage(AppContext &context, TfrmName &names, TCheckObj &
     for (QToolButton *b : {btnRadd, btnRmod, btnRDel, btnRExcel, sbtnWeb1, sbM01})
         top->addWidget(b);
 
-    dbGrid1 = new DataGrid(QStringLiteral("dbGrid1"), this);
+    dbGrid1 = new DataGrid(texts(), QStringLiteral("dbGrid1"), this);
     dbGrid1->setDataset(Dset1);
     dbGrid1->setInactiveField(QStringLiteral("ACTIVE"), QStringLiteral("ACTIVE"));
     dbGrid1->setColumnTitles({QStringLiteral("Code"), QStringLiteral("Title"), QStringLiteral("Duration (mm:ss)"),
@@ -208,7 +208,7 @@ void RepertoirePage::btnRaddClick()
         return;
     const QVariant bookmark = dbGrid1->currentValue(QStringLiteral("id"));
     if (!frmRep->prepareJoin(context().CurrentBandId())) {
-        Messages::warning(this, Texts::Text(QStringLiteral("noMoreSong")));
+        Messages::warning(this, texts(), texts().Text(QStringLiteral("noMoreSong")));
         dbGrid1->setFocus();
         return;
     }
@@ -268,10 +268,10 @@ void RepertoirePage::btnRDelClick()
     const int songId = Dset1->value(qMax(0, dbGrid1->currentRecord()), QStringLiteral("id")).toInt();
     if (songId == 0) {
         // Taking the break out would take it out of every playlist of the band.
-        Messages::warning(this, Texts::Text(QStringLiteral("delProhibit")));
+        Messages::warning(this, texts(), texts().Text(QStringLiteral("delProhibit")));
         return;
     }
-    if (Messages::confirm(this, Texts::Text(QStringLiteral("delSongConfirm_")))) {
+    if (Messages::confirm(this, texts(), texts().Text(QStringLiteral("delSongConfirm_")))) {
         const CatalogueResult r = RepertoireOps::remove(context().db(), context().CurrentBandId(), songId);
         if (!r.ok())
             showEngineError(r.error);
@@ -306,14 +306,14 @@ void RepertoirePage::btncaddClick()
 {
     if (!context().hasBand())
         return;
-    if (m_names.execFor(Texts::Text(QStringLiteral("hntRepcfgAdd")), QString(), 35, NameLookup::ConfigTitle)
+    if (m_names.execFor(texts().Text(QStringLiteral("hntRepcfgAdd")), QString(), 35, NameLookup::ConfigTitle)
         != QDialog::Accepted)
         return;
     QString id;
     const CatalogueResult r =
         ConfigurationOps::add(context().db(), context().CurrentBandId(), m_names.edName->text(), &id);
     if (r.outcome == CatalogueResult::Refused) {
-        Messages::warning(this, Texts::Text(QStringLiteral("mwRepcfgTitleExist")));
+        Messages::warning(this, texts(), texts().Text(QStringLiteral("mwRepcfgTitleExist")));
         return;
     }
     if (!r.ok()) {
@@ -331,13 +331,13 @@ void RepertoirePage::btncmodClick()
     if (cbconfig->currentIndex() < 0)
         return;
     const QString id = ComboList::selectedId(cbconfig);
-    if (m_names.execFor(Texts::Text(QStringLiteral("hntRepcfgMod")), cbconfig->currentText(), 35,
+    if (m_names.execFor(texts().Text(QStringLiteral("hntRepcfgMod")), cbconfig->currentText(), 35,
                         NameLookup::ConfigTitle)
         != QDialog::Accepted)
         return;
     const CatalogueResult r = ConfigurationOps::rename(context().db(), id, m_names.edName->text());
     if (r.outcome == CatalogueResult::Refused) {
-        Messages::warning(this, Texts::Text(QStringLiteral("mwRepcfgTitleExist")));
+        Messages::warning(this, texts(), texts().Text(QStringLiteral("mwRepcfgTitleExist")));
         return;
     }
     if (!r.ok())
@@ -353,10 +353,10 @@ void RepertoirePage::btncdelClick()
         return;
     const QString id = ComboList::selectedId(cbconfig);
     if (ConfigurationOps::isBase(context().db(), context().CurrentBandId(), id)) {
-        Messages::error(this, Texts::Text(QStringLiteral("delRepcfgDenied")));
+        Messages::error(this, texts(), texts().Text(QStringLiteral("delRepcfgDenied")));
         return;
     }
-    if (!Messages::confirm(this, Texts::Text(QStringLiteral("delRepcfgConfirm"))))
+    if (!Messages::confirm(this, texts(), texts().Text(QStringLiteral("delRepcfgConfirm"))))
         return;
     const CatalogueResult r = ConfigurationOps::remove(context().db(), context().CurrentBandId(), id);
     if (!r.ok())

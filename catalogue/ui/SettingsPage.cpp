@@ -27,12 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-QString text(const char *key)
-{
-    return Texts::Text(QString::fromLatin1(key));
-}
-} // namespace
 
 SettingsPage::SettingsPage(AppContext &context, TfrmName &frmName, TCheckObj &check, QWidget *parent)
     : PageBase(context, QStringLiteral("tsSetting"), parent), m_frmName(frmName)
@@ -69,7 +63,7 @@ SettingsPage::SettingsPage(AppContext &context, TfrmName &frmName, TCheckObj &ch
     deviceRow->setStretch(0, 0);
     deviceRow->addStretch(1);
 
-    DBGrid4_A = new DataGrid(QStringLiteral("DBGrid4_A"), GroupBox1);
+    DBGrid4_A = new DataGrid(texts(), QStringLiteral("DBGrid4_A"), GroupBox1);
     DBGrid4_A->setDataset(Dset4_A);
     DBGrid4_A->setColumnTitles(
         {QStringLiteral("Name"), QStringLiteral("Device"), QStringLiteral("Description"), QStringLiteral("Mac address")});
@@ -105,9 +99,9 @@ SettingsPage::SettingsPage(AppContext &context, TfrmName &frmName, TCheckObj &ch
     layout->setColumnStretch(1, 2);
 
     // Created once, reused for every use.
-    m_frmBandName = new TfrmBandName(context.db(), this);
-    m_frmMember = new TfrmMember(context.db(), check, this);
-    m_frmDevice = new TfrmDevice(context.db(), check, this);
+    m_frmBandName = new TfrmBandName(texts(), context.db(), this);
+    m_frmMember = new TfrmMember(texts(), context.db(), check, this);
+    m_frmDevice = new TfrmDevice(texts(), context.db(), check, this);
 
     connect(cb1, &QComboBox::currentIndexChanged, this, &SettingsPage::bandSelected);
     connect(btnBandAdd, &QToolButton::clicked, this, &SettingsPage::btnBandAddClick);
@@ -198,13 +192,13 @@ void SettingsPage::bandsReloaded(int position)
 
 void SettingsPage::btnBandAddClick()
 {
-    if (m_frmBandName->execFor(text("hntAddBand"), 20) != QDialog::Accepted)
+    if (m_frmBandName->execFor(texts().Text("hntAddBand"), 20) != QDialog::Accepted)
         return;
     int id = -1;
     const CatalogueResult r = BandOps::add(context().db(), m_frmBandName->name(),
-                                           {text("titleBreak"), text("basecfg")}, &id);
+                                           {texts().Text("titleBreak"), texts().Text("basecfg")}, &id);
     if (r.outcome == CatalogueResult::Refused) {
-        Messages::warning(this, text("mwBandNameExist"));
+        Messages::warning(this, texts(), texts().Text("mwBandNameExist"));
         return;
     }
     if (!r.ok()) {
@@ -224,12 +218,12 @@ void SettingsPage::btnBandModClick()
     if (position < 0)
         return;
     const QString id = selectedBandId();
-    if (m_frmName.execFor(text("hntModBand"), cb1->currentText(), 15, NameLookup::BandName, id)
+    if (m_frmName.execFor(texts().Text("hntModBand"), cb1->currentText(), 15, NameLookup::BandName, id)
         != QDialog::Accepted)
         return;
     const CatalogueResult r = BandOps::rename(context().db(), id.toInt(), m_frmName.edName->text());
     if (r.outcome == CatalogueResult::Refused) {
-        Messages::warning(this, text("mwBandNameExist"));
+        Messages::warning(this, texts(), texts().Text("mwBandNameExist"));
         return;
     }
     if (!r.ok()) {
@@ -243,7 +237,7 @@ void SettingsPage::btnBandDelClick()
 {
     if (cb1->currentIndex() < 0)
         return;
-    if (!Messages::confirmFor(this, "delBandConfirm", cb1->currentText()))
+    if (!Messages::confirmFor(this, texts(), "delBandConfirm", cb1->currentText()))
         return;
     const CatalogueResult r = BandOps::remove(context().db(), selectedBandId().toInt());
     if (!r.ok()) {

@@ -20,10 +20,6 @@ namespace {
 // The grid shows the member, the device, its description and its address; the ids behind them stay hidden.
 constexpr int GridShownColumns = 4;
 
-QString text(const char *key)
-{
-    return Texts::Text(QString::fromLatin1(key));
-}
 } // namespace
 
 // --- members ---------------------------------------------------------------
@@ -73,7 +69,7 @@ void SettingsPage::btnTagAddClick()
     if (!context().hasBand())
         return;
     const QString band = context().CurrentBandId();
-    if (m_frmMember->execAdd(text("hntNewMember"), band, MemberOps::otherBandsList(context().db(), band))
+    if (m_frmMember->execAdd(texts().Text("hntNewMember"), band, MemberOps::otherBandsList(context().db(), band))
         != QDialog::Accepted)
         return;
     int id = m_frmMember->otherMemberId();
@@ -94,11 +90,11 @@ void SettingsPage::btnTagModClick()
     const int id = selectedMemberId();
     if (id < 0) {
         DBGrid4_A->setFocus();
-        Messages::warning(this, text("noMemberSel"));
+        Messages::warning(this, texts(), texts().Text("noMemberSel"));
         return;
     }
     const int row = DBGrid4_A->currentRecord();
-    if (m_frmMember->execEdit(text("hntModMember"), MemberOps::names(context().db(), id)) != QDialog::Accepted)
+    if (m_frmMember->execEdit(texts().Text("hntModMember"), MemberOps::names(context().db(), id)) != QDialog::Accepted)
         return;
     const CatalogueResult r = MemberOps::edit(context().db(), id, m_frmMember->names());
     if (!r.ok())
@@ -117,7 +113,7 @@ void SettingsPage::btnTagDeleteClick()
         DBGrid4_A->setFocus();
         return;
     }
-    if (!Messages::confirmFor(this, "delMembConfirm", cbMembers->currentText()))
+    if (!Messages::confirmFor(this, texts(), "delMembConfirm", cbMembers->currentText()))
         return;
     const CatalogueResult r = MemberOps::remove(context().db(), context().CurrentBandId(), id);
     if (r.outcome == CatalogueResult::Failed)
@@ -132,18 +128,18 @@ void SettingsPage::btnDeviceAddClick()
 {
     const int member = selectedMemberId();
     if (member < 0) {
-        Messages::warning(this, text("noMemberSel"));
+        Messages::warning(this, texts(), texts().Text("noMemberSel"));
         DBGrid4_A->setFocus();
         return;
     }
     const int nameCheck = cbDevices->currentIndex() > 0 ? ComboList::selectedId(cbDevices).toInt() : -1;
-    const QString caption = text("hntDeviceAdd") + QStringLiteral(" (") + cbMembers->currentText() + QLatin1Char(')');
+    const QString caption = texts().Text("hntDeviceAdd") + QStringLiteral(" (") + cbMembers->currentText() + QLatin1Char(')');
     if (m_frmDevice->execFor(caption, {}, nameCheck) == QDialog::Accepted) {
         const DeviceOps::DeviceResult r = DeviceOps::add(context().db(), member, m_frmDevice->input());
         if (r.refusal == DeviceOps::DeviceResult::DuplicateMac)
-            Messages::error(this, text("duplicateMAC"));
+            Messages::error(this, texts(), texts().Text("duplicateMAC"));
         else if (r.refusal == DeviceOps::DeviceResult::DuplicateName)
-            Messages::error(this, text("duplicateName"));
+            Messages::error(this, texts(), texts().Text("duplicateName"));
         else if (!r.ok())
             showEngineError(r.result.error);
         else
@@ -155,7 +151,7 @@ void SettingsPage::btnDeviceAddClick()
 void SettingsPage::btnDeviceModClick()
 {
     if (selectedMemberId() < 0) {
-        Messages::warning(this, text("noMemberSel"));
+        Messages::warning(this, texts(), texts().Text("noMemberSel"));
         DBGrid4_A->setFocus();
         return;
     }
@@ -164,13 +160,13 @@ void SettingsPage::btnDeviceModClick()
         return;
     const int id = ComboList::selectedId(cbDevices).toInt();
     const DeviceOps::DeviceInput stored = DeviceOps::read(context().db(), id);
-    const QString caption = text("hntDeviceMod") + QStringLiteral(" (") + stored.name + QLatin1Char(')');
+    const QString caption = texts().Text("hntDeviceMod") + QStringLiteral(" (") + stored.name + QLatin1Char(')');
     if (m_frmDevice->execFor(caption, stored, position > 0 ? id : -1) == QDialog::Accepted) {
         const DeviceOps::DeviceResult r = DeviceOps::edit(context().db(), id, m_frmDevice->input());
         if (r.refusal == DeviceOps::DeviceResult::DuplicateMac) {
-            Messages::error(this, text("duplicateMAC"));
+            Messages::error(this, texts(), texts().Text("duplicateMAC"));
         } else if (r.refusal == DeviceOps::DeviceResult::DuplicateName) {
-            Messages::error(this, text("duplicateName"));
+            Messages::error(this, texts(), texts().Text("duplicateName"));
         } else {
             if (!r.ok())
                 showEngineError(r.result.error);
@@ -192,11 +188,11 @@ void SettingsPage::btnDeviceDelClick()
         return;
     }
     if (selectedMemberId() < 0) {
-        Messages::warning(this, text("noMemberSel"));
+        Messages::warning(this, texts(), texts().Text("noMemberSel"));
         DBGrid4_A->setFocus();
         return;
     }
-    if (Messages::confirm(this, text("delDevConfirm"))) {
+    if (Messages::confirm(this, texts(), texts().Text("delDevConfirm"))) {
         const CatalogueResult r = DeviceOps::remove(context().db(), ComboList::selectedId(cbDevices).toInt());
         if (!r.ok())
             showEngineError(r.error);

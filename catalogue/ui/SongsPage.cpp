@@ -6,7 +6,7 @@
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Pickers.h"
-#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "catalogue/SongTransfer.h"
 #include "catalogue/ui/TfrmSongImport.h"
 #include "context/AppContext.h"
@@ -62,7 +62,7 @@ SongsPage::SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent)
     for (QToolButton *b : {btnDAdd, btnDmod, btnDDel, btnAllDel, sbtnWeb})
         top->addWidget(b);
 
-    DBGrid0 = new DataGrid(QStringLiteral("DBGrid0"), this);
+    DBGrid0 = new DataGrid(texts(), QStringLiteral("DBGrid0"), this);
     DBGrid0->setDataset(Dset0);
     DBGrid0->setColumnTitles({QStringLiteral("Code"), QStringLiteral("Title"), QStringLiteral("Artist"),
                               QStringLiteral("Link"), QStringLiteral("Duration (mm:ss)")});
@@ -71,7 +71,7 @@ SongsPage::SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(DBGrid0, 1);
 
-    frmSongImport = new TfrmSongImport(this);
+    frmSongImport = new TfrmSongImport(texts(), this);
 
     connect(sbtnWeb, &QToolButton::clicked, this, &SongsPage::sbtnWebClick);
     // Only a choice made by the user runs the handlers, not a refill.
@@ -227,11 +227,11 @@ void SongsPage::btnDDelClick()
 {
     if (!Dset0->isOpen() || Dset0->recordCount() == 0)
         return;
-    if (Messages::confirm(this, Texts::Text(QStringLiteral("delSongConfirm_")))) {
+    if (Messages::confirm(this, texts(), texts().Text(QStringLiteral("delSongConfirm_")))) {
         const int row = qMax(0, DBGrid0->currentRecord());
         const CatalogueResult r = SongOps::deleteSong(context().db(), Dset0->value(row, QStringLiteral("id")).toInt());
         if (r.outcome == CatalogueResult::Refused) {
-            Messages::error(this, Texts::Text(QStringLiteral("delSongDenied")));
+            Messages::error(this, texts(), texts().Text(QStringLiteral("delSongDenied")));
         } else {
             if (!r.ok())
                 showEngineError(r.error);
@@ -247,7 +247,7 @@ void SongsPage::btnAllDelClick()
 {
     if (!Dset0->isOpen() || Dset0->recordCount() == 0)
         return;
-    if (!Messages::confirm(this, Texts::Text(QStringLiteral("delAllSongConfirm"))))
+    if (!Messages::confirm(this, texts(), texts().Text(QStringLiteral("delAllSongConfirm"))))
         return;
     const CatalogueResult r = SongOps::deleteAllOutsideRepertoire(context().db());
     if (!r.ok())
@@ -261,13 +261,13 @@ void SongsPage::btnAllDelClick()
 
 void SongsPage::importSongs()
 {
-    const QString path = Pickers::openFile(this, MoreTexts::Text("importSongsTitle"),
+    const QString path = Pickers::openFile(this, texts().Text("importSongsTitle"),
                                            QStringLiteral("CSV, Excel (*.csv *.xlsx);;CSV (*.csv);;Excel (*.xlsx)"));
     if (path.isEmpty())
         return;
     const SongTransfer::Plan plan = SongTransfer::plan(context().db(), SongTransfer::readFile(path));
     if (!plan.ok()) {
-        Messages::error(this, plan.error);
+        Messages::error(this, texts(), plan.error);
         return;
     }
     frmSongImport->setPlan(QDir::toNativeSeparators(path), plan);
@@ -279,7 +279,7 @@ void SongsPage::importSongs()
         return;
     }
     refresh();
-    Messages::information(this, MoreTexts::Text("importSongsDone")
+    Messages::information(this, texts(), texts().Text("importSongsDone")
                                     .arg(result.added)
                                     .arg(result.newArtists)
                                     .arg(result.skipped)
@@ -288,7 +288,7 @@ void SongsPage::importSongs()
 
 void SongsPage::exportSongs()
 {
-    const QString path = Pickers::saveFile(this, MoreTexts::Text("exportSongs").remove(QChar(0x2026)),
+    const QString path = Pickers::saveFile(this, texts().Text("exportSongs").remove(QChar(0x2026)),
                                            QStringLiteral("songs.csv"), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
@@ -300,9 +300,9 @@ void SongsPage::exportSongs()
         return;
     }
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        Messages::error(this, path + QStringLiteral(": ") + file.errorString());
+        Messages::error(this, texts(), path + QStringLiteral(": ") + file.errorString());
         return;
     }
-    Messages::information(this, Texts::Text(QStringLiteral("fileFound")) + QLatin1Char('"')
+    Messages::information(this, texts(), texts().Text(QStringLiteral("fileFound")) + QLatin1Char('"')
                                     + QDir::toNativeSeparators(path) + QLatin1Char('"'));
 }

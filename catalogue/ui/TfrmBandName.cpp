@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmBandName::TfrmBandName(TDBMaint &db, QWidget *parent) : QDialog(parent), m_db(db)
+TfrmBandName::TfrmBandName(const Texts &texts, TDBMaint &db, QWidget *parent) : QDialog(parent), m_texts(texts), m_db(db)
 {
     setObjectName(QStringLiteral("frmBandName"));
     setWindowTitle(QStringLiteral("Band"));
@@ -53,7 +53,7 @@ void TfrmBandName::btnOkClick()
     }
     // A failed look-up counts as taken: OK again once the database answers.
     if (BandOps::nameCount(m_db, edName->text()) != 0) {
-        Messages::warning(this, Texts::Text(QStringLiteral("mwBandNameExist")));
+        Messages::warning(this, m_texts, m_texts.Text(QStringLiteral("mwBandNameExist")));
         return;
     }
     accept();
@@ -62,6 +62,6 @@ void TfrmBandName::btnOkClick()
 void TfrmBandName::showEvent(QShowEvent *event)
 {
     edName->setFocus();
-    ApplyCaptions(this);
+    ApplyCaptions(this, m_texts);
     QDialog::showEvent(event);
 }

@@ -8,13 +8,15 @@ class QLineEdit;
 class QPushButton;
 class TDBMaint;
 
+class Texts;
+
 // The name of a new band. OK refuses an empty name (the box keeps the focus)
 // and a name another band has (mwBandNameExist).
 class TfrmBandName : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmBandName(TDBMaint &db, QWidget *parent = nullptr);
+    explicit TfrmBandName(const Texts &texts, TDBMaint &db, QWidget *parent = nullptr);
 
     // Sets the caption, clears the box, limits it to `maxLength` characters and
     // shows the dialog modally.
@@ -32,5 +34,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    const Texts &m_texts;
     TDBMaint &m_db;
 };

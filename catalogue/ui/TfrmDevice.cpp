@@ -109,7 +109,7 @@ QLineEdit *lineEdit(QLineEdit *e, const char *name, int maxLength)
 
 } // namespace
 
-TfrmDevice::TfrmDevice(TDBMaint &db, TCheckObj &check, QWidget *parent) : QDialog(parent), m_db(db), m_check(check)
+TfrmDevice::TfrmDevice(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidget *parent) : QDialog(parent), m_texts(texts), m_db(db), m_check(check)
 {
     setObjectName(QStringLiteral("frmDevice"));
     setWindowTitle(QStringLiteral("Edit device"));
@@ -241,11 +241,11 @@ void TfrmDevice::pasteMac(int box, const QString &text)
 
 void TfrmDevice::refuse(const char *messageKey, const QList<QLineEdit *> &offending)
 {
-    const QString message = Texts::Text(QString::fromLatin1(messageKey));
+    const QString message = m_texts.Text(QString::fromLatin1(messageKey));
     // The checker marks every empty box and shows the message when it found one.
     m_check.SetMessage(message);
     if (m_check.Check(this) < 0)
-        Messages::warning(this, message);
+        Messages::warning(this, m_texts, message);
     for (QLineEdit *box : offending)
         TCheckObj::setBackground(box, TCheckObj::MissingColor);
     if (!offending.isEmpty())
@@ -287,7 +287,7 @@ void TfrmDevice::btnOkClick()
 
 void TfrmDevice::showEvent(QShowEvent *event)
 {
-    ApplyCaptions(this);
+    ApplyCaptions(this, m_texts);
     m_check.ResetColors(this);
     edName->setFocus();
     QDialog::showEvent(event);

@@ -12,6 +12,8 @@ class QPushButton;
 class TCheckObj;
 class TDBMaint;
 
+class Texts;
+
 // The device dialog: a three-character name (A-Z, 0-9, typed upper-case), a
 // description and the Wi-Fi MAC address in six boxes of two hexadecimal digits.
 // The focus moves on by itself once a box is full; a pasted address spreads
@@ -21,7 +23,7 @@ class TfrmDevice : public QDialog
     Q_OBJECT
 public:
     // `check` is the main window's required-field checker (highlighting).
-    TfrmDevice(TDBMaint &db, TCheckObj &check, QWidget *parent = nullptr);
+    TfrmDevice(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidget *parent = nullptr);
 
     // Fills the boxes from `device` and shows the dialog modally. The name is
     // checked against the other devices, apart from `nameCheckDevice`, when
@@ -57,6 +59,7 @@ private:
     // Shows `messageKey` with the offending boxes and every empty box highlighted.
     void refuse(const char *messageKey, const QList<QLineEdit *> &offending);
 
+    const Texts &m_texts;
     TDBMaint &m_db;
     TCheckObj &m_check;
     int m_nameCheckDevice = -1;

@@ -37,7 +37,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *b
 
 } // namespace
 
-TfrmMember::TfrmMember(TDBMaint &db, TCheckObj &check, QWidget *parent) : QDialog(parent), m_db(db), m_check(check)
+TfrmMember::TfrmMember(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidget *parent) : QDialog(parent), m_texts(texts), m_db(db), m_check(check)
 {
     setObjectName(QStringLiteral("frmMember"));
     setWindowTitle(QStringLiteral("Member"));
@@ -165,7 +165,7 @@ void TfrmMember::cb3Change()
 
 void TfrmMember::btnOkClick()
 {
-    m_check.SetMessage(Texts::Text(QStringLiteral("missFields")));
+    m_check.SetMessage(m_texts.Text(QStringLiteral("missFields")));
     if (m_check.Check(this) >= 0) {
         for (QWidget *w : {static_cast<QWidget *>(cb3), static_cast<QWidget *>(edSname),
                            static_cast<QWidget *>(edFname), static_cast<QWidget *>(edNname)}) {
@@ -203,7 +203,7 @@ void TfrmMember::showEvent(QShowEvent *event)
     }
     setNameBoxesEnabled(true);
     m_check.ResetColors(this);
-    ApplyCaptions(this);
+    ApplyCaptions(this, m_texts);
     edSname->setFocus();
     QDialog::showEvent(event);
 }

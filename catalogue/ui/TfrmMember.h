@@ -14,6 +14,8 @@ class QPushButton;
 class TCheckObj;
 class TDBMaint;
 
+class Texts;
+
 // The member dialog: family, given and nick name, or ("From other band") a
 // person who plays in another band. It collects and checks; the Settings page stores.
 class TfrmMember : public QDialog
@@ -22,7 +24,7 @@ class TfrmMember : public QDialog
 public:
     enum Mode { AddMode = 0, EditMode = 1 };
 
-    TfrmMember(TDBMaint &db, TCheckObj &check, QWidget *parent = nullptr);
+    TfrmMember(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidget *parent = nullptr);
 
     // Add to band `bandId`: empty boxes; `others` (people not in the band) fill cb3.
     int execAdd(const QString &caption, const QString &bandId, const TDBList &others);
@@ -57,6 +59,7 @@ private:
     void setNames(const MemberOps::MemberNames &names);
     void setNameBoxesEnabled(bool enabled);
 
+    const Texts &m_texts;
     TDBMaint &m_db;
     TCheckObj &m_check;
     int m_tag = AddMode;

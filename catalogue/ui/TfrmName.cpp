@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmName::TfrmName(TDBMaint &db, QWidget *parent) : QDialog(parent), m_db(db)
+TfrmName::TfrmName(const Texts &texts, TDBMaint &db, QWidget *parent) : QDialog(parent), m_texts(texts), m_db(db)
 {
     setObjectName(QStringLiteral("frmName"));
     setWindowTitle(QStringLiteral("Name"));
@@ -60,7 +60,7 @@ void TfrmName::btnOkClick()
     }
     // A failed look-up (-1) counts as a duplicate.
     if (NameLookup::count(m_db, m_tag, name, m_bandId) != 0) {
-        Messages::warning(this, Texts::Text(message));
+        Messages::warning(this, m_texts, m_texts.Text(message));
         return;
     }
     accept();
@@ -68,7 +68,7 @@ void TfrmName::btnOkClick()
 
 void TfrmName::showEvent(QShowEvent *event)
 {
-    ApplyCaptions(this);
+    ApplyCaptions(this, m_texts);
     edName->setFocus();
     QDialog::showEvent(event);
 }

@@ -8,6 +8,8 @@ class QLineEdit;
 class QPushButton;
 class TDBMaint;
 
+class Texts;
+
 // The single-name dialog: artists, song groups, configuration and playlist
 // titles, band renames. The caller sets the caption, the name, its maximum
 // length and the tag; the tag chooses the duplicate check made on OK
@@ -16,7 +18,7 @@ class TfrmName : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmName(TDBMaint &db, QWidget *parent = nullptr);
+    explicit TfrmName(const Texts &texts, TDBMaint &db, QWidget *parent = nullptr);
 
     // Sets caption, text, maximum length and tag, then shows the dialog modally.
     // `bandId` is the band being renamed (tag 3): its own name is no duplicate.
@@ -38,6 +40,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const Texts &m_texts;
     TDBMaint &m_db;
     int m_tag = 0;
     QString m_bandId;

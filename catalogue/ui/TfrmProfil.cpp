@@ -34,7 +34,7 @@ void flip(QListWidgetItem *item)
 
 } // namespace
 
-TfrmProfil::TfrmProfil(QWidget *parent) : QDialog(parent)
+TfrmProfil::TfrmProfil(const Texts &texts, QWidget *parent) : QDialog(parent), m_texts(texts)
 {
     setObjectName(QStringLiteral("frmProfil"));
     setWindowTitle(QStringLiteral("Edit profile"));
@@ -49,10 +49,10 @@ TfrmProfil::TfrmProfil(QWidget *parent) : QDialog(parent)
     clbProfil->setObjectName(QStringLiteral("clbProfil"));
     clbProfil->setUniformItemSizes(true);
     clbProfil->installEventFilter(this);
-    btnSelectAll = toolButton(this, "btnSelectAll", QStringLiteral("\u2611"), Texts::Text(QStringLiteral("selectall")));
+    btnSelectAll = toolButton(this, "btnSelectAll", QStringLiteral("\u2611"), m_texts.Text(QStringLiteral("selectall")));
     btnSelectInverse = toolButton(this, "btnSelectInverse", QStringLiteral("\u21C4"),
-                                   Texts::Text(QStringLiteral("selectinvert")));
-    btnSelectNone = toolButton(this, "btnSelectNone", QStringLiteral("\u2610"), Texts::Text(QStringLiteral("selectnone")));
+                                   m_texts.Text(QStringLiteral("selectinvert")));
+    btnSelectNone = toolButton(this, "btnSelectNone", QStringLiteral("\u2610"), m_texts.Text(QStringLiteral("selectnone")));
     const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
     btnOk = buttons.ok;
     btnCancel = buttons.cancel;
@@ -110,7 +110,7 @@ QList<int> TfrmProfil::checkedSongs() const
 void TfrmProfil::btnOkClick()
 {
     if (edtitle->text().isEmpty() || checkedSongs().isEmpty()) {
-        Messages::warning(this, Texts::Text(QStringLiteral("missFields")));
+        Messages::warning(this, m_texts, m_texts.Text(QStringLiteral("missFields")));
         edtitle->setFocus();
         return;
     }
@@ -147,7 +147,7 @@ void TfrmProfil::showEvent(QShowEvent *event)
         edtitle->setFocus();
     else
         clbProfil->setFocus();
-    ApplyCaptions(this);
+    ApplyCaptions(this, m_texts);
     QDialog::showEvent(event);
 }
 

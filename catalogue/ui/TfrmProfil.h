@@ -14,6 +14,8 @@ class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 
+class Texts;
+
 // The profile dialog: a title and the songs of the band's repertoire to take
 // into the profile, as a check list. It collects and checks the input; the
 // Profiles page stores it.
@@ -21,7 +23,7 @@ class TfrmProfil : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmProfil(QWidget *parent = nullptr);
+    explicit TfrmProfil(const Texts &texts, QWidget *parent = nullptr);
 
     // Fills the check list with `songs` (ids and captions), checking those in
     // `checked`, and the title box with `title`.
@@ -55,5 +57,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const Texts &m_texts;
     int m_tag = 0;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/TfrmRep.h"
 
-#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "base/texts/Texts.h"
 #include "widgets/Captions.h"
 #include "widgets/ComboList.h"
@@ -59,8 +59,8 @@ int selectedInt(const QComboBox *combo)
 
 } // namespace
 
-TfrmRep::TfrmRep(TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent)
-    : QDialog(parent), m_db(db), m_names(names), m_check(check)
+TfrmRep::TfrmRep(const Texts &texts, TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent)
+    : QDialog(parent), m_texts(texts), m_db(db), m_names(names), m_check(check)
 {
     setObjectName(QStringLiteral("frmRep"));
     setWindowTitle(QStringLiteral("Edit repertoire"));
@@ -173,7 +173,7 @@ void TfrmRep::loadGroups(int groupId)
 bool TfrmRep::prepareJoin(const QString &bandId)
 {
     m_bandId = bandId;
-    setWindowTitle(Texts::Text(QStringLiteral("hntJoinSong")));
+    setWindowTitle(m_texts.Text(QStringLiteral("hntJoinSong")));
     ComboList::fill(cbTitle, RepertoireOps::songsToJoin(m_db, bandId));
     if (cbTitle->count() == 0)
         return false;
@@ -192,7 +192,7 @@ bool TfrmRep::prepareEdit(const QString &bandId, const Row &row)
     const int singer = ComboList::indexOfId(cbSinger, QString::number(row.singerId));
     if (singer < 0)
         return false;
-    setWindowTitle(Texts::Text(QStringLiteral("hntModSong")));
+    setWindowTitle(m_texts.Text(QStringLiteral("hntModSong")));
     ComboList::fill(cbTitle, RepertoireOps::repertoireSongs(m_db, bandId));
     cbTitle->setCurrentIndex(ComboList::indexOfId(cbTitle, QString::number(row.songId)));
     cbTitle->setEnabled(false);
@@ -222,7 +222,7 @@ RepertoireInput TfrmRep::input() const
 
 void TfrmRep::btnOkClick()
 {
-    m_check.SetMessage(Texts::Text(QStringLiteral("missFields")));
+    m_check.SetMessage(m_texts.Text(QStringLiteral("missFields")));
     if (m_check.Check(this) >= 0) {
         for (QComboBox *c : {cbTitle, cbGroup, cbSinger, cbKey, cbMeas}) {
             if (c->isEnabled() && c->currentIndex() < 0) {
@@ -233,7 +233,7 @@ void TfrmRep::btnOkClick()
         return;
     }
     if (!RepertoireOps::tempoAccepted(seTempo->value())) {
-        Messages::warning(this, Texts::Text(QStringLiteral("badTempo")));
+        Messages::warning(this, m_texts, m_texts.Text(QStringLiteral("badTempo")));
         seTempo->setFocus();
         return;
     }
@@ -242,13 +242,13 @@ void TfrmRep::btnOkClick()
 
 void TfrmRep::btnAddClick()
 {
-    if (m_names.execFor(Texts::Text(QStringLiteral("hntGroupAdd")), QString(), 25, NameLookup::SongGroup)
+    if (m_names.execFor(m_texts.Text(QStringLiteral("hntGroupAdd")), QString(), 25, NameLookup::SongGroup)
         != QDialog::Accepted)
         return;
     int id = -1;
     const CatalogueResult r = RepertoireOps::addGroup(m_db, m_bandId, m_names.edName->text(), &id);
     if (!r.ok())
-        Messages::error(this, r.error);
+        Messages::error(this, m_texts, r.error);
     loadGroups(id);
 }
 
@@ -257,13 +257,13 @@ void TfrmRep::btnModClick()
     if (cbGroup->currentIndex() < 0)
         return;
     const int id = selectedInt(cbGroup);
-    if (m_names.execFor(Texts::Text(QStringLiteral("hntGroupMod")), cbGroup->currentText(), 25,
+    if (m_names.execFor(m_texts.Text(QStringLiteral("hntGroupMod")), cbGroup->currentText(), 25,
                         NameLookup::SongGroup)
         != QDialog::Accepted)
         return;
     const CatalogueResult r = RepertoireOps::renameGroup(m_db, id, m_names.edName->text());
     if (!r.ok())
-        Messages::error(this, r.error);
+        Messages::error(this, m_texts, r.error);
     loadGroups(id);
 }
 
@@ -271,16 +271,16 @@ void TfrmRep::btnDelClick()
 {
     if (cbGroup->currentIndex() < 0)
         return;
-    if (!Messages::confirmFor(this, "delGroupConfirm", cbGroup->currentText()))
+    if (!Messages::confirmFor(this, m_texts, "delGroupConfirm", cbGroup->currentText()))
         return;
     const int id = selectedInt(cbGroup);
     const CatalogueResult r = RepertoireOps::deleteGroup(m_db, id);
     if (r.outcome == CatalogueResult::Refused) {
-        Messages::warning(this, Texts::Text(QStringLiteral("delProhibit")));
+        Messages::warning(this, m_texts, m_texts.Text(QStringLiteral("delProhibit")));
         return;
     }
     if (!r.ok()) {
-        Messages::error(this, r.error);
+        Messages::error(this, m_texts, r.error);
         loadGroups(id);
         return;
     }
@@ -294,9 +294,9 @@ void TfrmRep::showEvent(QShowEvent *event)
         cbTitle->setFocus();
     else
         cbSinger->setFocus();
-    ApplyCaptions(this);
-    btnTap->setText(MoreTexts::Text("tap"));
-    btnTap->setToolTip(MoreTexts::Text("tapHint"));
+    ApplyCaptions(this, m_texts);
+    btnTap->setText(m_texts.Text("tap"));
+    btnTap->setToolTip(m_texts.Text("tapHint"));
     m_tapTempo.reset();
     QDialog::showEvent(event);
 }

@@ -19,6 +19,8 @@ class TCheckObj;
 class TDBMaint;
 class TfrmName;
 
+class Texts;
+
 // The repertoire dialog: song, group (with group management), singer, key,
 // tempo, measure, info and the active flag of one song of a band. It collects
 // and checks the input; the Repertoire page stores it.
@@ -27,7 +29,7 @@ class TfrmRep : public QDialog
     Q_OBJECT
 public:
     // Groups are managed through `names`; `check` is the required-field checker.
-    TfrmRep(TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent = nullptr);
+    TfrmRep(const Texts &texts, TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent = nullptr);
 
     // For a song to join: the songs not yet in the band's repertoire, nothing
     // selected, info cleared, active checked; tempo and measure keep what the
@@ -90,6 +92,7 @@ private:
     void loadGroups(int groupId);
     void loadChoices();
 
+    const Texts &m_texts;
     TDBMaint &m_db;
     TfrmName &m_names;
     TCheckObj &m_check;

@@ -51,8 +51,8 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
 
 } // namespace
 
-TfrmSong::TfrmSong(TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent)
-    : QDialog(parent), m_db(db), m_names(names), m_check(check)
+TfrmSong::TfrmSong(const Texts &texts, TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent)
+    : QDialog(parent), m_texts(texts), m_db(db), m_names(names), m_check(check)
 {
     setObjectName(QStringLiteral("frmSong"));
     setWindowTitle(QStringLiteral("Edit song"));
@@ -153,7 +153,7 @@ void TfrmSong::prepareAdd()
     edLink->clear();
     edSongId->setEnabled(true);
     btnID->setEnabled(true);
-    setWindowTitle(Texts::Text(QStringLiteral("hntAddSong")));
+    setWindowTitle(m_texts.Text(QStringLiteral("hntAddSong")));
     meDuration->setText(QStringLiteral("04:20"));
     loadArtists(-1);
     m_tag = AddMode;
@@ -167,7 +167,7 @@ void TfrmSong::prepareEdit(int code, const QString &title, const QString &link, 
     edtitle->setText(title);
     edLink->setText(link);
     meDuration->setText(duration);
-    setWindowTitle(Texts::Text(QStringLiteral("hntModSong")));
+    setWindowTitle(m_texts.Text(QStringLiteral("hntModSong")));
     loadArtists(-1);
     cbArtist->setCurrentIndex(cbArtist->findText(artistName, Qt::MatchExactly | Qt::MatchCaseSensitive));
     m_tag = EditMode;
@@ -213,9 +213,9 @@ void TfrmSong::btnIDClick()
     }
     // A failed look-up shows "free": the OK check still refuses a used code.
     if (SongOps::codeCount(m_db, code.toInt(), m_excludeCode) <= 0) {
-        Label5->setText(Texts::Text(QStringLiteral("free")));
+        Label5->setText(m_texts.Text(QStringLiteral("free")));
     } else {
-        Label5->setText(Texts::Text(QStringLiteral("engaged")));
+        Label5->setText(m_texts.Text(QStringLiteral("engaged")));
         setCodeColor(Qt::red);
     }
     Label5->show();
@@ -225,7 +225,7 @@ void TfrmSong::btnIDClick()
 void TfrmSong::btnOkClick()
 {
     TCheckObj &check = m_check;
-    check.SetMessage(Texts::Text(QStringLiteral("missFields")));
+    check.SetMessage(m_texts.Text(QStringLiteral("missFields")));
     const int missing = check.Check(this);
     if (missing >= 0) {
         const QList<QWidget *> controls = findChildren<QWidget *>();
@@ -234,14 +234,14 @@ void TfrmSong::btnOkClick()
         return;
     }
     if (SongOps::codeCount(m_db, edSongId->text().trimmed().toInt(), m_excludeCode) != 0) {
-        Messages::error(this, Texts::Text(QStringLiteral("usedId")));
+        Messages::error(this, m_texts, m_texts.Text(QStringLiteral("usedId")));
         edSongId->clear();
         edSongId->setFocus();
         return;
     }
     const int seconds = SongOps::durationSeconds(meDuration->text());
     if (seconds < 0 || seconds >= 60) {
-        Messages::error(this, Texts::Text(QStringLiteral("invalidTime")));
+        Messages::error(this, m_texts, m_texts.Text(QStringLiteral("invalidTime")));
         meDuration->setFocus();
         return;
     }
@@ -258,7 +258,7 @@ void TfrmSong::edtitleExit()
 void TfrmSong::btnAddClick()
 {
     TfrmName *names = &m_names;
-    if (names->execFor(Texts::Text(QStringLiteral("hntArtitstAdd")), QString(), 35, NameLookup::Artist)
+    if (names->execFor(m_texts.Text(QStringLiteral("hntArtitstAdd")), QString(), 35, NameLookup::Artist)
         != QDialog::Accepted)
         return;
     int id = -1;
@@ -274,7 +274,7 @@ void TfrmSong::btnModClick()
     if (cbArtist->currentIndex() < 0)
         return;
     TfrmName *names = &m_names;
-    if (names->execFor(Texts::Text(QStringLiteral("hntArtitstMod")), cbArtist->currentText(), 35,
+    if (names->execFor(m_texts.Text(QStringLiteral("hntArtitstMod")), cbArtist->currentText(), 35,
                        NameLookup::Artist)
         != QDialog::Accepted)
         return;
@@ -286,11 +286,11 @@ void TfrmSong::btnDelClick()
 {
     if (cbArtist->currentIndex() < 0)
         return;
-    if (!Messages::confirmFor(this, "delArtistConfirm", cbArtist->currentText()))
+    if (!Messages::confirmFor(this, m_texts, "delArtistConfirm", cbArtist->currentText()))
         return;
     const CatalogueResult r = ArtistOps::remove(m_db, selectedArtistId());
     if (r.outcome == CatalogueResult::Refused) {
-        Messages::warning(this, Texts::Text(QStringLiteral("delProhibit")));
+        Messages::warning(this, m_texts, m_texts.Text(QStringLiteral("delProhibit")));
         return;
     }
     loadArtists(-1);
@@ -298,8 +298,8 @@ void TfrmSong::btnDelClick()
 
 void TfrmSong::showEvent(QShowEvent *event)
 {
-    ApplyCaptions(this);
-    Label2->setText(Texts::Text(QStringLiteral("colLink")) + QLatin1Char(':'));
+    ApplyCaptions(this, m_texts);
+    Label2->setText(m_texts.Text(QStringLiteral("colLink")) + QLatin1Char(':'));
     Label5->hide();
     edSongId->setFocus();
     QDialog::showEvent(event);

@@ -14,6 +14,8 @@ class TCheckObj;
 class TDBMaint;
 class TfrmName;
 
+class Texts;
+
 // The song dialog: code, title, artist (with artist management), link and
 // duration. It collects and checks the input; the Songs page stores it.
 class TfrmSong : public QDialog
@@ -23,7 +25,7 @@ public:
     enum Mode { AddMode = 0, EditMode = 1 };
 
     // Artists are managed through `names`; `check` is the required-field checker.
-    TfrmSong(TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent = nullptr);
+    TfrmSong(const Texts &texts, TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent = nullptr);
 
     // Clears the boxes for a new song (duration 04:20), no artist selected.
     void prepareAdd();
@@ -72,6 +74,7 @@ private:
     void setCodeColor(const QColor &color);
     int selectedArtistId() const;
 
+    const Texts &m_texts;
     TDBMaint &m_db;
     TfrmName &m_names;
     TCheckObj &m_check;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/TfrmSongImport.h"
 
-#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "base/texts/Texts.h"
 #include "widgets/PageWidgets.h"
 
@@ -13,23 +13,23 @@
 #include <QVBoxLayout>
 
 namespace {
-QString outcome(const SongTransfer::Row &row)
+QString outcome(const Texts &texts, const SongTransfer::Row &row)
 {
     switch (row.outcome) {
     case SongTransfer::NewSong:
-        return MoreTexts::Text("outcomeNewSong");
+        return texts.Text("outcomeNewSong");
     case SongTransfer::NewSongNewArtist:
-        return MoreTexts::Text("outcomeNewArtist");
+        return texts.Text("outcomeNewArtist");
     case SongTransfer::AlreadyThere:
-        return MoreTexts::Text("outcomeThere");
+        return texts.Text("outcomeThere");
     case SongTransfer::Refused:
         break;
     }
-    return MoreTexts::Text("outcomeRefused").arg(row.reason);
+    return texts.Text("outcomeRefused").arg(row.reason);
 }
 } // namespace
 
-TfrmSongImport::TfrmSongImport(QWidget *parent) : QDialog(parent)
+TfrmSongImport::TfrmSongImport(const Texts &texts, QWidget *parent) : QDialog(parent), m_texts(texts)
 {
     setObjectName(QStringLiteral("frmSongImport"));
     lblFile = new QLabel(this);
@@ -57,20 +57,20 @@ TfrmSongImport::TfrmSongImport(QWidget *parent) : QDialog(parent)
 
 void TfrmSongImport::setPlan(const QString &fileName, const SongTransfer::Plan &plan)
 {
-    setWindowTitle(MoreTexts::Text("importSongsTitle"));
+    setWindowTitle(m_texts.Text("importSongsTitle"));
     lblFile->setText(fileName);
-    btnOk->setText(MoreTexts::Text("importSongsButton"));
-    btnCancel->setText(Texts::Text(QStringLiteral("cancel")));
-    chbSkipRefused->setText(MoreTexts::Text("importSkipRefused"));
+    btnOk->setText(m_texts.Text("importSongsButton"));
+    btnCancel->setText(m_texts.Text(QStringLiteral("cancel")));
+    chbSkipRefused->setText(m_texts.Text("importSkipRefused"));
     tblRows->clear();
     tblRows->setColumnCount(6);
-    tblRows->setHorizontalHeaderLabels({MoreTexts::Text("colLine"), Texts::Text(QStringLiteral("colCode")),
-                                        Texts::Text(QStringLiteral("colTitle")), Texts::Text(QStringLiteral("colArtist")),
-                                        Texts::Text(QStringLiteral("coldur")), MoreTexts::Text("colOutcome")});
+    tblRows->setHorizontalHeaderLabels({m_texts.Text("colLine"), m_texts.Text(QStringLiteral("colCode")),
+                                        m_texts.Text(QStringLiteral("colTitle")), m_texts.Text(QStringLiteral("colArtist")),
+                                        m_texts.Text(QStringLiteral("coldur")), m_texts.Text("colOutcome")});
     tblRows->setRowCount(int(plan.rows.size()));
     for (int r = 0; r < plan.rows.size(); ++r) {
         const SongTransfer::Row &row = plan.rows.at(r);
-        const QStringList cells{QString::number(row.line), row.code, row.title, row.artist, row.duration, outcome(row)};
+        const QStringList cells{QString::number(row.line), row.code, row.title, row.artist, row.duration, outcome(m_texts, row)};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
             if (row.outcome == SongTransfer::Refused)

@@ -10,13 +10,15 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+class Texts;
+
 // The preview of a songs import: every row of the file with its outcome,
 // before anything changes. Import runs the plan; Cancel leaves all as it was.
 class TfrmSongImport : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmSongImport(QWidget *parent = nullptr);
+    explicit TfrmSongImport(const Texts &texts, QWidget *parent = nullptr);
 
     // Shows the plan; Import is possible when no row is refused, or when the
     // user chooses to skip the refused ones.
@@ -31,5 +33,6 @@ public:
 
 private:
     void updateOk();
+    const Texts &m_texts;
     int m_refused = 0;
 };

@@ -14,10 +14,6 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return Texts::Text(QLatin1String(key));
-}
 
 // A catalogue message, with the failed call's own words on a line of their own.
 QString withDetail(const QString &message, const QString &detail)
@@ -32,8 +28,8 @@ CloudExchange::CloudExchange(AppContext &context, ExchangeController &exchange, 
     , m_context(context)
     , m_exchange(exchange)
     , m_window(window)
-    , m_login(new TfrmLogin(window))
-    , m_transfer(new CloudTransfer(context, this))
+    , m_login(new TfrmLogin(context.texts(), window))
+    , m_transfer(new CloudTransfer(context.environment(), context.db(), this))
 {
     connect(&exchange, &ExchangeController::cloudTransferRequested, this,
             [this](bool upload) { upload ? startCloudExport() : startCloudImport(); });
@@ -79,10 +75,10 @@ void CloudExchange::startCloudExport()
     if (m_exchange.isBusy() || m_transfer->isRunning())
         return;
     if (!m_transfer->online()) {
-        Messages::error(m_window, text("noNet"));
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text("noNet"));
         return;
     }
-    if (!Messages::confirm(m_window, text("cloudOwerWrite")))
+    if (!Messages::confirm(m_window, m_context.texts(), m_context.texts().Text("cloudOwerWrite")))
         return;
     CloudSignIn signIn;
     if (!askSignIn(QStringLiteral("lastdbase"), false, signIn))
@@ -97,10 +93,10 @@ void CloudExchange::startCloudImport()
     if (m_exchange.isBusy() || m_transfer->isRunning())
         return;
     if (!m_transfer->online()) {
-        Messages::error(m_window, text("noNet"));
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text("noNet"));
         return;
     }
-    if (!Messages::confirm(m_window, text("localOwerWriteCloud")))
+    if (!Messages::confirm(m_window, m_context.texts(), m_context.texts().Text("localOwerWriteCloud")))
         return;
     CloudSignIn signIn;
     if (!askSignIn(QStringLiteral("lastdb"), true, signIn))
@@ -116,32 +112,32 @@ void CloudExchange::transferFinished(const CloudOutcome &outcome)
     m_exchange.setBusy(false);
     switch (outcome.status) {
     case CloudOutcome::Uploaded:
-        Messages::information(m_window, outcome.report);
+        Messages::information(m_window, m_context.texts(), outcome.report);
         break;
     case CloudOutcome::Downloaded:
         m_context.notifyDatabaseReplaced();
-        Messages::information(m_window, outcome.message);
+        Messages::information(m_window, m_context.texts(), outcome.message);
         break;
     case CloudOutcome::NoNetwork:
-        Messages::error(m_window, text("noNet"));
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text("noNet"));
         break;
     case CloudOutcome::ServiceNewer:
-        Messages::warning(m_window, text("lateErrorUpload"));
+        Messages::warning(m_window, m_context.texts(), m_context.texts().Text("lateErrorUpload"));
         break;
     case CloudOutcome::CounterFailed:
-        Messages::error(m_window, withDetail(text("upFailed") + QLatin1String("\r\n") + text("chkWs"), outcome.error));
+        Messages::error(m_window, m_context.texts(), withDetail(m_context.texts().Text("upFailed") + QLatin1String("\r\n") + m_context.texts().Text("chkWs"), outcome.error));
         break;
     case CloudOutcome::DocumentFailed:
-        Messages::error(m_window, withDetail(text("expFailed"), outcome.error));
+        Messages::error(m_window, m_context.texts(), withDetail(m_context.texts().Text("expFailed"), outcome.error));
         break;
     case CloudOutcome::UploadFailed:
-        Messages::error(m_window, withDetail(text("upFailed"), outcome.error));
+        Messages::error(m_window, m_context.texts(), withDetail(m_context.texts().Text("upFailed"), outcome.error));
         break;
     case CloudOutcome::DownloadFailed:
-        Messages::error(m_window, withDetail(text("dnFailed"), outcome.error));
+        Messages::error(m_window, m_context.texts(), withDetail(m_context.texts().Text("dnFailed"), outcome.error));
         break;
     case CloudOutcome::ImportFailed:
-        Messages::error(m_window, outcome.report);
+        Messages::error(m_window, m_context.texts(), outcome.report);
         break;
     }
     emit transferCompleted(outcome);

@@ -3,7 +3,7 @@
 
 #include "context/AppContext.h"
 #include "base/Settings.h"
-#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "base/texts/Texts.h"
 #include "widgets/Messages.h"
 #include "exchange/BackupFiles.h"
@@ -15,20 +15,14 @@
 
 #include <QDir>
 
-namespace {
-QString text(const char *key)
-{
-    return Texts::Text(QLatin1String(key));
-}
-} // namespace
 
 ExchangeController::ExchangeController(AppContext &context, QWidget *window, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_window(window)
-    , m_xchange(new TfrmXchange(context.settings(), window))
-    , m_savings(new TfrmSavings(window))
-    , m_waiting(new TfrmWaiting(window))
+    , m_xchange(new TfrmXchange(context.texts(), context.settings(), context.folder().savingsFolder(), window))
+    , m_savings(new TfrmSavings(context.texts(), window))
+    , m_waiting(new TfrmWaiting(context.texts(), window))
 {
 }
 
@@ -44,8 +38,8 @@ ExchangeController::~ExchangeController()
 int ExchangeController::chooseTarget(const char *caption, const char *items[3], const char *indexKey)
 {
     Settings &settings = m_context.settings();
-    m_xchange->setWindowTitle(text(caption));
-    m_xchange->rg1->setItems({text(items[0]), text(items[1]), text(items[2])});
+    m_xchange->setWindowTitle(m_context.texts().Text(caption));
+    m_xchange->rg1->setItems({m_context.texts().Text(items[0]), m_context.texts().Text(items[1]), m_context.texts().Text(items[2])});
     m_xchange->rg1->setItemIndex(settings.readInt(QLatin1String(indexKey), 0));
     if (m_xchange->exec() != QDialog::Accepted)
         return -1;
@@ -96,23 +90,23 @@ void ExchangeController::btnImpClick()
 
 void ExchangeController::exportToFile()
 {
-    const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(m_context.db());
+    const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(m_context.db(), m_context.folder().savingsFolder());
     if (!written.ok) {
-        Messages::error(m_window, text("expFailed"));
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text("expFailed"));
         return;
     }
-    Messages::information(m_window, text("expSuccess") + QLatin1String("\r\n") + text("fileFound") + QLatin1Char('"')
+    Messages::information(m_window, m_context.texts(), m_context.texts().Text("expSuccess") + QLatin1String("\r\n") + m_context.texts().Text("fileFound") + QLatin1Char('"')
                                         + QDir::toNativeSeparators(written.path) + QLatin1Char('"'));
 }
 
 void ExchangeController::restoreFromFile()
 {
-    if (m_busy || !Messages::confirm(m_window, text("localOwerWrite")))
+    if (m_busy || !Messages::confirm(m_window, m_context.texts(), m_context.texts().Text("localOwerWrite")))
         return;
-    const QString folder = BackupFiles::savingsFolder();
+    const QString folder = m_context.folder().savingsFolder();
     const QStringList names = BackupFiles::listBackupFiles(folder);
     if (names.isEmpty()) {
-        Messages::error(m_window, text("noFilesRestore"));
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text("noFilesRestore"));
         return;
     }
     m_savings->setNames(names);
@@ -123,14 +117,15 @@ void ExchangeController::restoreFromFile()
     const QString path = QDir(folder).filePath(m_savings->selectedName());
     const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
     if (!read.ok) {
-        Messages::error(m_window, text("restFailed") + QLatin1String("\r\n") + read.error);
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text("restFailed") + QLatin1String("\r\n") + read.error);
         return;
     }
     if (!read.checksumMatches) {
-        Messages::error(m_window, text("checksumerror"));
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text("checksumerror"));
         return;
     }
-    runImport([path](TDBMaint &db) { return ImportPipeline::restoreFile(db, path); },
+    const ImportOptions options = ImportOptions::of(m_context.environment());
+    runImport([path, options](TDBMaint &db) { return ImportPipeline::restoreFile(db, path, options); },
               [this](const ImportResult &result) { restoreFinished(result); });
 }
 
@@ -163,22 +158,22 @@ void ExchangeController::restoreFinished(const ImportResult &result)
 {
     if (result.status == ImportResult::ChecksumError) {
         // The file changed after it was chosen.
-        Messages::error(m_window, text("checksumerror"));
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text("checksumerror"));
     } else if (result.ok()) {
         m_context.notifyDatabaseReplaced();
-        Messages::information(m_window, text("restOver") + QLatin1String("\r\n") + result.report);
+        Messages::information(m_window, m_context.texts(), m_context.texts().Text("restOver") + QLatin1String("\r\n") + result.report);
     } else if (result.status == ImportResult::NotBackedUp) {
-        Messages::error(m_window, MoreTexts::Text("autoBackupFailed") + QLatin1String("\r\n") + result.report);
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text("autoBackupFailed") + QLatin1String("\r\n") + result.report);
     } else {
         // Nothing was changed: say so, with the import's own words.
-        Messages::error(m_window, text("restFailed") + QLatin1String("\r\n") + result.report);
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text("restFailed") + QLatin1String("\r\n") + result.report);
     }
     emit restoreCompleted(result.report);
 }
 
 void ExchangeController::showDownLoadprogress(bool upload)
 {
-    m_waiting->setWindowTitle(text(upload ? "uploading" : "downloading"));
+    m_waiting->setWindowTitle(m_context.texts().Text(upload ? "uploading" : "downloading"));
     m_waiting->clearProgress();
     m_waiting->setCancelable(false);
     m_waiting->playAnimation(upload ? QStringLiteral(":/anim/UPLOAD.gif") : QStringLiteral(":/anim/DNLOAD.gif"));

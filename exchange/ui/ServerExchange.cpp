@@ -12,12 +12,6 @@
 
 #include <QGuiApplication>
 
-namespace {
-QString text(const char *key)
-{
-    return Texts::Text(QLatin1String(key));
-}
-} // namespace
 
 ServerExchange::ServerExchange(AppContext &context, ExchangeController &controller, QWidget *window, QObject *parent)
     : QObject(parent), m_context(context), m_controller(controller), m_window(window), m_link(new ServerLink(this))
@@ -47,7 +41,7 @@ void ServerExchange::transfer(bool upload)
 
 void ServerExchange::startServerExport()
 {
-    if (m_controller.isBusy() || m_link->isActive() || !Messages::confirm(m_window, text("serverOwerWriteLocal")))
+    if (m_controller.isBusy() || m_link->isActive() || !Messages::confirm(m_window, m_context.texts(), m_context.texts().Text("serverOwerWriteLocal")))
         return;
     const ExchangeSettings::ServerAddress address =
         ExchangeSettings::serverAddress(m_context.settings().readString(QStringLiteral("server"), QString()));
@@ -57,13 +51,14 @@ void ServerExchange::startServerExport()
 
 void ServerExchange::startServerImport()
 {
-    if (m_controller.isBusy() || m_link->isActive() || !Messages::confirm(m_window, text("localOwerWriteServer")))
+    if (m_controller.isBusy() || m_link->isActive() || !Messages::confirm(m_window, m_context.texts(), m_context.texts().Text("localOwerWriteServer")))
         return;
     const ExchangeSettings::ServerAddress address =
         ExchangeSettings::serverAddress(m_context.settings().readString(QStringLiteral("server"), QString()));
     prepare(false);
     // The import runs on a connection of its own to the same file.
-    m_link->startServerImport(m_context.db().ConnectionString(), address.host, address.port);
+    m_link->startServerImport(m_context.db().ConnectionString(), ImportOptions::of(m_context.environment()), address.host,
+                              address.port);
 }
 
 void ServerExchange::prepare(bool upload)
@@ -91,23 +86,23 @@ void ServerExchange::transferFinished(const ServerResult &result)
     case ServerResult::Cancelled:
         break;
     case ServerResult::Exported:
-        Messages::information(m_window, text("expSuccess"));
+        Messages::information(m_window, m_context.texts(), m_context.texts().Text("expSuccess"));
         break;
     case ServerResult::Imported:
         m_context.notifyDatabaseReplaced();
-        Messages::information(m_window, text("impSuccess"));
+        Messages::information(m_window, m_context.texts(), m_context.texts().Text("impSuccess"));
         break;
     case ServerResult::Disconnected:
-        Messages::warning(m_window, Texts::Text(result.key));
+        Messages::warning(m_window, m_context.texts(), m_context.texts().Text(result.key));
         break;
     case ServerResult::ConnectFailed:
     case ServerResult::ImportFailed:
         // The address, or the import's own words: nothing was changed.
-        Messages::error(m_window, result.message());
+        Messages::error(m_window, m_context.texts(), result.message(m_context.texts()));
         break;
     case ServerResult::ExportFailed:
     case ServerResult::InvalidMessage:
-        Messages::error(m_window, Texts::Text(result.key));
+        Messages::error(m_window, m_context.texts(), m_context.texts().Text(result.key));
         break;
     }
     emit transferCompleted(result);

@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent)
+TfrmLogin::TfrmLogin(const Texts &texts, QWidget *parent) : QDialog(parent), m_texts(texts)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Sign in"));
@@ -65,7 +65,7 @@ void TfrmLogin::btnOkClick()
 
 void TfrmLogin::showEvent(QShowEvent *event)
 {
-    ApplyCaptions(this);
+    ApplyCaptions(this, m_texts);
     Edit2->clear();
     (Edit1->text().isEmpty() ? Edit1 : Edit2)->setFocus();
     adjustSize();

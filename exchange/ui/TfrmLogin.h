@@ -7,13 +7,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+class Texts;
+
 // Sign-in to the web service: user name, password and database schema. The
 // caller fills the user name and the schema; the password is asked every time.
 class TfrmLogin : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmLogin(QWidget *parent = nullptr);
+    explicit TfrmLogin(const Texts &texts, QWidget *parent = nullptr);
 
     QLabel *Label1;
     QLineEdit *Edit1; // user name, lower case as typed
@@ -30,4 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    const Texts &m_texts;
 };

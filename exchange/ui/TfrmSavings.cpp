@@ -3,7 +3,7 @@
 
 #include "widgets/PageWidgets.h"
 #include "widgets/Captions.h"
-#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmSavings::TfrmSavings(QWidget *parent) : QDialog(parent)
+TfrmSavings::TfrmSavings(const Texts &texts, QWidget *parent) : QDialog(parent), m_texts(texts)
 {
     setObjectName(QStringLiteral("frmSavings"));
     setWindowTitle(QStringLiteral("Import database"));
@@ -45,7 +45,7 @@ void TfrmSavings::setNames(const QStringList &names)
             italic.setItalic(true);
             item->setFont(italic);
             item->setForeground(lbSavings->palette().color(QPalette::Disabled, QPalette::Text));
-            item->setToolTip(MoreTexts::Text("autoBackup"));
+            item->setToolTip(m_texts.Text("autoBackup"));
             item->setData(Qt::UserRole, true);
         }
     }
@@ -65,6 +65,6 @@ void TfrmSavings::btnOkClick()
 
 void TfrmSavings::showEvent(QShowEvent *event)
 {
-    ApplyCaptions(this);
+    ApplyCaptions(this, m_texts);
     QDialog::showEvent(event);
 }

@@ -8,12 +8,14 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+class Texts;
+
 // Chooses one of the backup files to restore.
 class TfrmSavings : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmSavings(QWidget *parent = nullptr);
+    explicit TfrmSavings(const Texts &texts, QWidget *parent = nullptr);
 
     QLabel *Label1;
     QListWidget *lbSavings;
@@ -29,4 +31,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    const Texts &m_texts;
 };

@@ -16,8 +16,8 @@ static void initAnimations()
     Q_INIT_RESOURCE(anim);
 }
 
-TfrmWaiting::TfrmWaiting(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+TfrmWaiting::TfrmWaiting(const Texts &texts, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint), m_texts(texts)
     , m_movie(new QMovie(this))
 {
     initAnimations();
@@ -74,7 +74,7 @@ void TfrmWaiting::clearProgress()
 
 void TfrmWaiting::setCancelable(bool on)
 {
-    btnCancel->setText(Texts::Text(QStringLiteral("cancel")));
+    btnCancel->setText(m_texts.Text(QStringLiteral("cancel")));
     btnCancel->setVisible(on);
     btnCancel->setEnabled(on);
 }

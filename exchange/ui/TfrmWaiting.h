@@ -7,6 +7,8 @@ class QLabel;
 class QMovie;
 class QPushButton;
 
+class Texts;
+
 // Shown, without blocking the event loop, while a transfer or a restore runs;
 // it keeps the user's hands off the main window meanwhile. Hidden by whoever
 // ends the wait. A transfer shows its progress beside the animation and may
@@ -15,7 +17,7 @@ class TfrmWaiting : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmWaiting(QWidget *parent = nullptr);
+    explicit TfrmWaiting(const Texts &texts, QWidget *parent = nullptr);
 
     QLabel *Image1;
     QLabel *lblProgress;
@@ -46,5 +48,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    const Texts &m_texts;
     QMovie *m_movie;
 };

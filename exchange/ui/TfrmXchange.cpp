@@ -59,7 +59,7 @@ QLabel *label(const char *name, const QString &text, QWidget *parent)
 
 } // namespace
 
-TfrmXchange::TfrmXchange(Settings &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
+TfrmXchange::TfrmXchange(const Texts &texts, Settings &settings, const QString &savingsFolder, QWidget *parent) : QDialog(parent), m_texts(texts), m_settings(settings), m_savingsFolder(savingsFolder)
 {
     setObjectName(QStringLiteral("frmXchange"));
     setWindowTitle(QStringLiteral("Data exchange"));
@@ -167,7 +167,7 @@ void TfrmXchange::FormShow()
     if (parts.size() > 4)
         sePort->setValue(parts.at(4).trimmed().toInt());
 
-    const QString defaultDir = ExchangeSettings::defaultExportDir();
+    const QString defaultDir = m_savingsFolder;
     const QString dir = m_settings.readString(QStringLiteral("exportdir"), defaultDir);
     edPath->setText(dir.isEmpty() ? defaultDir : dir);
     const QString ns = m_settings.readString(QStringLiteral("wsNameSpace"), QString());
@@ -175,7 +175,7 @@ void TfrmXchange::FormShow()
     const QString wsdl = m_settings.readString(QStringLiteral("wsdl"), QString());
     edWsdl->setText(wsdl.isEmpty() ? QLatin1String(ExchangeSettings::DialogWsdl) : wsdl);
 
-    ApplyCaptions(this);
+    ApplyCaptions(this, m_texts);
 }
 
 void TfrmXchange::rg1Click(int index)
@@ -189,7 +189,7 @@ void TfrmXchange::rg1Click(int index)
 
 void TfrmXchange::btnBrowseClick()
 {
-    const QString start = m_settings.readString(QStringLiteral("exportdir"), ExchangeSettings::defaultExportDir());
+    const QString start = m_settings.readString(QStringLiteral("exportdir"), m_savingsFolder);
     const QString dir = Pickers::existingDirectory(this, QLatin1String(ExchangeSettings::FolderPickerTitle), start);
     if (dir.isEmpty())
         return;

@@ -12,6 +12,8 @@ class QToolButton;
 class Settings;
 class TRadioGroup;
 
+class Texts;
+
 // The data-exchange dialog: the user picks a place (file, web service,
 // server) in rg1 and edits that place's settings. OK stores the server and
 // web-service settings; the caller carries the choice out.
@@ -19,7 +21,8 @@ class TfrmXchange : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmXchange(Settings &settings, QWidget *parent = nullptr);
+    // `savingsFolder` is the folder shown until the user picks another.
+    TfrmXchange(const Texts &texts, Settings &settings, const QString &savingsFolder, QWidget *parent = nullptr);
 
     TRadioGroup *rg1;
     QGroupBox *gbFile;
@@ -56,5 +59,7 @@ protected:
 private:
     void FormShow();
 
+    const Texts &m_texts;
     Settings &m_settings;
+    QString m_savingsFolder;
 };

@@ -2,7 +2,7 @@
 #include "metronome/ui/TfrmMetro.h"
 
 #include "base/Settings.h"
-#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "widgets/Captions.h"
 #include "widgets/TRadioGroup.h"
 #include "metronome/Metronome.h"
@@ -36,8 +36,8 @@ bool isYes(const TRadioGroup *group)
 
 } // namespace
 
-TfrmMetro::TfrmMetro(Settings &settings, Metronome &metronome, QWidget *parent)
-    : QDialog(parent)
+TfrmMetro::TfrmMetro(const Texts &texts, Settings &settings, Metronome &metronome, QWidget *parent)
+    : QDialog(parent), m_texts(texts)
     , m_settings(settings)
     , m_metronome(metronome)
 {
@@ -84,9 +84,9 @@ void TfrmMetro::showEvent(QShowEvent *event)
 void TfrmMetro::FormShow()
 {
     // Captions of the language, and both choices as stored.
-    ApplyCaptions(this, &m_settings);
-    rgCountIn->setTitle(MoreTexts::Text("countIn"));
-    rgCountIn->setItems({MoreTexts::Text("countInNone"), MoreTexts::Text("countInOne"), MoreTexts::Text("countInTwo")});
+    ApplyCaptions(this, m_texts, &m_settings);
+    rgCountIn->setTitle(m_texts.Text("countIn"));
+    rgCountIn->setItems({m_texts.Text("countInNone"), m_texts.Text("countInOne"), m_texts.Text("countInTwo")});
     rgCountIn->setItemIndex(std::clamp(m_settings.readInt(CountInKey, 0), 0, 2));
     btnOk->setFocus();
 }

@@ -10,6 +10,8 @@ class QPushButton;
 class Settings;
 class TRadioGroup;
 
+class Texts;
+
 // The metronome setup: accented first beat and subdivision, each Yes (item 0)
 // or No (item 1). Every show reads both from the settings (accBeat, subDiv);
 // however the dialog closes, its choices are stored and put in force.
@@ -17,7 +19,7 @@ class TfrmMetro : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmMetro(Settings &settings, Metronome &metronome, QWidget *parent = nullptr);
+    TfrmMetro(const Texts &texts, Settings &settings, Metronome &metronome, QWidget *parent = nullptr);
 
     // btnSmetronomeClick: shows the dialog modally, then stores the choices.
     void runSetup();
@@ -36,6 +38,7 @@ protected:
 private:
     void FormShow();
 
+    const Texts &m_texts;
     Settings &m_settings;
     Metronome &m_metronome;
 };

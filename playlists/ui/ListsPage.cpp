@@ -29,7 +29,7 @@
 
 ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     : PageBase(context, QStringLiteral("tsList"), parent)
-    , m_frmList(std::make_unique<TfrmList>(context.db(), names))
+    , m_frmList(std::make_unique<TfrmList>(context.texts(), context.db(), names))
 {
     using namespace PageWidgets;
     Dset2 = new TDataset(context.db(), this);
@@ -58,7 +58,7 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     for (QToolButton *b : {btnLadd, btnLmod, btnLdel, btnPrint, btnExcel, sbtnWeb2, sbM02})
         top->addWidget(b);
 
-    DBGrid2 = new DataGrid(QStringLiteral("DBGrid2"), this);
+    DBGrid2 = new DataGrid(texts(), QStringLiteral("DBGrid2"), this);
     DBGrid2->setDataset(Dset2);
     DBGrid2->setColumnTitles({QStringLiteral("Number"), QStringLiteral("Title"), QStringLiteral("Code"),
                               QStringLiteral("Singer"), QStringLiteral("Key"), QStringLiteral("Info"),
@@ -98,7 +98,7 @@ void ListsPage::loadPlaylistList()
 {
     // Without a band there is nothing to list (the last band may just have gone).
     ComboList::fill(cb2, context().hasBand() ? PlaylistOps::list(context().db(), context().CurrentBandId(),
-                                                                 Texts::Text(QStringLiteral("dateFormat")))
+                                                                 texts().Text(QStringLiteral("dateFormat")))
                                              : TDBList());
     {
         const QSignalBlocker block(cb2);
@@ -128,7 +128,7 @@ void ListsPage::selectFirstPlaylist()
 void ListsPage::reloadPlaylistList(int programmeId)
 {
     ComboList::fill(cb2, PlaylistOps::list(context().db(), context().CurrentBandId(),
-                                           Texts::Text(QStringLiteral("dateFormat"))));
+                                           texts().Text(QStringLiteral("dateFormat"))));
     const QSignalBlocker block(cb2);
     const int ix = ComboList::indexOfId(cb2, QString::number(programmeId));
     cb2->setCurrentIndex(ix >= 0 ? ix : (cb2->count() > 0 ? 0 : -1));
@@ -181,7 +181,7 @@ void ListsPage::setSummary()
     // Songs are counted from the entries themselves, so those the grid cannot show count too.
     const int songs = PlaylistOps::songCount(context().db(), context().CurrentProgrammeId());
     const SetLength::Comparison target =
-        SetLength::compare(time.hours * 60 + time.minutes, SetLength::target(context().db(), context().CurrentProgrammeId()));
+        SetLength::compare(time.hours * 60 + time.minutes, SetLength::target(context().db(), context().CurrentProgrammeId()), texts());
     Label3->setText(QString::number(songs) + QStringLiteral(" songs. Duration (h:mm): ") + time.plain()
                     + QLatin1Char(' ') + (target.text.isEmpty() ? QString() : QStringLiteral("(") + target.text + QLatin1Char(')')));
     Label3->setStyleSheet(target.over ? QStringLiteral("color: red") : QString());
@@ -211,8 +211,8 @@ void ListsPage::btnPrintClick()
     data.band = ExportQueries::bandName(context().db(), context().CurrentBandId());
     data.listName = cb2->currentText();
     data.rows = PlaylistReport::rowsOf(*Dset2); // as the grid shows them, sorted or not
-    data.timing = PlaylistReport::timingOf(context().db(), *Dset2, context().CurrentProgrammeId());
-    PrintPreview::show(this, data);
+    data.timing = PlaylistReport::timingOf(context().db(), *Dset2, context().CurrentProgrammeId(), texts());
+    PrintPreview::show(this, texts(), data);
 }
 
 void ListsPage::btnExcelClick()
@@ -245,7 +245,7 @@ void ListsPage::btnLaddClick()
         int id = -1;
         const CatalogueResult r = PlaylistOps::create(context().db(), context().CurrentBandId(), m_frmList->input(), &id);
         if (r.outcome == CatalogueResult::Refused)
-            Messages::error(this, Texts::Text(QStringLiteral("listExists")));
+            Messages::error(this, texts(), texts().Text(QStringLiteral("listExists")));
         else if (!r.ok())
             showEngineError(r.error);
         else
@@ -266,7 +266,7 @@ void ListsPage::btnLmodClick()
         const CatalogueResult r =
             PlaylistOps::edit(context().db(), context().CurrentBandId(), programmeId, m_frmList->input());
         if (r.outcome == CatalogueResult::Refused) {
-            Messages::error(this, Texts::Text(QStringLiteral("listExists")));
+            Messages::error(this, texts(), texts().Text(QStringLiteral("listExists")));
         } else if (!r.ok()) {
             context().log().AddLine(QStringLiteral("Error: (Lmod.onclick) Exception: ") + r.error);
             showEngineError(r.error);
@@ -285,7 +285,7 @@ void ListsPage::btnLdelClick()
 {
     if (!hasRows())
         return;
-    if (!Messages::confirm(this, Texts::Text(QStringLiteral("listDelConfirm"))))
+    if (!Messages::confirm(this, texts(), texts().Text(QStringLiteral("listDelConfirm"))))
         return;
     const CatalogueResult r = PlaylistOps::remove(context().db(), context().CurrentProgrammeId());
     if (!r.ok())

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/ui/PrintPreview.h"
 
-#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "widgets/Messages.h"
 #include "widgets/Pickers.h"
 #include "store/Utils.h"
@@ -13,7 +13,7 @@
 
 namespace PrintPreview {
 
-void show(QWidget *parent, const PlaylistReport::Data &data)
+void show(QWidget *parent, const Texts &texts, const PlaylistReport::Data &data)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
@@ -24,17 +24,17 @@ void show(QWidget *parent, const PlaylistReport::Data &data)
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&data](QPrinter *device) { PlaylistReport::render(*device, data); });
     if (QToolBar *bar = dialog.findChild<QToolBar *>()) {
-        auto *pdf = new QAction(MoreTexts::Text("saveAsPdf"), &dialog);
+        auto *pdf = new QAction(texts.Text("saveAsPdf"), &dialog);
         pdf->setObjectName(QStringLiteral("actSavePdf"));
-        QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &data] {
-            const QString path = Pickers::saveFile(&dialog, MoreTexts::Text("saveAsPdf"),
+        QObject::connect(pdf, &QAction::triggered, &dialog, [&dialog, &texts, &data] {
+            const QString path = Pickers::saveFile(&dialog, texts.Text("saveAsPdf"),
                                                    SafeFileName(data.listName) + QStringLiteral(".pdf"),
                                                    QStringLiteral("PDF (*.pdf)"));
             if (path.isEmpty())
                 return;
             const QString error = PlaylistReport::writePdf(path, data);
             if (!error.isEmpty())
-                Messages::error(&dialog, error);
+                Messages::error(&dialog, texts, error);
         });
         bar->addSeparator();
         bar->addAction(pdf);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/ui/TfrmList.h"
 
-#include "base/texts/MoreTexts.h"
+#include "base/texts/Texts.h"
 #include "base/texts/Texts.h"
 #include "widgets/Captions.h"
 #include "widgets/ComboList.h"
@@ -27,10 +27,6 @@ using namespace EntryLists;
 
 namespace {
 
-QString text(const char *key)
-{
-    return Texts::Text(QString::fromLatin1(key));
-}
 
 int idOf(const QListWidgetItem *item)
 {
@@ -54,9 +50,9 @@ Item *entry(const QString &caption, const QVariant &id, const QVariant &captionV
 }
 
 // The date part of the catalogue's date pattern, for the date picker.
-QString datePattern()
+QString datePattern(const Texts &texts)
 {
-    QString pattern = text("dateFormat");
+    QString pattern = texts.Text("dateFormat");
     const qsizetype hours = pattern.indexOf(QLatin1Char('h'), 0, Qt::CaseInsensitive);
     if (hours >= 0)
         pattern.truncate(hours);
@@ -65,7 +61,7 @@ QString datePattern()
 
 } // namespace
 
-TfrmList::TfrmList(TDBMaint &db, TfrmName &names, QWidget *parent) : QDialog(parent), m_db(db), m_names(names)
+TfrmList::TfrmList(const Texts &texts, TDBMaint &db, TfrmName &names, QWidget *parent) : QDialog(parent), m_texts(texts), m_db(db), m_names(names)
 {
     setObjectName(QStringLiteral("frmList"));
     setWindowTitle(QStringLiteral("Edit playlist"));
@@ -93,7 +89,7 @@ void TfrmList::prepareCreate(const QString &bandId, const TDBList &playlists)
 {
     m_bandId = bandId;
     m_tag = CreateMode;
-    setWindowTitle(text("hntNewPlaylist"));
+    setWindowTitle(m_texts.Text("hntNewPlaylist"));
     fillRepertoire(PlaylistOps::repertoireForNew(m_db, bandId));
     selectFirst(LBS);
     LBD->clear();
@@ -111,7 +107,7 @@ void TfrmList::prepareEdit(const QString &bandId, int programmeId)
 {
     m_bandId = bandId;
     m_tag = EditMode;
-    setWindowTitle(text("hntModPlaylist"));
+    setWindowTitle(m_texts.Text("hntModPlaylist"));
     fillRepertoire(PlaylistOps::repertoireForEdit(m_db, bandId, programmeId));
     fillEntries(PlaylistOps::entries(m_db, bandId, programmeId));
     selectFirst(LBS);
@@ -193,7 +189,7 @@ void TfrmList::renumber(bool breakTitles, const QList<int> &rows)
             if (rows.isEmpty() || rows.contains(row))
                 item->setText(QString::number(k) + QLatin1Char('.') + afterFirstPeriod(item->text()));
         } else if (breakTitles) {
-            item->setText(text("titleBreak"));
+            item->setText(m_texts.Text("titleBreak"));
         }
     }
 }
@@ -207,9 +203,9 @@ void TfrmList::setLabels()
     }
     // An unreadable duration adds nothing; the songs dialog never stores one.
     const PlaylistOps::RunningTime time = PlaylistOps::sumStoredDurations(durations);
-    lblS->setText(QString::number(LBS->count()) + QLatin1Char(' ') + text("song"));
-    const SetLength::Comparison target = SetLength::compare(time.hours * 60 + time.minutes, targetMinutes());
-    lblD->setText(QString::number(songCount()) + QLatin1Char(' ') + text("song") + QLatin1Char(' ') + text("duration")
+    lblS->setText(QString::number(LBS->count()) + QLatin1Char(' ') + m_texts.Text("song"));
+    const SetLength::Comparison target = SetLength::compare(time.hours * 60 + time.minutes, targetMinutes(), m_texts);
+    lblD->setText(QString::number(songCount()) + QLatin1Char(' ') + m_texts.Text("song") + QLatin1Char(' ') + m_texts.Text("duration")
                   + QStringLiteral(": ") + time.padded()
                   + (target.text.isEmpty() ? QString() : QStringLiteral(" (") + target.text + QLatin1Char(')')));
     lblD->setStyleSheet(target.over ? QStringLiteral("color: red") : QString());
@@ -258,7 +254,7 @@ void TfrmList::sbOutClick()
 void TfrmList::sbBreakClick()
 {
     edSS->clear();
-    LBD->addItem(entry<QListWidgetItem>(text("titleBreak"), 0, QString(), QString()));
+    LBD->addItem(entry<QListWidgetItem>(m_texts.Text("titleBreak"), 0, QString(), QString()));
     if (selectedRow(LBD) < 0)
         selectFirst(LBD);
 }
@@ -325,7 +321,7 @@ void TfrmList::btnImportClick()
 {
     if (cbImport->currentIndex() < 0)
         return;
-    if (Messages::confirm(this, text("listOverWrite"))) {
+    if (Messages::confirm(this, m_texts, m_texts.Text("listOverWrite"))) {
         const PlaylistOps::ImportLists lists =
             PlaylistOps::importFrom(m_db, m_bandId, ComboList::selectedId(cbImport).toInt());
         fillRepertoire(lists.repertoire);
@@ -372,11 +368,11 @@ void TfrmList::cbSearchChange()
 
 void TfrmList::btnAddClick()
 {
-    if (m_names.execFor(text("hntListAddEvent"), QString(), 30, NameLookup::PlaylistTitle) == QDialog::Accepted) {
+    if (m_names.execFor(m_texts.Text("hntListAddEvent"), QString(), 30, NameLookup::PlaylistTitle) == QDialog::Accepted) {
         int id = -1;
         const CatalogueResult r = PlaylistOps::addTitle(m_db, m_names.edName->text(), &id);
         if (r.outcome == CatalogueResult::Failed)
-            Messages::error(this, r.error);
+            Messages::error(this, m_texts, r.error);
         if (r.ok())
             loadTitles(false, id);
     }
@@ -388,11 +384,11 @@ void TfrmList::btnModClick()
     if (cbProg->currentIndex() < 0)
         return;
     const int id = ComboList::selectedId(cbProg).toInt();
-    if (m_names.execFor(text("hntListModEvent"), cbProg->currentText(), 30, NameLookup::PlaylistTitle)
+    if (m_names.execFor(m_texts.Text("hntListModEvent"), cbProg->currentText(), 30, NameLookup::PlaylistTitle)
         == QDialog::Accepted) {
         const CatalogueResult r = PlaylistOps::renameTitle(m_db, id, m_names.edName->text());
         if (!r.ok())
-            Messages::error(this, r.error);
+            Messages::error(this, m_texts, r.error);
         // The list shows what was really stored.
         loadTitles(true, id);
     }
@@ -404,15 +400,15 @@ void TfrmList::btnDelClick()
     if (cbProg->currentIndex() < 0)
         return;
     const QString title = cbProg->currentText();
-    if (!Messages::confirmFor(this, "delProgNameConfirm", title))
+    if (!Messages::confirmFor(this, m_texts, "delProgNameConfirm", title))
         return;
     const CatalogueResult r = PlaylistOps::deleteTitle(m_db, ComboList::selectedId(cbProg).toInt());
     if (r.outcome == CatalogueResult::Refused) {
-        Messages::warning(this, text("delProhibit"));
+        Messages::warning(this, m_texts, m_texts.Text("delProhibit"));
         return;
     }
     if (!r.ok())
-        Messages::error(this, r.error);
+        Messages::error(this, m_texts, r.error);
     loadTitles(true, -1);
     if (cbProg->count() > 0)
         cbProg->setCurrentIndex(0);
@@ -421,7 +417,7 @@ void TfrmList::btnDelClick()
 void TfrmList::btnOkClick()
 {
     if (LBD->count() == 0 || cbProg->currentIndex() < 0) {
-        Messages::warning(this, text("missFields"));
+        Messages::warning(this, m_texts, m_texts.Text("missFields"));
         return;
     }
     accept();
@@ -440,10 +436,10 @@ void TfrmList::showEvent(QShowEvent *event)
     btnImport->setEnabled(create);
     if (!create)
         cbImport->setCurrentIndex(-1);
-    ApplyCaptions(this);
-    chbTarget->setText(MoreTexts::Text("targetLength"));
+    ApplyCaptions(this, m_texts);
+    chbTarget->setText(m_texts.Text("targetLength"));
     cbSearch->setCurrentIndex(0);
-    dtp1->setDisplayFormat(datePattern());
+    dtp1->setDisplayFormat(datePattern(m_texts));
     QDialog::showEvent(event);
 }
 

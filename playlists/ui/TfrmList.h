@@ -20,6 +20,8 @@ class QToolButton;
 class TDBMaint;
 class TfrmName;
 
+class Texts;
+
 // The playlist editor: the performance (title, date, time, location) and the
 // ordered entries, composed by moving songs over from the band's repertoire.
 // It edits its two lists in memory only; the Playlists page stores the result
@@ -34,7 +36,7 @@ public:
     enum Role { IdRole = Qt::UserRole, CaptionValueRole, DurationRole };
 
     // Titles are managed through `names` (tag 2).
-    TfrmList(TDBMaint &db, TfrmName &names, QWidget *parent = nullptr);
+    TfrmList(const Texts &texts, TDBMaint &db, TfrmName &names, QWidget *parent = nullptr);
 
     // A new playlist of `bandId`: its active repertoire, no entries, no title,
     // today at 19:00, empty location; `playlists` (the page's list) can be imported.
@@ -123,6 +125,7 @@ private:
     int songCount() const;
     bool matches(const QListWidgetItem *item, const QString &text) const;
 
+    const Texts &m_texts;
     TDBMaint &m_db;
     TfrmName &m_names;
     QString m_bandId;

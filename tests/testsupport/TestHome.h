@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "exchange/ImportPipeline.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -16,6 +18,9 @@ public:
     QString path() const { return m_dir.path(); }
     QString file(const QString &name) const { return m_dir.filePath(name); }
     QString dbFile() const;
+    QString savingsFolder() const { return file(QStringLiteral("Savings")); }
+    // An import into this home, in the tests' language (English).
+    ImportOptions importOptions() const { return {savingsFolder(), Texts(Texts::English)}; }
 
     // Opens (creating when missing) the home's database through the program's own path.
     std::unique_ptr<TDBMaint> openDb() const;
