@@ -2,7 +2,7 @@
 // The printed playlist of 200 rows to PDF, and a 2,000-song repertoire to a workbook.
 #include "BenchSupport.h"
 
-#include "playlists/ExportQueries.h"
+#include "catalogue/ExportQueries.h"
 #include "playlists/PlaylistReport.h"
 #include "store/Database.h"
 #include "store/TDBMaint.h"

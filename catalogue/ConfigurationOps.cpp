@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ConfigurationOps.h"
 
+#include "base/Settings.h"
+#include "catalogue/BandOps.h"
+
 #include "catalogue/OpsSupport.h"
 
 namespace ConfigurationOps {
@@ -21,6 +24,12 @@ QString validFor(TDBMaint &db, const QString &bandId, const QString &stored)
             return stored;
     }
     return configurations.isEmpty() ? QStringLiteral("-1") : configurations.first().id.toString();
+}
+
+QString chosenFor(TDBMaint &db, Settings &settings, const QString &bandId)
+{
+    const QString base = BandOps::baseConfigurationId(db, bandId);
+    return validFor(db, bandId, settings.readString(QStringLiteral("Repcfg_") + bandId, base));
 }
 
 bool isBase(TDBMaint &db, const QString &bandId, const QString &repcfgId)

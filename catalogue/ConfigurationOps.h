@@ -4,6 +4,8 @@
 #include "catalogue/SongOps.h"
 #include "store/TDBMaint.h"
 
+class Settings;
+
 // Repertoire configurations: named sets of performance settings of one band.
 // Every band has one base configuration (type 0); added ones start as its copy.
 // Titles are unique over all bands.
@@ -15,6 +17,12 @@ TDBList list(TDBMaint &db, const QString &bandId);
 // The configuration a band shows when it is chosen: `stored` when it is one of
 // the band's, else the first by title; "-1" when the band has none.
 QString validFor(TDBMaint &db, const QString &bandId, const QString &stored);
+
+// The configuration a band starts with when it is selected: the one last
+// chosen for it (settings key Repcfg_ + band id), else its base one; one that
+// is not the band's (deleted, or another database) gives way to the first by
+// title.
+QString chosenFor(TDBMaint &db, Settings &settings, const QString &bandId);
 
 // True when `repcfgId` is the band's base configuration.
 bool isBase(TDBMaint &db, const QString &bandId, const QString &repcfgId);

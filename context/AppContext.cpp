@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "context/AppContext.h"
 
-#include "base/Settings.h"
-#include "catalogue/BandOps.h"
-#include "catalogue/ConfigurationOps.h"
 #include "store/Database.h"
 
 AppContext::AppContext(const DataFolder &folder, Texts::Language language, QObject *parent)
@@ -18,15 +15,11 @@ bool AppContext::openDatabase()
     return Database::openOrCreate(m_db, folder().databaseFile());
 }
 
-void AppContext::selectBand(const QString &bandId)
+void AppContext::selectBand(const QString &bandId, const QString &repcfgId)
 {
     m_bandId = bandId;
-    if (!bandId.isEmpty()) {
-        const QString base = BandOps::baseConfigurationId(m_db, bandId);
-        const QString stored = settings().readString(QStringLiteral("Repcfg_") + bandId, base);
-        // A stored configuration that is gone (deleted, or another database) gives way to the first one.
-        m_repcfgId = ConfigurationOps::validFor(m_db, bandId, stored);
-    }
+    if (!bandId.isEmpty())
+        m_repcfgId = repcfgId;
     emit bandChanged();
 }
 

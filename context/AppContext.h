@@ -49,12 +49,10 @@ public:
     // The selected playlist's id; -1 when the band has none.
     int CurrentProgrammeId() const { return m_programmeId; }
 
-    // Selects a band (empty: none) and the configuration last chosen for it
-    // (settings key Repcfg_ + band id, else the band's base configuration; one
-    // that is not the band's gives way to its first by title), then emits
-    // bandChanged. Emits even when the id is the same: a band
-    // change reloads everything that depends on the band.
-    void selectBand(const QString &bandId);
+    // Selects a band (empty: none) with the configuration it starts with
+    // (ConfigurationOps::chosenFor), then emits bandChanged. Emits even when
+    // the id is the same: a band change reloads everything that depends on the band.
+    void selectBand(const QString &bandId, const QString &repcfgId);
     // Selects a configuration of the current band; emits configurationChanged when it differs.
     void selectConfiguration(const QString &repcfgId);
     // Selects a playlist (-1: none); emits programmeChanged when it differs.

@@ -28,6 +28,14 @@ public:
     bool open();
     void close();
     bool reopen() { close(); return open(); }
+    // Closes, takes the statement and its parameters, opens.
+    bool openWith(const QString &sql, const QVariantList &params)
+    {
+        close();
+        setSql(sql);
+        setParams(params);
+        return open();
+    }
     bool isOpen() const { return m_open; }
     QString lastError() const { return m_lastError; }
 

@@ -11,8 +11,10 @@ set_tests_properties(tst_mainwindow_hungarian PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=hu_HU.UTF-8;LC_ALL=hu_HU.UTF-8"
   SKIP_REGULAR_EXPRESSION "SKIP   :")
 quorvel_test(tst_context SOURCES tst_context.cpp GUI)
-# The layers of the house: core files include no widget header, widget files hold no SQL.
+# The layers of the house (tools/check_layers.sh says which folder may use which),
+# and the check itself failing on planted breaks.
 add_test(NAME layers COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check_layers.sh)
+add_test(NAME layers_check_catches_breaks COMMAND bash ${CMAKE_SOURCE_DIR}/tools/test_check_layers.sh)
 # The installed tree: program, command line, desktop entry and icon in their places.
 add_test(NAME install_tree COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
          -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install_tree -P ${CMAKE_SOURCE_DIR}/tools/check_install.cmake)

@@ -2,6 +2,7 @@
 // The context a run's pages share: band, configuration and playlist selection
 // with their signals, and a page built from a context alone, without the window.
 #include "testsupport/TestHome.h"
+#include "testsupport/SelectBand.h"
 
 #include "context/AppContext.h"
 #include "base/Settings.h"
@@ -45,13 +46,13 @@ private slots:
         context.settings().writeString(QStringLiteral("Repcfg_0"), QStringLiteral("11"));
         QSignalSpy band(&context, &AppContext::bandChanged);
 
-        context.selectBand(QStringLiteral("0"));
+        selectBand(context, QStringLiteral("0"));
         QCOMPARE(context.CurrentRepcfgId(), QStringLiteral("11"));
-        context.selectBand(QStringLiteral("1"));
+        selectBand(context, QStringLiteral("1"));
         QCOMPARE(context.CurrentRepcfgId(), QStringLiteral("20"));
-        context.selectBand(QStringLiteral("1")); // a band change always reloads what depends on the band
+        selectBand(context, QStringLiteral("1")); // a band change always reloads what depends on the band
         QCOMPARE(band.count(), 3);
-        context.selectBand(QString());
+        selectBand(context, QString());
         QVERIFY(!context.hasBand());
         QCOMPARE(band.count(), 4);
     }

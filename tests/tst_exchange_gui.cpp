@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The exchange dialogs and the export and restore handlers, driven offscreen.
 #include "ExchangeFixture.h"
+#include "testsupport/SelectBand.h"
 #include "testsupport/TestHome.h"
 
 #include "widgets/Messages.h"
@@ -46,12 +47,12 @@ public:
     {
         if (!context.openDatabase())
             qFatal("cannot open the test database: %s", qPrintable(context.db().LastError));
-        context.selectBand(QStringLiteral("0"));
+        selectBand(context, QStringLiteral("0"));
         window.resize(800, 600);
         QObject::connect(&context, &AppContext::databaseReplaced, [this] { ++reloads; });
     }
     TDBMaint &db() { return context.db(); }
-    void setBandSelected(bool on) { context.selectBand(on ? QStringLiteral("0") : QString()); }
+    void setBandSelected(bool on) { selectBand(context, on ? QStringLiteral("0") : QString()); }
 
     AppContext context;
     Settings &ini;

@@ -4,7 +4,8 @@
 #include "testsupport/TestHome.h"
 
 #include "base/texts/Texts.h"
-#include "playlists/ExportQueries.h"
+#include "catalogue/ExportQueries.h"
+#include "playlists/PlaylistExport.h"
 #include "playlists/PlaylistReport.h"
 #include "store/TDBMaint.h"
 #include "store/TDataset.h"
@@ -141,7 +142,7 @@ private slots:
         auto db = home.openDb();
         fill(*db);
         TDataset rows(*db);
-        QVERIFY2(ExportQueries::openPlaylist(rows, QStringLiteral("1"), 1, QStringLiteral("1")), qPrintable(rows.lastError()));
+        QVERIFY2(PlaylistExport::openPlaylist(rows, QStringLiteral("1"), 1, QStringLiteral("1")), qPrintable(rows.lastError()));
         const Workbook::Result written = Workbook::ExportToWorkbook(
             rows, home.file(QStringLiteral("XLS")), QStringLiteral("Gala"), QStringLiteral("Lista"), 16, true,
             QStringLiteral("Gala (05/31/2013 19:00) Hall"));

@@ -2,6 +2,7 @@
 // The Playlists page: the playlist list, the grid and its summary, and create,
 // edit and delete through the playlist editor, with the database read afterwards.
 #include "PlaylistsFixture.h"
+#include "testsupport/SelectBand.h"
 #include "context/AppContext.h"
 #include "base/Settings.h"
 #include "base/TNaplo.h"
@@ -57,7 +58,7 @@ struct Page
         context.texts().SetLanguage(Texts::English);
         names = std::make_unique<TfrmName>(context.texts(), context.db());
         page = std::make_unique<ListsPage>(context, *names);
-        context.selectBand(QStringLiteral("0"));
+        selectBand(context, QStringLiteral("0"));
         page->refresh();
         page->show();
         return QTest::qWaitForWindowExposed(page.get());
@@ -189,7 +190,7 @@ void TstPlaylistsPage::page_bandWithoutPlaylists_emptyGrid_editAndDeleteDoNothin
     Page p;
     QVERIFY(p.start({"insert into bands values (2, 'Empty')", "insert into repcfg values (3, 2, 'Base config 2', 0)"}));
     QCOMPARE(p.page->Dset2->recordCount(), 3);
-    p.context.selectBand(QStringLiteral("2"));
+    selectBand(p.context, QStringLiteral("2"));
     p.page->refresh();
     QCOMPARE(p.page->cb2->count(), 0);
     QCOMPARE(p.context.CurrentProgrammeId(), -1);
@@ -201,10 +202,10 @@ void TstPlaylistsPage::page_bandWithoutPlaylists_emptyGrid_editAndDeleteDoNothin
     QVERIFY(Messages::takeShown().isEmpty());
     QCOMPARE(playlistTables(p.db()), before);
     // The last band gone: nothing stays on show (the window refreshes no page then).
-    p.context.selectBand(QStringLiteral("0"));
+    selectBand(p.context, QStringLiteral("0"));
     p.page->refresh();
     QVERIFY(!p.page->Label3->text().isEmpty());
-    p.context.selectBand(QString());
+    selectBand(p.context, QString());
     QCOMPARE(p.page->cb2->count(), 0);
     QCOMPARE(p.page->Dset2->recordCount(), 0);
     QVERIFY(p.page->Label3->text().isEmpty());

@@ -19,10 +19,16 @@ PageBase::PageBase(AppContext &context, const QString &objectName, QWidget *pare
     : QWidget(parent), m_context(context)
 {
     setObjectName(objectName);
-    connect(&context, &AppContext::bandChanged, this, [this] {
-        if (!m_context.hasBand())
-            emptyBandViews();
-    });
+    connect(&context, &AppContext::bandChanged, this, &PageBase::followBand);
+}
+
+void PageBase::followBand()
+{
+    if (!m_context.hasBand())
+        emptyBandViews();
+    loadBandLists();
+    if (m_shown && showsBand() && m_context.hasBand())
+        refresh();
 }
 
 const Texts &PageBase::texts() const

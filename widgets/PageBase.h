@@ -13,7 +13,9 @@ class Texts;
 
 // One page of the main window (a tab sheet). The page owns its controls and
 // their handlers and reads what it shows from the context; the main window
-// switches and refreshes pages and never the other way round.
+// switches pages and never the other way round. A band change reaches every
+// page through the context alone: each reloads its lists of the band, and the
+// page shown reloads its rows.
 class PageBase : public QWidget
 {
     Q_OBJECT
@@ -26,9 +28,16 @@ public:
     virtual void entered() {}
     // Runs when another page is shown.
     virtual void left() {}
+    // Whether the window shows this page.
+    void setShown(bool shown) { m_shown = shown; }
+    bool isShown() const { return m_shown; }
 
 protected:
     AppContext &context() { return m_context; }
+    // A band was selected (or none): the page's own lists of the band.
+    virtual void loadBandLists() {}
+    // False for a page that shows every band's data (the catalogue).
+    virtual bool showsBand() const { return true; }
     // The catalogue in the run's language.
     const Texts &texts() const;
 
@@ -48,7 +57,9 @@ protected:
 
 private:
     void emptyBandViews();
+    void followBand();
 
     AppContext &m_context;
+    bool m_shown = false;
     QList<QPointer<QObject>> m_bandViews;
 };

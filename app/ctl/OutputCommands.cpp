@@ -4,8 +4,10 @@
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
 #include "base/texts/Texts.h"
+#include "catalogue/ConfigurationOps.h"
 #include "catalogue/ProfileOps.h"
-#include "playlists/ExportQueries.h"
+#include "catalogue/ExportQueries.h"
+#include "playlists/PlaylistExport.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/PlaylistReport.h"
 #include "store/TDataset.h"
@@ -47,7 +49,7 @@ bool resolveScope(AppContext &context, const QString &band, const QString &confi
         status = failWith(QStringLiteral("No band with the id %1.").arg(band));
         return false;
     }
-    context.selectBand(band);
+    context.selectBand(band, ConfigurationOps::chosenFor(context.db(), context.settings(), band));
     scope.config = config.isNull() ? context.CurrentRepcfgId() : config;
     if (!ExportQueries::isConfigurationOf(context.db(), band, scope.config)) {
         status = failWith(QStringLiteral("The band has no configuration with the id %1.").arg(scope.config));
@@ -135,7 +137,7 @@ int workbook(Ctl::Context &ctl, QStringList args)
             PlaylistOps::list(context.db(), band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
         if (caption.isEmpty())
             return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
-        if (!ExportQueries::openPlaylist(rows, band, playlist.toInt(), scope.config))
+        if (!PlaylistExport::openPlaylist(rows, band, playlist.toInt(), scope.config))
             return failWith(rows.lastError());
         return writeWorkbook(context, rows, caption, QStringLiteral("Lista"), caption, target);
     }

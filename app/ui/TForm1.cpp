@@ -11,6 +11,7 @@
 #include "widgets/Icons.h"
 #include "widgets/Messages.h"
 #include "app/ui/TfrmAbout.h"
+#include "catalogue/ConfigurationOps.h"
 #include "catalogue/ui/ProfilesPage.h"
 #include "catalogue/ui/RepertoirePage.h"
 #include "catalogue/ui/SettingsPage.h"
@@ -219,7 +220,14 @@ void TForm1::LoadBandList()
     Settings &settings = m_context.settings();
     if (!m_settingsPage->loadBandList(settings.readInt(QStringLiteral("ixBand"), 0)) && cb1()->count() > 0)
         settings.writeInt(QStringLiteral("ixBand"), 0);
-    m_context.selectBand(m_settingsPage->selectedBandId());
+    selectBand();
+}
+
+void TForm1::selectBand()
+{
+    const QString id = m_settingsPage->selectedBandId();
+    m_context.selectBand(id, id.isEmpty() ? QString()
+                                          : ConfigurationOps::chosenFor(m_context.db(), m_context.settings(), id));
 }
 
 void TForm1::FormShow()
@@ -282,6 +290,8 @@ void TForm1::ShowPage(int index)
             m_pages->tabBar()->setTabVisible(i, false);
     }
     m_shownPage = index;
+    for (int i = PageSongs; i <= PageSettings; ++i)
+        page(i)->setShown(i == index);
     m_context.settings().writeInt(QStringLiteral("lastPageIndex"), index);
 }
 
@@ -315,13 +325,9 @@ bool TForm1::RefreshPage(int index)
 
 void TForm1::cb1Change()
 {
-    // The context takes the band (and its stored configuration) first; the
-    // pages reload their band lists from its signal before they are refreshed.
-    m_context.selectBand(m_settingsPage->selectedBandId());
-    for (int index : {PageRep, PageLists, PageProfiles, PageSettings}) {
-        if (m_pageButtons[index]->isEnabled() && isPageVisible(index))
-            RefreshPage(index);
-    }
+    // The pages follow the context: each reloads its band lists, and the one
+    // shown reloads its rows.
+    selectBand();
     setWindowTitle(QStringLiteral("Quorvel ver.: %1 ").arg(QLatin1String(Version)) + cb1()->currentText());
     m_context.settings().writeInt(QStringLiteral("ixBand"), cb1()->currentIndex());
 }

@@ -93,6 +93,8 @@ private:
     QAction *viewAction(const char *name, int page, const QKeySequence &key);
     void pageButtonClick(int page);
     PageBase *page(int index) const;
+    // The band of cb1 with the configuration it starts with; the pages follow.
+    void selectBand();
     // An import replaced the database: the first band, everything reloaded.
     void databaseReplaced();
     // The window's place and the grids' column widths, for the next run.

@@ -9,7 +9,7 @@
 #include "widgets/PageWidgets.h"
 #include "catalogue/ProfileOps.h"
 #include "catalogue/ui/TfrmProfil.h"
-#include "playlists/ExportQueries.h"
+#include "catalogue/ExportQueries.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
@@ -62,7 +62,6 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(DBGrid6, 1);
 
-    connect(&context, &AppContext::bandChanged, this, &ProfilesPage::loadProfileList);
     emptiedWithoutBand({Dset6, cbProfil});
     // Only a choice made by the user runs the handler, not a refill.
     connect(cbProfil, &QComboBox::activated, this, [this] {

@@ -41,6 +41,10 @@ public:
     QToolButton *btnPdel = nullptr;
     QToolButton *btnPExcel = nullptr;
 
+
+protected:
+    void loadBandLists() override { loadProfileList(); }
+
 private:
     // Reopens Dset6 for the current band and the shown profile.
     bool openProfile();

@@ -14,7 +14,7 @@
 #include "metronome/ui/MetronomeButtons.h"
 #include "catalogue/ui/TfrmName.h"
 #include "catalogue/ui/TfrmRep.h"
-#include "playlists/ExportQueries.h"
+#include "catalogue/ExportQueries.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
@@ -117,7 +117,6 @@ RepertoirePage::RepertoirePage(AppContext &context, TfrmName &names, TCheckObj &
     connect(btncmod, &QToolButton::clicked, this, &RepertoirePage::btncmodClick);
     connect(btncdel, &QToolButton::clicked, this, &RepertoirePage::btncdelClick);
     connect(btnRExcel, &QToolButton::clicked, this, &RepertoirePage::btnRExcelClick);
-    connect(&context, &AppContext::bandChanged, this, &RepertoirePage::loadConfigurations);
 }
 
 bool RepertoirePage::refresh()

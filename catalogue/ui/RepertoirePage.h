@@ -71,6 +71,7 @@ public:
     QToolButton *btncdel = nullptr;
 
 protected:
+    void loadBandLists() override { loadConfigurations(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

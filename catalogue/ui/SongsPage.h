@@ -20,6 +20,12 @@ public:
     SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent = nullptr);
 
     bool refresh() override;
+
+protected:
+    // The catalogue is every band's.
+    bool showsBand() const override { return false; }
+
+public:
     void entered() override;
     void left() override;
 

@@ -10,7 +10,8 @@
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
 #include "metronome/ui/MetronomeButtons.h"
-#include "playlists/ExportQueries.h"
+#include "catalogue/ExportQueries.h"
+#include "playlists/PlaylistExport.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/PlaylistReport.h"
 #include "playlists/SetLength.h"
@@ -88,7 +89,6 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     connect(sbM02, &QToolButton::clicked, this, &ListsPage::sbM02Click);
     connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListsPage::Dset2AfterScroll);
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
-    connect(&context, &AppContext::bandChanged, this, &ListsPage::loadPlaylistList);
     emptiedWithoutBand({Dset2, cb2, Label3});
 }
 
@@ -220,7 +220,7 @@ void ListsPage::btnExcelClick()
     if (!Dset2->isOpen() || Dset2->recordCount() == 0)
         return;
     TDataset rows(context().db());
-    if (!ExportQueries::openPlaylist(rows, context().CurrentBandId(), context().CurrentProgrammeId(),
+    if (!PlaylistExport::openPlaylist(rows, context().CurrentBandId(), context().CurrentProgrammeId(),
                                      context().CurrentRepcfgId())) {
         showEngineError(rows.lastError());
         return;

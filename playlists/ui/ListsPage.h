@@ -64,6 +64,10 @@ public:
     QToolButton *sbtnWeb2 = nullptr;
     QToolButton *sbM02 = nullptr;
 
+
+protected:
+    void loadBandLists() override { loadPlaylistList(); }
+
 private:
     // Reloads cb2 and selects the playlist `programmeId` (else the first) without running cb2Change.
     void reloadPlaylistList(int programmeId);

@@ -1,42 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "playlists/ExportQueries.h"
+#include "catalogue/ExportQueries.h"
 
 #include "store/TDBMaint.h"
 #include "store/TDataset.h"
 
 namespace ExportQueries {
 
-namespace {
-bool openWith(TDataset &dataset, const QString &sql, const QVariantList &params)
-{
-    dataset.close();
-    dataset.setSql(sql);
-    dataset.setParams(params);
-    return dataset.open();
-}
-} // namespace
-
-bool openPlaylist(TDataset &dataset, const QString &bandId, int programmeId, const QString &repcfgId)
-{
-    return openWith(
-        dataset,
-        QStringLiteral(
-            "SELECT Lists.disp_number AS Sorszám, Songs.title as Cím, iif(Songs.id >0,  Songs.id, ' ')  as Azonosító,   "
-            "iif(Songs.id >0 , Keys.key, ' ') as Hangnem, iif(Songs.id >0 ,Members.nname, ' ')  as Énekes "
-            "FROM ((Lists INNER JOIN Programme ON Lists.prog_id = Programme.id) INNER JOIN ((Members RIGHT JOIN "
-            "((Songcfg LEFT JOIN Measure ON Songcfg.measure_id = Measure.id) LEFT JOIN Keys ON Songcfg.key_id = "
-            "Keys.id) ON Members.id = Songcfg.singer_id) INNER JOIN Repcfg ON Songcfg.repcfg_id = Repcfg.id) ON "
-            "(Repcfg.band_id = Programme.band_id) AND (Lists.song_id = Songcfg.song_id)) INNER JOIN (Songs INNER JOIN "
-            "(Repertoire LEFT JOIN SongGroups ON Repertoire.group_id = SongGroups.id) ON Songs.id = "
-            "Repertoire.song_id) ON (Repertoire.band_id = Repcfg.band_id) AND (Songcfg.song_id = Songs.id) "
-            "WHERE Repertoire.band_id=? AND Lists.prog_id=? AND Repcfg.id=? ORDER BY Lists.number"),
-        {bandId, programmeId, repcfgId});
-}
-
 bool openProfile(TDataset &dataset, const QString &bandId, const QString &profileId)
 {
-    return openWith(
-        dataset,
+    return dataset.openWith(
         QStringLiteral("SELECT Songs.id, Songs.title, Artists.name FROM (Songs INNER JOIN Artists ON Songs.artist_id = "
                        "Artists.id) INNER JOIN ((songprofile INNER JOIN (Bands INNER JOIN profiles ON Bands.id = "
                        "profiles.band_id) ON songprofile.profile_id = profiles.id) INNER JOIN Repertoire ON "
@@ -48,8 +20,7 @@ bool openProfile(TDataset &dataset, const QString &bandId, const QString &profil
 
 bool openRepertoire(TDataset &dataset, const QString &bandId, const QString &repcfgId)
 {
-    return openWith(
-        dataset,
+    return dataset.openWith(
         QStringLiteral(
             "SELECT Songs.id, Songs.title, Songs.Link, substr(Songs.duration,-5) as duration, SongGroups.name AS "
             "groupname,  Members.nname AS singer_name, Keys.key, Songcfg.tempo, iif (Measure.id=0, ' 4/4',iif("

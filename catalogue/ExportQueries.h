@@ -6,13 +6,10 @@
 class TDataset;
 class TDBMaint;
 
-// The rows the three workbook exports write, each opened on a fresh dataset.
+// The rows the repertoire's and a profile's workbooks write, each opened on a
+// fresh dataset (the playlist's: PlaylistExport).
 // False with dataset.lastError() when the statement fails.
 namespace ExportQueries {
-
-// The playlist in list order: display number, title, code, key, singer nickname;
-// code, key and singer are a blank on break rows.
-bool openPlaylist(TDataset &dataset, const QString &bandId, int programmeId, const QString &repcfgId);
 
 // The profile's songs still in the band's repertoire, by title: code, title, artist.
 bool openProfile(TDataset &dataset, const QString &bandId, const QString &profileId);

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The layer check catches what it is there for: on a copy of the sources, each
+# planted break below must fail the check with its own message, and the
+# untouched copy must pass.
+set -u
+here=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+fresh() {
+    rm -rf "$work/tree"
+    mkdir -p "$work/tree"
+    (cd "$here" && tar cf - --exclude='./build' $(ls -d store base metronome lyrics catalogue playlists exchange \
+        context widgets app server tools 2>/dev/null)) | (cd "$work/tree" && tar xf -)
+}
+
+# plant FILE LINE EXPECTED: the check must fail and say EXPECTED.
+plant() {
+    local file=$1 line=$2 expected=$3
+    fresh
+    mkdir -p "$work/tree/$(dirname "$file")"
+    printf '%s\n' "$line" >> "$work/tree/$file"
+    local out
+    out=$(bash "$work/tree/tools/check_layers.sh" "$work/tree" 2>&1) && {
+        echo "FAIL: the check passed with '$line' in $file"; status=1; return; }
+    if ! grep -qF "$expected" <<<"$out"; then
+        echo "FAIL: '$line' in $file: expected \"$expected\", got:"; echo "$out"; status=1; return
+    fi
+    echo "ok: '$line' in $file"
+}
+
+fresh
+if ! out=$(bash "$work/tree/tools/check_layers.sh" "$work/tree" 2>&1); then
+    echo "FAIL: the untouched copy does not pass:"; echo "$out"; exit 1
+fi
+echo "ok: the untouched copy passes"
+
+plant store/Utils.cpp '#include <QTreeView>' 'core file includes a widget header: store/Utils.cpp'
+plant store/Utils.cpp '#include <QtWidgets/QWidget>' 'core file includes a widget header: store/Utils.cpp'
+plant store/Utils.cpp '#include "context/AppContext.h"' 'store/Utils.cpp (rank 1) includes context/AppContext.h (rank 7)'
+plant base/Settings.cpp '#include "catalogue/SongOps.h"' 'base/Settings.cpp (rank 2) includes catalogue/SongOps.h (rank 4)'
+plant catalogue/SongOps.cpp '#include "playlists/PlaylistOps.h"' 'catalogue/SongOps.cpp (rank 4) includes playlists/PlaylistOps.h (rank 5)'
+plant exchange/CloudTransfer.cpp '#include "context/AppContext.h"' 'exchange/CloudTransfer.cpp (rank 6) includes context/AppContext.h (rank 7)'
+plant widgets/Messages.cpp '#include "catalogue/ui/SongsPage.h"' 'widgets/Messages.cpp (rank 8) includes catalogue/ui/SongsPage.h (rank 10)'
+plant catalogue/ui/SongsPage.cpp '#include "exchange/ui/TfrmXchange.h"' 'catalogue/ui/SongsPage.cpp (rank 10) includes exchange/ui/TfrmXchange.h (rank 12)'
+plant app/ctl/Ctl.cpp '#include "widgets/Messages.h"' 'core file includes a widget header: app/ctl/Ctl.cpp'
+plant app/ctl/Ctl.cpp '#include <QMessageBox>' 'core file includes a widget header: app/ctl/Ctl.cpp'
+plant widgets/Messages.cpp 'const char *q = "select id from songs";' 'widget file holds SQL text: widgets/Messages.cpp'
+plant catalogue/ui/SongsPage.cpp '#include "app/ui/TForm1.h"' "includes the main window's header: catalogue/ui/SongsPage.cpp"
+exit $status
