@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 status=0
 say() { echo "$*"; status=1; }
 
-folders=(app base context store catalogue playlists exchange metronome)
+folders=(app base context store catalogue playlists exchange metronome lyrics)
 widget_headers='#include[[:space:]]*[<"](QtWidgets/|QtPrintSupport/)?Q(Widget|Dialog|MainWindow|Application|ComboBox|LineEdit|PushButton|ToolButton|TableView|Label|GroupBox|ListWidget|MessageBox|SpinBox|TabWidget|Menu|Action|AbstractButton|RadioButton|CheckBox|Layout|HBoxLayout|VBoxLayout|GridLayout|FileDialog|PrintPreviewDialog|Printer|HeaderView|StyledItemDelegate)[>"]'
 
 while IFS= read -r f; do

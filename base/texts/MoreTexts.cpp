@@ -43,6 +43,13 @@ const Entry Table[] = {
     {"outcomeNewArtist", "new song, new performer", "új dal, új előadó"},
     {"outcomeThere", "already there (skipped)", "már megvan (kimarad)"},
     {"outcomeRefused", "refused: %1", "elutasítva: %1"},
+    {"lyricsAndChords", "Lyrics and chords", "Dalszöveg és akkordok"},
+    {"lyricsTooLong", "The lyrics and chords take %1 bytes; at most %2 bytes (64 KiB) can be stored.",
+     "A dalszöveg és az akkordok %1 bájtot foglalnak; legfeljebb %2 bájt (64 KiB) tárolható."},
+    {"lyricsFileUnreadable", "The file %1 cannot be read: %2", "A(z) %1 fájl nem olvasható: %2"},
+    {"lyricsNotUtf8", "The file %1 is not UTF-8 text.", "A(z) %1 fájl nem UTF-8 kódolású szöveg."},
+    {"lyricsPreview", "Preview", "Előnézet"},
+    {"lyricsContinued", "%1 (continued)", "%1 (folytatás)"},
 };
 } // namespace
 
