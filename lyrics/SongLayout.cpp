@@ -2,6 +2,7 @@
 #include "lyrics/SongLayout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,11 +19,37 @@ struct Atom
     QString text;
 };
 
-QList<Atom> atomsOf(const Line &line, const Transposer &transposer)
+// Songs repeat their chords and words: each is named and measured once.
+class Measure
+{
+public:
+    Measure(const QFont &font, const QPaintDevice *device) : m_metrics(font, device) {}
+    qreal operator()(const QString &text)
+    {
+        if (text.isEmpty())
+            return 0;
+        auto it = m_widths.constFind(text);
+        if (it == m_widths.cend())
+            it = m_widths.insert(text, m_metrics.horizontalAdvance(text));
+        return *it;
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    QHash<QString, qreal> m_widths;
+};
+
+QList<Atom> atomsOf(const Line &line, const Transposer &transposer, QHash<QString, QString> &names)
 {
     QList<Atom> atoms;
     for (const Segment &s : line.segments) {
-        QString chord = s.chord.isEmpty() ? QString() : transposer.chord(s.chord);
+        QString chord;
+        if (!s.chord.isEmpty()) {
+            auto it = names.constFind(s.chord);
+            if (it == names.cend())
+                it = names.insert(s.chord, transposer.chord(s.chord));
+            chord = *it;
+        }
         qsizetype i = 0;
         do {
             qsizetype end = i;
@@ -45,17 +72,31 @@ bool blank(const QString &text)
 
 } // namespace
 
+// What every line of one layout shares.
+struct SongLayout::Measures
+{
+    const Transposer &transposer;
+    Measure chords;
+    Measure words;
+    QHash<QString, QString> names; // chords as written, as named
+};
+
 SongLayout::SongLayout(const Song &song, const Transposer &transposer, const PaintStyle &style, qreal width,
                        const QPaintDevice *device)
     : m_style(style), m_width(width), m_device(device)
 {
-    m_chordAscent = QFontMetricsF(m_style.chords, m_device).ascent();
-    m_wordsAscent = QFontMetricsF(m_style.words, m_device).ascent();
+    const QFontMetricsF chords(m_style.chords, m_device);
+    const QFontMetricsF words(m_style.words, m_device);
+    m_chordAscent = chords.ascent();
+    m_chordLine = chords.lineSpacing();
+    m_wordsAscent = words.ascent();
+    m_wordsLine = words.lineSpacing();
     if (m_style.titles && !song.title.isEmpty())
         addText(Row::Title, song.title, 0, false);
     if (m_style.titles && !song.subtitle.isEmpty())
         addText(Row::Subtitle, song.subtitle, 0, false);
-    const qreal gap = QFontMetricsF(m_style.words, m_device).lineSpacing() / 2;
+    const qreal gap = m_wordsLine / 2;
+    Measures measures{transposer, Measure(m_style.chords, m_device), Measure(m_style.words, m_device), {}};
     for (const Section &section : song.sections) {
         if (!m_rows.isEmpty())
             add(Row{Row::Space, 0, gap, 0, 0, false, {}, {}});
@@ -69,7 +110,7 @@ SongLayout::SongLayout(const Song &song, const Transposer &transposer, const Pai
             else if (line.isBlank())
                 add(Row{Row::Space, 0, gap, 0, indent, chorus, {}, {}});
             else
-                addLine(line, transposer, indent, chorus);
+                addLine(line, measures, indent, chorus);
         }
     }
 }
@@ -89,11 +130,9 @@ void SongLayout::addText(Row::Kind kind, const QString &text, qreal indent, bool
     add(Row{kind, 0, qMax(height, metrics.lineSpacing()), 0, indent, chorus, text, {}});
 }
 
-void SongLayout::addLine(const Line &line, const Transposer &transposer, qreal indent, bool chorus)
+void SongLayout::addLine(const Line &line, Measures &measures, qreal indent, bool chorus)
 {
-    const QFontMetricsF chords(m_style.chords, m_device);
-    const QFontMetricsF words(m_style.words, m_device);
-    const qreal chordGap = chords.horizontalAdvance(QLatin1Char(' '));
+    const qreal chordGap = measures.chords(QStringLiteral(" "));
     const qreal room = m_width - indent;
 
     Row row{Row::Words, 0, 0, 0, indent, chorus, {}, {}};
@@ -104,16 +143,16 @@ void SongLayout::addLine(const Line &line, const Transposer &transposer, qreal i
     auto flush = [&] {
         if (row.items.isEmpty())
             return;
-        row.chordBand = rowChords ? chords.lineSpacing() : 0;
-        row.height = row.chordBand + (rowWords || !rowChords ? words.lineSpacing() : 0);
+        row.chordBand = rowChords ? m_chordLine : 0;
+        row.height = row.chordBand + (rowWords || !rowChords ? m_wordsLine : 0);
         add(row);
         row.items.clear();
         rowChords = rowWords = false;
         wordsEnd = chordsEnd = 0;
     };
-    for (const Atom &atom : atomsOf(line, transposer)) {
-        const qreal chordWidth = atom.chord.isEmpty() ? 0 : chords.horizontalAdvance(atom.chord);
-        const qreal textWidth = atom.text.isEmpty() ? 0 : words.horizontalAdvance(atom.text);
+    for (const Atom &atom : atomsOf(line, measures.transposer, measures.names)) {
+        const qreal chordWidth = measures.chords(atom.chord);
+        const qreal textWidth = measures.words(atom.text);
         qreal at = atom.chord.isEmpty() ? wordsEnd : qMax(wordsEnd, chordsEnd);
         if (at + qMax(chordWidth, textWidth) > room && !row.items.isEmpty()) {
             flush();

@@ -71,7 +71,8 @@ private:
         QList<Item> items;  // Words
     };
 
-    void addLine(const Line &line, const Transposer &transposer, qreal indent, bool chorus);
+    struct Measures;
+    void addLine(const Line &line, Measures &measures, qreal indent, bool chorus);
     void addText(Row::Kind kind, const QString &text, qreal indent, bool chorus);
     void add(Row row);
 
@@ -79,7 +80,9 @@ private:
     qreal m_width = 0;
     const QPaintDevice *m_device = nullptr;
     qreal m_chordAscent = 0;
+    qreal m_chordLine = 0; // line spacing
     qreal m_wordsAscent = 0;
+    qreal m_wordsLine = 0;
     QList<Row> m_rows;
 };
 
