@@ -197,7 +197,13 @@ QString chordName(const Chord &chord, int shift, Spelling spelling, Notation not
         return {};
     // Not moved: every note keeps the accidental it was written with.
     const Spelling rootSpelling = shift == 0 ? spellingOf(chord.rootAccidental, spelling) : spelling;
-    QString name = noteName(chord.root + shift, rootSpelling, notation) + chord.suffix;
+    QString name = noteName(chord.root + shift, rootSpelling, notation);
+    // After a bare letter, a suffix starting like an accidental would be read
+    // as one ("D" + "b9" reads as Db9): it is set in parentheses.
+    if (name.size() == 1 && !chord.suffix.isEmpty() && QStringView(u"b#♭♯").contains(chord.suffix.front()))
+        name += QLatin1Char('(') + chord.suffix + QLatin1Char(')');
+    else
+        name += chord.suffix;
     if (chord.bass >= 0) {
         const Spelling bassSpelling = shift == 0 ? spellingOf(chord.bassAccidental, spelling) : spelling;
         name += QLatin1Char('/') + noteName(chord.bass + shift, bassSpelling, notation);

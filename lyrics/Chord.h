@@ -43,7 +43,10 @@ inline bool isChord(QStringView text)
 // with # (Sharps) or b (Flats); German writes H for B and B for Bb.
 QString noteName(int pitch, Spelling spelling, Notation notation);
 
-// The chord written out again: root and bass named by noteName, suffix as it was.
+// The chord moved up by `shift` semitones and written out again: root and bass
+// named by noteName, the suffix as it was (set in parentheses where it would
+// otherwise read as the root's accidental). With no shift, the notes keep the
+// accidentals they were written with.
 QString chordName(const Chord &chord, int shift, Spelling spelling, Notation notation);
 
 // The spelling a note keeps when it is not moved: a flat stays a flat.

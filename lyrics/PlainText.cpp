@@ -103,6 +103,12 @@ QString plainText(const Song &song, const Transposer &transposer, const RenderOp
         for (const Line &line : section.lines)
             lineOut(out, line, transposer, options, indent);
     }
+    // The text goes to a terminal: control characters from the stored text
+    // (escape sequences) are not passed on.
+    out.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7F && u <= 0x9F);
+    });
     return out;
 }
 

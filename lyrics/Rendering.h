@@ -22,6 +22,8 @@ struct RenderOptions
 // inside a word). Chorus lines are indented by two blanks, a section label
 // stands on its own line followed by ":", comments stand in
 // parentheses, sections are parted by a blank line. Lines end in "\n".
+// Control characters other than line breaks and tabs are left out, so the
+// text is safe to print on a terminal.
 QString plainText(const Song &song, const Transposer &transposer, const RenderOptions &options = {});
 
 // An HTML fragment, every text escaped: <div class="song"> holding an

@@ -273,6 +273,10 @@ private slots:
         // The chorus is indented.
         QVERIFY2(text.contains(QStringLiteral("\n  D      A\n  Way up high, a [ not a chord\n")), qPrintable(text));
 
+        // Escape sequences in the stored text do not reach the terminal.
+        const QString escaped = plainText(readChordPro(QStringLiteral("la\x1b]0;title\x07 la\r\n\tx\u009b")), Transposer());
+        QCOMPARE(escaped, QStringLiteral("la]0;title la\n\tx\n"));
+
         RenderOptions singers;
         singers.chords = false;
         const QString words = plainText(song, Transposer(), singers);
