@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A 60-song songbook with full lyrics to PDF (target: under 1 s), and 64 KiB of
-// lyrics shown in the preview. An argument names a folder to keep the PDF in.
+// lyrics shown in the preview. An argument names a folder to keep the PDF and a
+// picture of the preview in.
 #include "BenchSupport.h"
 
 #include "lyrics/ChordPro.h"
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
     QTemporaryDir temp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
 
+    const Lyrics::Words words = Lyrics::Words::fromCatalogue();
     QList<Lyrics::SongbookEntry> entries;
     for (int i = 1; i <= 60; ++i)
         entries << Lyrics::SongbookEntry{QStringLiteral("Song title number %1").arg(i), QStringLiteral("Bb"),
@@ -52,7 +54,7 @@ int main(int argc, char *argv[])
                                          songText(i), 10, Lyrics::Notation::English};
     const QString pdf = QDir(folder).filePath(QStringLiteral("songbook.pdf"));
     const Bench::Timing book = Bench::medians(5, [&] {
-        Lyrics::writeSongbook(pdf, QStringLiteral("Songbook"), entries);
+        Lyrics::writeSongbook(pdf, QStringLiteral("Songbook"), entries, words);
     });
     std::printf("60-song songbook to PDF (%lld bytes of lyrics each): %8.1f ms wall, %8.1f ms cpu\n",
                 qlonglong(Lyrics::lyricsBytes(entries.first().lyrics)), book.wall, book.cpu);
@@ -69,6 +71,8 @@ int main(int argc, char *argv[])
         preview.setLyrics(big);
         preview.render(&image);
     });
+    if (argc > 1)
+        image.save(QDir(folder).filePath(QStringLiteral("preview.png")));
     std::printf("preview of %lld bytes of lyrics (%d px high): %8.1f ms wall, %8.1f ms cpu\n",
                 qlonglong(Lyrics::lyricsBytes(big)), preview.contentHeight(), show.wall, show.cpu);
 

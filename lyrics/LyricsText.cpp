@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "lyrics/LyricsText.h"
 
-#include "base/texts/MoreTexts.h"
 #include "lyrics/ChordSheet.h"
 
 #include <QFile>
@@ -15,9 +14,9 @@ namespace {
 // Larger files are not read at all: a conversion never shrinks a text this much.
 constexpr qint64 MaxFileBytes = 16 * MaxLyricsBytes;
 
-QString tooLong(qint64 bytes)
+QString tooLong(qint64 bytes, const Words &words)
 {
-    return MoreTexts::Text("lyricsTooLong").arg(bytes).arg(MaxLyricsBytes);
+    return words.tooLong.arg(bytes).arg(MaxLyricsBytes);
 }
 
 bool isChordProFile(const QString &path)
@@ -34,27 +33,27 @@ qsizetype lyricsBytes(const QString &text)
     return text.toUtf8().size();
 }
 
-QString lyricsRefusal(const QString &text)
+QString lyricsRefusal(const QString &text, const Words &words)
 {
     const qsizetype bytes = lyricsBytes(text);
-    return bytes > MaxLyricsBytes ? tooLong(bytes) : QString();
+    return bytes > MaxLyricsBytes ? tooLong(bytes, words) : QString();
 }
 
-LyricsFile readLyricsFile(const QString &path)
+LyricsFile readLyricsFile(const QString &path, const Words &words)
 {
     LyricsFile result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = MoreTexts::Text("lyricsFileUnreadable").arg(path, file.errorString());
+        result.error = words.unreadable.arg(path, file.errorString());
         return result;
     }
     if (file.size() > MaxFileBytes) {
-        result.error = tooLong(file.size());
+        result.error = tooLong(file.size(), words);
         return result;
     }
     QByteArray bytes = file.read(MaxFileBytes + 1);
     if (bytes.size() > MaxFileBytes) { // a file that grew, or a device without a size
-        result.error = tooLong(bytes.size());
+        result.error = tooLong(bytes.size(), words);
         return result;
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -62,13 +61,13 @@ LyricsFile readLyricsFile(const QString &path)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
-        result.error = MoreTexts::Text("lyricsNotUtf8").arg(path);
+        result.error = words.notUtf8.arg(path);
         return result;
     }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (!isChordProFile(path))
         text = chordSheetToChordPro(text, &result.converted);
-    result.error = lyricsRefusal(text);
+    result.error = lyricsRefusal(text, words);
     if (result.ok())
         result.text = text;
     return result;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "lyrics/Songbook.h"
 
-#include "base/texts/MoreTexts.h"
-#include "base/texts/Texts.h"
 #include "lyrics/ChordPro.h"
 #include "lyrics/SongLayout.h"
 #include "store/PdfFile.h"
@@ -30,17 +28,17 @@ QFont font(double points, bool bold = false, bool italic = false)
     return f;
 }
 
-QString headerLine(const SongbookEntry &entry, const SongbookLabels &labels)
+QString headerLine(const SongbookEntry &entry, const Words &words)
 {
     QStringList parts;
     auto part = [&parts](const QString &label, const QString &value) {
         if (!value.trimmed().isEmpty())
             parts << label + QStringLiteral(": ") + value.trimmed();
     };
-    part(labels.key, entry.keyName);
-    part(labels.tempo, entry.tempo);
-    part(labels.measure, entry.measure);
-    part(labels.singer, entry.singer);
+    part(words.key, entry.keyName);
+    part(words.tempo, entry.tempo);
+    part(words.measure, entry.measure);
+    part(words.singer, entry.singer);
     return parts.join(QStringLiteral("    "));
 }
 
@@ -53,7 +51,7 @@ public:
     {
     }
 
-    int draw(const SongbookEntry &entry, const SongbookLabels &labels)
+    int draw(const SongbookEntry &entry, const Words &words)
     {
         const Song song = readChordPro(entry.lyrics);
         const QString title = entry.title.trimmed().isEmpty() ? song.title : entry.title;
@@ -68,13 +66,13 @@ public:
                                 m_area.width(), &m_device);
 
         int pages = 1;
-        qreal top = header(title, headerLine(entry, labels), style);
+        qreal top = header(title, headerLine(entry, words), style);
         qreal shift = top; // device y of the layout's top on this page
         for (int row = 0; row < layout.rowCount(); ++row) {
             if (shift + layout.rowTop(row) + layout.rowHeight(row) > m_area.bottom() && shift + layout.rowTop(row) > top) {
                 m_device.newPage();
                 ++pages;
-                top = continuation(labels.continued.arg(title));
+                top = continuation(words.continued.arg(title));
                 shift = top - layout.rowTop(row);
             }
             layout.paintRow(m_painter, row, QPointF(m_area.left(), shift));
@@ -129,14 +127,7 @@ private:
 
 } // namespace
 
-SongbookLabels SongbookLabels::fromCatalogue()
-{
-    return {Texts::Text(QStringLiteral("colKey")), Texts::Text(QStringLiteral("colTempo")),
-            Texts::Text(QStringLiteral("colMeasure")), Texts::Text(QStringLiteral("colSinger")),
-            MoreTexts::Text("lyricsContinued")};
-}
-
-int renderSongbook(QPagedPaintDevice &device, const QList<SongbookEntry> &entries, const SongbookLabels &labels)
+int renderSongbook(QPagedPaintDevice &device, const QList<SongbookEntry> &entries, const Words &words)
 {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter(&device);
@@ -149,15 +140,15 @@ int renderSongbook(QPagedPaintDevice &device, const QList<SongbookEntry> &entrie
     for (const SongbookEntry &entry : entries) {
         if (count > 0)
             device.newPage();
-        count += pages.draw(entry, labels);
+        count += pages.draw(entry, words);
     }
     return count;
 }
 
 QString writeSongbook(const QString &path, const QString &title, const QList<SongbookEntry> &entries,
-                      const SongbookLabels &labels)
+                      const Words &words)
 {
-    return PdfFile::write(path, title, [&](QPdfWriter &writer) { renderSongbook(writer, entries, labels); });
+    return PdfFile::write(path, title, [&](QPdfWriter &writer) { renderSongbook(writer, entries, words); });
 }
 
 } // namespace Lyrics

@@ -3,6 +3,7 @@
 
 #include "lyrics/Chord.h"
 #include "lyrics/Transposer.h"
+#include "lyrics/Words.h"
 
 #include <QList>
 #include <QString>
@@ -27,25 +28,13 @@ struct SongbookEntry
     Notation notation = Notation::English;
 };
 
-// The header's words.
-struct SongbookLabels
-{
-    QString key;
-    QString tempo;
-    QString measure;
-    QString singer;
-    QString continued; // "%1 (continued)": the title on a song's later pages
-
-    // In the active language of the catalogue.
-    static SongbookLabels fromCatalogue();
-};
-
 // Draws the songbook on `device` (an A4 page is set on it); the pages drawn.
-int renderSongbook(QPagedPaintDevice &device, const QList<SongbookEntry> &entries, const SongbookLabels &labels);
+// The header's labels come from `words`.
+int renderSongbook(QPagedPaintDevice &device, const QList<SongbookEntry> &entries, const Words &words);
 
 // Writes the songbook as a PDF titled `title`, whole or not at all; empty on
 // success, else why not.
 QString writeSongbook(const QString &path, const QString &title, const QList<SongbookEntry> &entries,
-                      const SongbookLabels &labels = SongbookLabels::fromCatalogue());
+                      const Words &words);
 
 } // namespace Lyrics

@@ -236,7 +236,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         }
-        const LyricsFile read = readLyricsFile(path);
+        const LyricsFile read = readLyricsFile(path, Words::fromCatalogue());
         QCOMPARE(read.text, text);
         QCOMPARE(read.ok(), refusal.isEmpty());
         QVERIFY2(read.error.contains(refusal), qPrintable(read.error));
@@ -246,11 +246,11 @@ private slots:
     {
         const QString full(MaxLyricsBytes / 2, QChar(0xE9)); // é: two bytes each
         QCOMPARE(lyricsBytes(full), MaxLyricsBytes);
-        QVERIFY(lyricsRefusal(full).isEmpty());
-        const QString refused = lyricsRefusal(full + QLatin1Char('a'));
+        QVERIFY(lyricsRefusal(full, Words::fromCatalogue()).isEmpty());
+        const QString refused = lyricsRefusal(full + QLatin1Char('a'), Words::fromCatalogue());
         QVERIFY(refused.contains(QStringLiteral("65537")));
         Texts::SetLanguage(Texts::Hungarian);
-        QVERIFY(lyricsRefusal(full + QLatin1Char('a')).contains(QStringLiteral("bájt")));
+        QVERIFY(lyricsRefusal(full + QLatin1Char('a'), Words::fromCatalogue()).contains(QStringLiteral("bájt")));
         Texts::SetLanguage(Texts::English);
     }
 
@@ -330,7 +330,7 @@ private slots:
         entries << SongbookEntry{{}, {}, {}, {}, {}, QStringLiteral("{title: Mike third}\nNo chords here"), NoKey,
                                  Notation::English};
         const QString path = dir.filePath(QStringLiteral("book.pdf"));
-        QCOMPARE(writeSongbook(path, QStringLiteral("Songbook"), entries), QString());
+        QCOMPARE(writeSongbook(path, QStringLiteral("Songbook"), entries, Words::fromCatalogue()), QString());
 
         const QStringList pages = pdfPages(path);
         QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));

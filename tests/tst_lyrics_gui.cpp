@@ -38,7 +38,7 @@ private slots:
 
     void editor_previewFollowsTypingAfterAPause()
     {
-        LyricsEditor editor;
+        LyricsEditor editor(Lyrics::Words::fromCatalogue());
         editor.resize(800, 400);
         editor.show();
         auto *edit = editor.findChild<QPlainTextEdit *>(QStringLiteral("edLyrics"));
@@ -55,7 +55,7 @@ private slots:
 
     void editor_overTheLimit_showsTheRefusal()
     {
-        LyricsEditor editor;
+        LyricsEditor editor(Lyrics::Words::fromCatalogue());
         editor.show();
         auto *limit = editor.findChild<QLabel *>(QStringLiteral("lblLyricsLimit"));
         QVERIFY(limit);

@@ -48,7 +48,6 @@ const Entry Table[] = {
      "A dalszöveg és az akkordok %1 bájtot foglalnak; legfeljebb %2 bájt (64 KiB) tárolható."},
     {"lyricsFileUnreadable", "The file %1 cannot be read: %2", "A(z) %1 fájl nem olvasható: %2"},
     {"lyricsNotUtf8", "The file %1 is not UTF-8 text.", "A(z) %1 fájl nem UTF-8 kódolású szöveg."},
-    {"lyricsPreview", "Preview", "Előnézet"},
     {"lyricsContinued", "%1 (continued)", "%1 (folytatás)"},
 };
 } // namespace

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-LyricsEditor::LyricsEditor(QWidget *parent)
+LyricsEditor::LyricsEditor(const Lyrics::Words &words, QWidget *parent)
     : QWidget(parent), m_edit(new QPlainTextEdit), m_preview(new LyricsPreview), m_limit(new QLabel),
-      m_delay(new QTimer(this))
+      m_delay(new QTimer(this)), m_words(words)
 {
     m_edit->setObjectName(QStringLiteral("edLyrics"));
     // ChordPro is written in columns: a fixed-pitch font keeps them.
@@ -56,14 +56,14 @@ void LyricsEditor::setTarget(int targetKey, Lyrics::Notation notation)
 
 QString LyricsEditor::refusal() const
 {
-    return Lyrics::lyricsRefusal(lyrics());
+    return Lyrics::lyricsRefusal(lyrics(), m_words);
 }
 
 void LyricsEditor::showPreview()
 {
     const QString text = lyrics();
     m_preview->setLyrics(text);
-    const QString refused = Lyrics::lyricsRefusal(text);
+    const QString refused = Lyrics::lyricsRefusal(text, m_words);
     m_limit->setText(refused);
     m_limit->setVisible(!refused.isEmpty());
 }

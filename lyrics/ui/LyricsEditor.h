@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lyrics/Chord.h"
+#include "lyrics/Words.h"
 
 #include <QWidget>
 
@@ -21,7 +22,8 @@ public:
     // The pause after the last key before the preview follows.
     static constexpr int PreviewDelayMs = 250;
 
-    explicit LyricsEditor(QWidget *parent = nullptr);
+    // `words` give the refusal's text.
+    explicit LyricsEditor(const Lyrics::Words &words, QWidget *parent = nullptr);
 
     // Puts `lyrics` in the editor and shows it at once.
     void setLyrics(const QString &lyrics);
@@ -41,4 +43,5 @@ private:
     LyricsPreview *m_preview;
     QLabel *m_limit;
     QTimer *m_delay;
+    Lyrics::Words m_words;
 };
