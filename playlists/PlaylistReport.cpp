@@ -3,17 +3,15 @@
 
 #include "playlists/PlaylistOps.h"
 #include "playlists/SetLength.h"
+#include "store/PdfFile.h"
 #include "store/TDataset.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 
 namespace PlaylistReport {
 
@@ -178,24 +176,7 @@ void render(QPagedPaintDevice &device, const Data &data)
 
 QString writePdf(const QString &path, const Data &data)
 {
-    const QFileInfo info(path);
-    QTemporaryFile file(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return file.errorString() + QStringLiteral(": ") + info.absoluteFilePath();
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(data.listName);
-        writer.setCreator(QStringLiteral("Quorvel"));
-        render(writer, data);
-    }
-    if (!file.flush() || file.size() == 0)
-        return QStringLiteral("cannot write %1").arg(path);
-    file.close();
-    QFile::remove(path);
-    if (!file.rename(path))
-        return QStringLiteral("cannot write %1").arg(path);
-    file.setAutoRemove(false);
-    return {};
+    return PdfFile::write(path, data.listName, [&data](QPdfWriter &writer) { render(writer, data); });
 }
 
 } // namespace PlaylistReport

@@ -246,6 +246,12 @@ const CatalogueEntry Further[] = {
     {u"outcomeNewArtist", u"new song, new performer", u"új dal, új előadó"},
     {u"outcomeThere", u"already there (skipped)", u"már megvan (kimarad)"},
     {u"outcomeRefused", u"refused: %1", u"elutasítva: %1"},
+    {u"lyricsAndChords", u"Lyrics and chords", u"Dalszöveg és akkordok"},
+    {u"lyricsTooLong", u"The lyrics and chords take %1 bytes; at most %2 bytes (64 KiB) can be stored.",
+     u"A dalszöveg és az akkordok %1 bájtot foglalnak; legfeljebb %2 bájt (64 KiB) tárolható."},
+    {u"lyricsFileUnreadable", u"The file %1 cannot be read: %2", u"A(z) %1 fájl nem olvasható: %2"},
+    {u"lyricsNotUtf8", u"The file %1 is not UTF-8 text.", u"A(z) %1 fájl nem UTF-8 kódolású szöveg."},
+    {u"lyricsContinued", u"%1 (continued)", u"%1 (folytatás)"},
 };
 
 const int FurtherCount = int(std::size(Further));

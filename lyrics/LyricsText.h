@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "lyrics/Words.h"
+
+#include <QString>
+
+// The stored lyrics text (songs.lyrics, ChordPro): its size limit, and reading
+// it from a file.
+namespace Lyrics {
+
+// At most 64 KiB of UTF-8.
+inline constexpr qsizetype MaxLyricsBytes = 65536;
+
+qsizetype lyricsBytes(const QString &text);
+
+// Empty when `text` may be stored; else the refusal (words.tooLong) naming its size.
+QString lyricsRefusal(const QString &text, const Words &words);
+
+struct LyricsFile
+{
+    QString text;   // ChordPro, lines separated by "\n"
+    QString error;  // empty on success
+    bool converted = false; // chords over words were turned into ChordPro
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads a lyrics file in UTF-8 (a byte order mark is dropped). ChordPro files
+// (.cho, .chordpro, .chopro, .crd) are taken as they are; any other file is
+// converted when it holds chords over words. Refused, with the message from
+// `words`: a file that cannot be read, is not UTF-8, or whose text (after the
+// conversion) is over the size limit.
+LyricsFile readLyricsFile(const QString &path, const Words &words);
+
+} // namespace Lyrics

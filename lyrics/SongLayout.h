@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "lyrics/Song.h"
+#include "lyrics/Transposer.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+class QPaintDevice;
+class QPainter;
+class QPointF;
+
+namespace Lyrics {
+
+// Fonts, colours and spacing of a painted song; lengths in the device's units.
+struct PaintStyle
+{
+    QFont words;
+    QFont chords;   // bold by custom
+    QFont comments; // italic by custom
+    QFont title;
+    QColor text = Qt::black;
+    QColor chordColour = QColor(0x1f, 0x4e, 0x9c);
+    QColor commentColour = QColor(0x55, 0x55, 0x55);
+    qreal chorusIndent = 0; // the chorus moves right by this, a rule in the space
+    bool titles = true;     // the song's {title:} and {subtitle:} at the top
+};
+
+// A song laid out for painting: rows of chords over their syllables, wrapped
+// at the given width (between words, a chord staying with its syllable).
+// A row is the unit a page break or a repaint works with; the layout is built
+// once and painted row by row, so only what is seen is drawn.
+class SongLayout
+{
+public:
+    // Measures with `device`'s font metrics (nullptr: the screen's).
+    SongLayout(const Song &song, const Transposer &transposer, const PaintStyle &style, qreal width,
+               const QPaintDevice *device = nullptr);
+
+    int rowCount() const { return int(m_rows.size()); }
+    qreal rowTop(int row) const { return m_rows.at(row).top; }
+    qreal rowHeight(int row) const { return m_rows.at(row).height; }
+    qreal height() const;
+    qreal width() const { return m_width; }
+    // The first row reaching below `y` (rowCount() when none).
+    int rowAt(qreal y) const;
+
+    // Draws `row` with the layout's top left corner at `origin`.
+    void paintRow(QPainter &painter, int row, const QPointF &origin) const;
+
+private:
+    struct Item
+    {
+        qreal x = 0;
+        QString chord; // as named by the transposer
+        QString text;
+    };
+    struct Row
+    {
+        enum Kind { Title, Subtitle, Label, Comment, Words, Space };
+        Kind kind = Space;
+        qreal top = 0;
+        qreal height = 0;
+        qreal chordBand = 0; // height of the chord band above the words
+        qreal indent = 0;
+        bool chorus = false;
+        QString text;       // Title, Subtitle, Label, Comment
+        QList<Item> items;  // Words
+    };
+
+    struct Measures;
+    void addLine(const Line &line, Measures &measures, qreal indent, bool chorus);
+    void addText(Row::Kind kind, const QString &text, qreal indent, bool chorus);
+    void add(Row row);
+
+    PaintStyle m_style;
+    qreal m_width = 0;
+    const QPaintDevice *m_device = nullptr;
+    qreal m_chordAscent = 0;
+    qreal m_chordLine = 0; // line spacing
+    qreal m_wordsAscent = 0;
+    qreal m_wordsLine = 0;
+    QList<Row> m_rows;
+};
+
+} // namespace Lyrics

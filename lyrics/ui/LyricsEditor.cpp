@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "lyrics/ui/LyricsEditor.h"
+
+#include "lyrics/LyricsText.h"
+#include "lyrics/ui/LyricsPreview.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+LyricsEditor::LyricsEditor(const Lyrics::Words &words, QWidget *parent)
+    : QWidget(parent), m_edit(new QPlainTextEdit), m_preview(new LyricsPreview), m_limit(new QLabel),
+      m_delay(new QTimer(this)), m_words(words)
+{
+    m_edit->setObjectName(QStringLiteral("edLyrics"));
+    // ChordPro is written in columns: a fixed-pitch font keeps them.
+    m_edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_limit->setObjectName(QStringLiteral("lblLyricsLimit"));
+    m_limit->setWordWrap(true);
+    m_limit->hide();
+
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(m_edit);
+    splitter->addWidget(m_preview);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(m_limit);
+
+    m_delay->setSingleShot(true);
+    m_delay->setInterval(PreviewDelayMs);
+    connect(m_delay, &QTimer::timeout, this, &LyricsEditor::showPreview);
+    connect(m_edit, &QPlainTextEdit::textChanged, m_delay, qOverload<>(&QTimer::start));
+}
+
+void LyricsEditor::setLyrics(const QString &lyrics)
+{
+    m_edit->setPlainText(lyrics);
+    m_delay->stop();
+    showPreview();
+}
+
+QString LyricsEditor::lyrics() const
+{
+    return m_edit->toPlainText();
+}
+
+void LyricsEditor::setTarget(int targetKey, Lyrics::Notation notation)
+{
+    m_preview->setTarget(targetKey, notation);
+}
+
+QString LyricsEditor::refusal() const
+{
+    return Lyrics::lyricsRefusal(lyrics(), m_words);
+}
+
+void LyricsEditor::showPreview()
+{
+    const QString text = lyrics();
+    m_preview->setLyrics(text);
+    const QString refused = Lyrics::lyricsRefusal(text, m_words);
+    m_limit->setText(refused);
+    m_limit->setVisible(!refused.isEmpty());
+}

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// The lyrics editor and its preview, offscreen.
+#include "base/texts/Texts.h"
+#include "lyrics/LyricsText.h"
+#include "lyrics/ui/LyricsEditor.h"
+#include "lyrics/ui/LyricsPreview.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+// Pixels of the preview painted in the chord colour.
+int chordPixels(LyricsPreview &preview)
+{
+    const QImage image = preview.viewport()->grab().toImage();
+    const QColor chord = preview.palette().color(QPalette::Link);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - chord.red()) + qAbs(c.green() - chord.green()) + qAbs(c.blue() - chord.blue()) < 40)
+                ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+class TstLyricsGui : public QObject
+{
+    Q_OBJECT
+private slots:
+    void editor_previewFollowsTypingAfterAPause()
+    {
+        LyricsEditor editor(Lyrics::Words::fromCatalogue(Texts(Texts::English)));
+        editor.resize(800, 400);
+        editor.show();
+        auto *edit = editor.findChild<QPlainTextEdit *>(QStringLiteral("edLyrics"));
+        auto *preview = editor.findChild<LyricsPreview *>(QStringLiteral("lyricsPreview"));
+        QVERIFY(edit && preview);
+        editor.setLyrics(QStringLiteral("{title: First}\n[C]la"));
+        QCOMPARE(preview->song().title, QStringLiteral("First")); // shown at once
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("{title: Typed}"));
+        QCOMPARE(editor.lyrics(), QStringLiteral("{title: Typed}"));
+        QCOMPARE(preview->song().title, QStringLiteral("First")); // not at every key
+        QTRY_COMPARE(preview->song().title, QStringLiteral("Typed"));
+    }
+
+    void editor_overTheLimit_showsTheRefusal()
+    {
+        LyricsEditor editor(Lyrics::Words::fromCatalogue(Texts(Texts::English)));
+        editor.show();
+        auto *limit = editor.findChild<QLabel *>(QStringLiteral("lblLyricsLimit"));
+        QVERIFY(limit);
+        editor.setLyrics(QString(Lyrics::MaxLyricsBytes + 1, QLatin1Char('a')));
+        QVERIFY(limit->isVisible());
+        QVERIFY(limit->text().contains(QStringLiteral("65537")));
+        QCOMPARE(editor.refusal(), limit->text());
+        editor.setLyrics(QString(Lyrics::MaxLyricsBytes, QLatin1Char('a')));
+        QVERIFY(!limit->isVisible());
+        QVERIFY(editor.refusal().isEmpty());
+    }
+
+    void preview_paintsChordsAndWrapsToItsWidth()
+    {
+        LyricsPreview preview;
+        preview.resize(600, 300);
+        preview.show();
+        preview.setLyrics(QStringLiteral("Words without chords"));
+        QCOMPARE(chordPixels(preview), 0);
+        preview.setLyrics(QStringLiteral("[Am]Words [F]with [C]chords"));
+        QVERIFY(chordPixels(preview) > 0);
+
+        QString verse;
+        for (int i = 0; i < 40; ++i)
+            verse += QStringLiteral("[G]A line that is [D/F#]long enough to wrap when the [Em]preview is narrow\n");
+        preview.setLyrics(verse);
+        const int wide = preview.contentHeight();
+        QVERIFY(preview.verticalScrollBar()->maximum() > 0);
+        preview.resize(200, 300);
+        QVERIFY(preview.contentHeight() > wide);
+    }
+};
+
+QTEST_MAIN(TstLyricsGui)
+#include "tst_lyrics_gui.moc"
