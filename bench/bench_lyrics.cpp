@@ -4,6 +4,7 @@
 // picture of the preview in.
 #include "BenchSupport.h"
 
+#include "base/texts/Texts.h"
 #include "lyrics/ChordPro.h"
 #include "lyrics/LyricsText.h"
 #include "lyrics/Rendering.h"
