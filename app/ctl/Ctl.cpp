@@ -5,6 +5,7 @@
 #include "base/texts/Texts.h"
 #include "store/Database.h"
 #include "store/TDBMaint.h"
+#include "store/Utils.h"
 
 #include <QCoreApplication>
 
@@ -40,8 +41,9 @@ void err(const QString &text)
 int fail(const QString &key, const QString &detail)
 {
     QString text = Texts::Text(key);
+    // A detail may quote what came from outside: shown, never acted on by the terminal.
     if (!detail.trimmed().isEmpty())
-        text += QLatin1Char('\n') + detail.trimmed();
+        text += QLatin1Char('\n') + VisibleText(detail.trimmed(), true);
     err(text + QLatin1Char('\n'));
     return Failed;
 }
