@@ -147,9 +147,17 @@ SoapClient::Http SoapClient::request(const QUrl &url, const QByteArray *post, co
     // Why the request was ended early; the first reason stands.
     QString failure;
     auto fail = [&](const QString &why) {
-        if (failure.isEmpty())
-            failure = why;
-        reply->abort();
+        if (!failure.isEmpty())
+            return;
+        failure = why;
+        // Not from within the reply's own signals: it is aborted once they return.
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                if (!reply->isFinished())
+                    reply->abort();
+            },
+            Qt::QueuedConnection);
     };
 
     QTimer limit;
@@ -196,6 +204,8 @@ SoapClient::Http SoapClient::request(const QUrl &url, const QByteArray *post, co
     });
     // Read as it comes, so the bound holds whatever the reply declares.
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (!failure.isEmpty())
+            return;
         result.body += reply->readAll();
         if (result.body.size() > maxBytes)
             tooLarge();
