@@ -28,6 +28,7 @@ private slots:
     void search_byCodeAndByTitle_onEnter();
     void grid_titleClicksSort_ctrlEnterOpensLink();
     void fileMenu_importSongsWithPreview_thenExport();
+    void importPreview_showsControlCharactersEscaped();
 };
 
 void TstSongsPage::addSong_typedInDialog_storedCapitalizedAndListed()
@@ -372,6 +373,27 @@ void TstSongsPage::fileMenu_importSongsWithPreview_thenExport()
     const QByteArray text = exported.readAll();
     QVERIFY(text.startsWith("code,title,artist,duration,link\r\n7,Seven,Alpha,03:10,http://seven.example\r\n"));
     QVERIFY(text.contains("20,New Day,Delta,03:30,\r\n"));
+}
+
+void TstSongsPage::importPreview_showsControlCharactersEscaped()
+{
+    Window w;
+    QVERIFY(w.start());
+    const QString csv = w.home.file(QStringLiteral("in.csv"));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("code;title;artist;duration\r\n20;Red\x1b[31m;Delta\x07;3:30\r\n");
+    f.close();
+
+    Pickers::setNextPath(csv);
+    QStringList cells;
+    whenShown<TfrmSongImport>([&](TfrmSongImport *d) {
+        for (int c = 0; c < d->tblRows->columnCount(); ++c)
+            cells << d->tblRows->item(0, c)->text();
+        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+    w.form.findChild<QAction *>(QStringLiteral("mnImportSongs"))->trigger();
+    QCOMPARE(cells.mid(2, 2), (QStringList{"Red\\x1B[31m", "Delta\\x07"}));
 }
 
 QTEST_MAIN(TstSongsPage)
