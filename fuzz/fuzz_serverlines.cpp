@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     lines.feed(QByteArrayView(bytes).sliced(cut), onLine);
     Fuzz::require(lines.pending().size() <= ServerLines::Limit, "the buffer stays bounded");
 
-    // What the link writes, it reads back.
+    // What the link writes, it reads back. (One parameter only: the link writes
+    // one object per parameter, which a reader takes only when there is one.)
     Tjsonutils writer;
     const QString part = QString::fromUtf8(bytes.left(7000));
     writer.addParam(QStringLiteral("pcounter"), QString::number(read));
-    writer.addParam(QStringLiteral("pdatapartsize"), QString::number(part.size()));
     const QString line = writer.buildMessage(QStringLiteral("127.0.0.1"), QStringLiteral("CMPCGET"),
                                              writer.version(), part, QStringLiteral("response"));
     Tjsonutils reader;

@@ -156,6 +156,8 @@ private slots:
     void download_failure_leavesDatabaseAndCounterAsBefore();
     void noNetwork_asksNothing_butAServiceOnThisMachineNeedsNone();
     void password_appearsInNoLogLineAndNoMessage();
+    void secretMask_masksEveryFormAndNothingElse_data();
+    void secretMask_masksEveryFormAndNothingElse();
     void password_isMaskedInEveryFormAServiceQuotesIt_data();
     void password_isMaskedInEveryFormAServiceQuotesIt();
     void serviceText_isCutShort_andItsControlsShownEscaped();
@@ -361,6 +363,34 @@ void TstCloudTransfer::password_appearsInNoLogLineAndNoMessage()
     QFile ini(run.home.file(QStringLiteral("quorvel.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(!ini.readAll().contains(Password.toUtf8()));
+}
+
+void TstCloudTransfer::secretMask_masksEveryFormAndNothingElse_data()
+{
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+    const QString wide = QStringLiteral("k😀y");
+    QTest::newRow("literal, twice") << Tricky << QStringLiteral("a %1 b %1").arg(Tricky) << "a ***** b *****";
+    QTest::newRow("JSON, upper-case hex") << QStringLiteral("é") << QStringLiteral("[\\u00E9]") << "[*****]";
+    QTest::newRow("JSON surrogate pair") << wide << QStringLiteral("k\\ud83d\\ude00y.") << "*****.";
+    QTest::newRow("decimal and hex references") << wide << QStringLiteral("&#107;&#x1F600;&#x79;") << "*****";
+    QTest::newRow("percent, UTF-8") << wide << QStringLiteral("x=k%F0%9F%98%80y&") << "x=*****&";
+    QTest::newRow("reference inside JSON") << QStringLiteral("a\"b") << QStringLiteral("a\\&quot;b") << "*****";
+    QTest::newRow("mixed forms in one") << Tricky << QStringLiteral("Pw\\\"&lt;5&amp;\\u00e9\\\\\\/x+%25") << "*****";
+    QTest::newRow("a near miss stays") << QStringLiteral("secret") << QStringLiteral("secreT s3cret \\u0073ecre")
+                                       << "secreT s3cret \\u0073ecre";
+    QTest::newRow("escapes of other text stay") << QStringLiteral("pw") << QStringLiteral("\\n &amp; %41 pw")
+                                                << "\\n &amp; %41 *****";
+    QTest::newRow("no secret") << QString() << QStringLiteral("a&amp;b") << "a&amp;b";
+}
+
+void TstCloudTransfer::secretMask_masksEveryFormAndNothingElse()
+{
+    QFETCH(QString, secret);
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QCOMPARE(SecretMask::masked(text, secret), masked);
 }
 
 void TstCloudTransfer::password_isMaskedInEveryFormAServiceQuotesIt_data()
