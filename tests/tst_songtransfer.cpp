@@ -25,6 +25,13 @@ QStringList songs(TDBMaint &db)
     return out;
 }
 
+// Imports `csv` whole; false when a row is refused or the import fails.
+bool importAll(TDBMaint &db, const QByteArray &csv)
+{
+    const SongTransfer::Plan plan = SongTransfer::plan(db, SongTransfer::readCsv(csv));
+    return plan.count(SongTransfer::Refused) == 0 && SongTransfer::apply(db, plan, false).ok();
+}
+
 void seed(TDBMaint &db)
 {
     QVERIFY(db.ExecSql(QStringLiteral("insert into artists (id, name) values (1,'Adele')")));
@@ -261,9 +268,7 @@ private slots:
 
         TestHome other;
         auto fresh = other.openDb();
-        const SongTransfer::Plan plan = SongTransfer::plan(*fresh, SongTransfer::readCsv(exported));
-        QCOMPARE(plan.count(SongTransfer::Refused), 0);
-        QVERIFY(SongTransfer::apply(*fresh, plan, false).ok());
+        QVERIFY(importAll(*fresh, exported));
         QCOMPARE(songs(*fresh), catalogue);
         // Importing the same file again finds every song already there.
         QCOMPARE(SongTransfer::plan(*fresh, SongTransfer::readCsv(exported)).count(SongTransfer::AlreadyThere),
@@ -505,9 +510,7 @@ void TstSongTransfer::export_escapesFormulaCells_andImportReadsThemBack()
 
     TestHome other;
     auto fresh = other.openDb();
-    const SongTransfer::Plan plan = SongTransfer::plan(*fresh, SongTransfer::readCsv(exported));
-    QCOMPARE(plan.count(SongTransfer::Refused), 0);
-    QVERIFY(SongTransfer::apply(*fresh, plan, false).ok());
+    QVERIFY(importAll(*fresh, exported));
     QCOMPARE(songs(*fresh), catalogue);
 }
 
