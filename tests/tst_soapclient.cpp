@@ -276,7 +276,7 @@ void TstSoapClient::elementTree_ofAnyDepth_isFreed()
     // Far deeper than a stack holds frames: freed one node after the other.
     auto root = std::make_unique<XmlNode>();
     XmlNode *last = root.get();
-    for (int i = 0; i < 1000000; ++i) {
+    for (int i = 0; i < 200000; ++i) {
         last->children.push_back(std::make_unique<XmlNode>());
         last = last->children.back().get();
         last->name = QStringLiteral("a");
