@@ -11,11 +11,8 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QXmlStreamReader>
 
 #include <cmath>
-#include <csv.h>
-#include <zip.h>
 
 namespace SongTransfer {
 
@@ -28,114 +25,6 @@ constexpr int MaxLink = 350;
 
 const QStringList Columns = {QStringLiteral("code"), QStringLiteral("title"), QStringLiteral("artist"),
                              QStringLiteral("duration"), QStringLiteral("link")};
-
-// ---- CSV ------------------------------------------------------------------
-
-// The delimiter the header row uses: the one of comma and semicolon that
-// occurs more often outside quotes.
-char delimiterOf(const QByteArray &bytes)
-{
-    int commas = 0, semicolons = 0;
-    bool quoted = false;
-    for (char c : bytes) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && (c == '\n' || c == '\r'))
-            break;
-        else if (!quoted && c == ',')
-            ++commas;
-        else if (!quoted && c == ';')
-            ++semicolons;
-    }
-    return semicolons > commas ? ';' : ',';
-}
-
-struct CsvSink
-{
-    QStringList record;
-    QList<QStringList> records;
-    QList<int> lines;
-    int line = 1;      // the line the current record started on
-    int nextLine = 1;  // lines consumed so far
-};
-
-void onField(void *data, size_t size, void *sink)
-{
-    auto *s = static_cast<CsvSink *>(sink);
-    const QString field = QString::fromUtf8(static_cast<const char *>(data), qsizetype(size));
-    s->record << field;
-    s->nextLine += int(field.count(QLatin1Char('\n')));
-}
-
-void onRecord(int, void *sink)
-{
-    auto *s = static_cast<CsvSink *>(sink);
-    // A line with nothing on it is no row.
-    if (!(s->record.size() == 1 && s->record.first().isEmpty()) && !s->record.isEmpty()) {
-        s->records << s->record;
-        s->lines << s->line;
-    }
-    s->record.clear();
-    ++s->nextLine;
-    s->line = s->nextLine;
-}
-
-// ---- xlsx -----------------------------------------------------------------
-
-QByteArray zipEntry(zip_t *archive, const char *name, bool *found)
-{
-    *found = false;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive, name, 0, &st) != 0)
-        return {};
-    zip_file_t *file = zip_fopen(archive, name, 0);
-    if (!file)
-        return {};
-    QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-    const zip_int64_t n = zip_fread(file, bytes.data(), st.size);
-    zip_fclose(file);
-    if (n != zip_int64_t(st.size))
-        return {};
-    *found = true;
-    return bytes;
-}
-
-// "BC12" → column 54 (from 0); -1 when it is no cell reference.
-int columnOf(QStringView reference)
-{
-    int column = 0;
-    qsizetype i = 0;
-    for (; i < reference.size() && reference.at(i).isLetter(); ++i)
-        column = column * 26 + (reference.at(i).toUpper().unicode() - 'A' + 1);
-    return i == 0 ? -1 : column - 1;
-}
-
-// The text of a <si> or <is> element: its <t>, or all the <t> of its runs.
-QString richText(QXmlStreamReader &xml)
-{
-    const QStringView end = xml.name();
-    const QString endName = end.toString();
-    QString text;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("t"))
-            text += xml.readElementText();
-        else if (xml.isEndElement() && xml.name() == endName)
-            break;
-    }
-    return text;
-}
-
-// A number as a sheet stores it: whole numbers without a fraction.
-QString numberText(const QString &value)
-{
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    if (ok && std::floor(d) == d && std::abs(d) < 1e15)
-        return QString::number(qlonglong(d));
-    return value;
-}
 
 // ---- checks ---------------------------------------------------------------
 
@@ -166,8 +55,12 @@ QString durationFromDayFraction(const QString &text)
     return {};
 }
 
-QString csvField(const QString &value)
+// A CSV file of songs is far smaller than this.
+constexpr qint64 MaxCsvBytes = 16 * 1024 * 1024;
+
+QString csvField(const QString &text)
 {
+    const QString value = toSpreadsheetCell(text);
     if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n'))
         && !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char(';')))
         return value;
@@ -176,156 +69,21 @@ QString csvField(const QString &value)
 
 } // namespace
 
-Table readCsv(const QByteArray &input)
-{
-    Table table;
-    QByteArray bytes = input;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        table.error = QStringLiteral("cannot read CSV");
-        return table;
-    }
-    csv_set_delim(&parser, static_cast<unsigned char>(delimiterOf(bytes)));
-    CsvSink sink;
-    const size_t used = csv_parse(&parser, bytes.constData(), size_t(bytes.size()), onField, onRecord, &sink);
-    const bool complete = used == size_t(bytes.size()) && csv_fini(&parser, onField, onRecord, &sink) == 0;
-    if (!complete)
-        table.error = QStringLiteral("not a valid CSV file (%1), near line %2")
-                          .arg(QString::fromUtf8(csv_strerror(csv_error(&parser))))
-                          .arg(sink.nextLine);
-    csv_free(&parser);
-    if (!table.error.isEmpty())
-        return table;
-    if (sink.records.isEmpty()) {
-        table.error = QStringLiteral("the file is empty");
-        return table;
-    }
-    table.header = sink.records.takeFirst();
-    sink.lines.removeFirst();
-    table.rows = sink.records;
-    table.lines = sink.lines;
-    return table;
-}
-
-Table readXlsx(const QString &path)
-{
-    Table table;
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        table.error = path + QStringLiteral(": ") + QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
-        return table;
-    }
-    bool found = false;
-    // The first sheet: the workbook names it, its relations give its part.
-    QString sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
-    {
-        QString firstId;
-        QXmlStreamReader xml(zipEntry(archive, "xl/workbook.xml", &found));
-        while (found && !xml.atEnd() && firstId.isEmpty()) {
-            if (xml.readNextStartElement() && xml.name() == QLatin1String("sheet")) {
-                for (const QXmlStreamAttribute &a : xml.attributes())
-                    if (a.name() == QLatin1String("id"))
-                        firstId = a.value().toString();
-            }
-        }
-        QXmlStreamReader rels(zipEntry(archive, "xl/_rels/workbook.xml.rels", &found));
-        while (found && !firstId.isEmpty() && !rels.atEnd()) {
-            if (rels.readNextStartElement() && rels.name() == QLatin1String("Relationship")
-                && rels.attributes().value(QLatin1String("Id")) == firstId) {
-                const QString target = rels.attributes().value(QLatin1String("Target")).toString();
-                sheetPart = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
-            }
-        }
-    }
-    QStringList shared;
-    {
-        QXmlStreamReader xml(zipEntry(archive, "xl/sharedStrings.xml", &found));
-        while (found && !xml.atEnd()) {
-            if (xml.readNextStartElement() && xml.name() == QLatin1String("si"))
-                shared << richText(xml);
-        }
-    }
-    const QByteArray sheetBytes = zipEntry(archive, sheetPart.toUtf8().constData(), &found);
-    zip_close(archive);
-    if (!found) {
-        table.error = path + QStringLiteral(": no worksheet in the workbook");
-        return table;
-    }
-
-    QList<QStringList> rows;
-    QList<int> numbers;
-    QXmlStreamReader xml(sheetBytes);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("row")) {
-            rows << QStringList();
-            numbers << xml.attributes().value(QLatin1String("r")).toInt();
-        } else if (xml.name() == QLatin1String("c") && !rows.isEmpty()) {
-            const int column = columnOf(xml.attributes().value(QLatin1String("r")));
-            const QString type = xml.attributes().value(QLatin1String("t")).toString();
-            QString value;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement() && xml.name() == QLatin1String("v"))
-                    value = xml.readElementText();
-                else if (xml.isStartElement() && xml.name() == QLatin1String("is"))
-                    value = richText(xml);
-                else if (xml.isEndElement() && xml.name() == QLatin1String("c"))
-                    break;
-            }
-            if (type == QLatin1String("s"))
-                value = shared.value(value.toInt());
-            else if (type.isEmpty() || type == QLatin1String("n"))
-                value = numberText(value);
-            QStringList &row = rows.last();
-            const int at = column < 0 ? int(row.size()) : column;
-            while (row.size() <= at)
-                row << QString();
-            row[at] = value;
-        }
-    }
-    if (xml.hasError()) {
-        table.error = path + QStringLiteral(": ") + xml.errorString();
-        return table;
-    }
-    while (!rows.isEmpty() && rows.first().join(QString()).trimmed().isEmpty()) {
-        rows.removeFirst();
-        numbers.removeFirst();
-    }
-    if (rows.isEmpty()) {
-        table.error = QStringLiteral("the sheet is empty");
-        return table;
-    }
-    table.header = rows.takeFirst();
-    numbers.removeFirst();
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).join(QString()).trimmed().isEmpty())
-            continue;
-        table.rows << rows.at(i);
-        table.lines << numbers.at(i);
-    }
-    return table;
-}
-
 Table readFile(const QString &path)
 {
     if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
         return readXlsx(path);
     QFile file(path);
+    Table table;
     if (!file.open(QIODevice::ReadOnly)) {
-        Table table;
         table.error = path + QStringLiteral(": ") + file.errorString();
         return table;
     }
-    return readCsv(file.readAll());
+    if (file.size() > MaxCsvBytes) {
+        table.error = path + QStringLiteral(": the file is larger than a song list can be (%1 MiB)").arg(MaxCsvBytes >> 20);
+        return table;
+    }
+    return readCsv(file.read(MaxCsvBytes + 1));
 }
 
 int Plan::count(Outcome outcome) const
@@ -369,7 +127,9 @@ Plan plan(TDBMaint &db, const Table &table)
 
     for (int i = 0; i < table.rows.size(); ++i) {
         const QStringList &cells = table.rows.at(i);
-        auto cell = [&](const QString &name) { return at.contains(name) ? cells.value(at.value(name)).trimmed() : QString(); };
+        auto cell = [&](const QString &name) {
+            return at.contains(name) ? fromSpreadsheetCell(cells.value(at.value(name)).trimmed()) : QString();
+        };
         Row row;
         row.line = table.lines.value(i, i + 2);
         row.code = cell(QStringLiteral("code"));
@@ -385,7 +145,11 @@ Plan plan(TDBMaint &db, const Table &table)
 
         bool isNumber = false;
         const int code = row.code.toInt(&isNumber);
-        if (!isNumber || code < 1 || code > 999)
+        // A NUL would cut the text short on its way to the database or a device.
+        const bool nul = std::any_of(cells.cbegin(), cells.cend(), [](const QString &c) { return c.contains(QChar()); });
+        if (nul)
+            row.reason = QStringLiteral("a cell holds a NUL character");
+        else if (!isNumber || code < 1 || code > MaxSongCode)
             row.reason = QStringLiteral("code out of 1-999");
         else if (row.title.isEmpty())
             row.reason = QStringLiteral("title missing");

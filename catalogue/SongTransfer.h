@@ -14,6 +14,11 @@ class TDBMaint;
 // every row gets its outcome before anything changes.
 namespace SongTransfer {
 
+// Song codes run 1..999: a file with more rows under its header holds more
+// than any catalogue can, and is refused before it is read whole.
+inline constexpr int MaxSongCode = 999;
+inline constexpr int MaxSongRows = MaxSongCode;
+
 // The cells of a file: the header row and the rows under it.
 struct Table
 {
@@ -26,7 +31,9 @@ struct Table
 // CSV: UTF-8 with or without BOM, comma or semicolon (the one the header row
 // uses), quoted fields as RFC 4180 writes them, CR LF or LF.
 Table readCsv(const QByteArray &bytes);
-// The first sheet of an Office Open XML workbook.
+// The first sheet of an Office Open XML workbook. The parts read are
+// unpacked within fixed bounds, whatever their headers declare; a part that
+// is not well-formed refuses the file.
 Table readXlsx(const QString &path);
 // By the file's ending: .xlsx is a workbook, anything else CSV.
 Table readFile(const QString &path);
@@ -71,8 +78,14 @@ struct Result
 Result apply(TDBMaint &db, const Plan &plan, bool skipRefused);
 
 // The whole catalogue (the break song aside) as CSV with a header row, by
-// code, UTF-8, CR LF; false with *error on an engine error.
+// code, UTF-8, CR LF; false with *error on an engine error. A cell that a
+// spreadsheet would take for a formula (=, +, -, @, tab, CR first) gets an
+// apostrophe in front, which an import takes off again.
 bool exportCsv(TDBMaint &db, QByteArray &out, QString *error);
+
+// A cell as exported, and the cell an imported one stands for.
+QString toSpreadsheetCell(const QString &value);
+QString fromSpreadsheetCell(const QString &cell);
 
 // The outcome as a user reads it.
 QString outcomeText(const Row &row);

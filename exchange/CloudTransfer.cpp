@@ -5,6 +5,7 @@
 #include "base/Settings.h"
 #include "base/TNaplo.h"
 #include "exchange/DocumentImport.h"
+#include "exchange/SecretMask.h"
 #include "store/TDBMaint.h"
 #include "store/Utils.h"
 
@@ -56,9 +57,7 @@ SoapSettings CloudTransfer::soapSettings() const
 
 QString CloudTransfer::redact(QString text) const
 {
-    if (!m_signIn.password.isEmpty())
-        text.replace(m_signIn.password, QStringLiteral("*****"));
-    return text;
+    return SecretMask::shown(text, m_signIn.password);
 }
 
 void CloudTransfer::log(const QString &line)
@@ -75,6 +74,7 @@ void CloudTransfer::logCallError(const char *operation, const QString &error)
 void CloudTransfer::run(TwsThread *worker, int limitMs, const std::function<void()> &done)
 {
     m_worker = worker;
+    worker->setTimeLimit(limitMs);
     connect(worker, &QThread::finished, this, [this, worker, done] {
         m_limit.stop();
         m_worker = nullptr;

@@ -14,8 +14,8 @@ class TDBMaint;
 // Time limits of the three workers, in milliseconds, measured on the main
 // thread. Past its limit the download's fetch is aborted and nothing is
 // imported. The counter check and the upload still take the service's answer
-// when it comes late (the service may have stored the copy); the HTTP time
-// limits of the settings bound how long that can be.
+// when it comes late (the service may have stored the copy), but no later
+// than the HTTP receive limit of the settings after their own.
 struct CloudTimeLimits
 {
     int counterMs = 10000;
@@ -101,7 +101,8 @@ private:
     void run(TwsThread *worker, int limitMs, const std::function<void()> &done);
     void finish(CloudOutcome outcome);
     SoapSettings soapSettings() const;
-    // The text with the password left out, should a reply or a fault echo it.
+    // The text as it may be shown or logged: the password masked in whatever
+    // form a reply or a fault echoes it, controls escaped, cut short.
     QString redact(QString text) const;
     void log(const QString &line);
     void logCallError(const char *operation, const QString &error);

@@ -10,6 +10,13 @@ TwsThread::TwsThread(const SoapSettings &soap, QObject *parent) : QThread(parent
 {
 }
 
+int TwsThread::callLimit(bool lateAnswer) const
+{
+    if (m_limitMs <= 0)
+        return 0;
+    return m_limitMs + (lateAnswer ? qMax(0, m_soap.timeouts.receiveMs) : 0);
+}
+
 TwsCounterThread::TwsCounterThread(const SoapSettings &soap, const QString &schema, const QString &language,
                                    QObject *parent)
     : TwsThread(soap, parent), m_schema(schema), m_language(language)
@@ -20,6 +27,7 @@ void TwsCounterThread::run()
 {
     HbWebService service(m_soap);
     service.setCancelFlag(&m_cancel);
+    service.setCallLimit(callLimit(true));
     m_result = service.getMaxCounter(m_schema, m_language, &m_callError);
 }
 
@@ -55,12 +63,15 @@ void TwsUploadThread::run()
     emit documentReady();
     HbWebService service(m_soap);
     service.setCancelFlag(&m_cancel);
+    service.setCallLimit(callLimit(true));
     const SoapResult reply = service.postFullDb(m_signIn.user, m_signIn.password, m_counter, document, m_mac,
                                                 m_signIn.schema, m_language);
-    if (reply.ok)
-        m_result = reply.value;
-    else
+    if (!reply.ok)
         m_callError = reply.error;
+    else if (reply.value.isEmpty())
+        m_callError = QStringLiteral("The service's reply to the upload carries no text.");
+    else
+        m_result = reply.value;
 }
 
 TwsDownloadThread::TwsDownloadThread(const SoapSettings &soap, const QString &databaseFile, const CloudSignIn &signIn,
@@ -97,6 +108,7 @@ void TwsDownloadThread::run()
 {
     HbWebService service(m_soap);
     service.setCancelFlag(&m_cancel);
+    service.setCallLimit(callLimit(false));
     const SoapResult reply = service.fetchFullDb(m_signIn.user, m_signIn.password, 0, m_signIn.schema,
                                                   m_options.texts.LanguageCode());
     if (m_timeUp) {
@@ -105,6 +117,10 @@ void TwsDownloadThread::run()
     }
     if (!reply.ok) {
         m_callError = reply.error;
+        return;
+    }
+    if (reply.value.isEmpty()) {
+        m_callError = QStringLiteral("The service's reply carries no text: neither a document nor a message.");
         return;
     }
     const QString text = reply.value;

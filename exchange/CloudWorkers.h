@@ -17,6 +17,12 @@ class TwsThread : public QThread
 public:
     TwsThread(const SoapSettings &soap, QObject *parent);
 
+    // The worker's time limit, set before it starts. Its call ends at the
+    // latest then, however the service trickles its answer; a counter check
+    // or an upload still waits the HTTP receive limit longer for a late
+    // answer (the service may have stored the copy).
+    void setTimeLimit(int ms) { m_limitMs = ms; }
+
     // The time limit ran out before the worker was done (main thread).
     virtual void timeLimitReached() { m_timeUp = true; }
     // Aborts the pending call; the worker ends soon without a result.
@@ -27,7 +33,11 @@ public:
     QString callError() const { return m_callError; }
 
 protected:
+    // The limit of this worker's call, counted from now; `lateAnswer` adds the grace.
+    int callLimit(bool lateAnswer) const;
+
     SoapSettings m_soap;
+    int m_limitMs = 0;
     std::atomic_bool m_cancel{false};
     std::atomic_bool m_timeUp{false};
     QString m_callError;

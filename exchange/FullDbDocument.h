@@ -12,6 +12,9 @@ class TDBMaint;
 // exactly the one the devices and the server expect.
 namespace FullDbDocument {
 
+// The largest document taken from outside (server, web service), in characters.
+inline constexpr qint64 MaxSize = 512LL * 1024 * 1024;
+
 // Order of the tables in the document.
 const QStringList &exportOrder();
 // Order in which an import replaces them.

@@ -188,15 +188,23 @@ QString errorText(const char *what)
     return out;
 }
 
-bool parse(const QString &text, Json &out, QString *error)
+namespace {
+
+// Refuses a text nesting deeper than MaxDepth before the library builds it:
+// walking such a tree (dump, copy, compare) recurses once per level.
+bool depthGuard(int depth, Json::parse_event_t event, Json &)
+{
+    if (depth >= MaxDepth
+        && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+        throw TooDeep();
+    return true;
+}
+
+template<typename Input>
+bool parseBounded(Input &&input, Json &out, QString *error)
 {
     try {
-        out = Json::parse(tolerant(text.toUtf8()), [](int depth, Json::parse_event_t event, Json &) {
-            if (depth >= MaxDepth
-                && (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
-                throw TooDeep();
-            return true;
-        });
+        out = Json::parse(std::forward<Input>(input), depthGuard);
         return true;
     } catch (const Json::exception &e) {
         if (error)
@@ -207,6 +215,18 @@ bool parse(const QString &text, Json &out, QString *error)
     }
     out = Json();
     return false;
+}
+
+} // namespace
+
+bool parse(const QString &text, Json &out, QString *error)
+{
+    return parseBounded(tolerant(text.toUtf8()), out, error);
+}
+
+bool parseStrict(QByteArrayView utf8, Json &out, QString *error)
+{
+    return parseBounded(std::string_view(utf8.data(), size_t(utf8.size())), out, error);
 }
 
 std::string textUtf8(const Json &value)

@@ -29,6 +29,8 @@ std::string tolerant(const QByteArray &utf8);
 // Parses `text` after the pre-pass. False with *error set when it is not JSON
 // or nests deeper than MaxDepth.
 bool parse(const QString &text, Json &out, QString *error);
+// Parses UTF-8 text as it stands, without the pre-pass, with the same bound.
+bool parseStrict(QByteArrayView utf8, Json &out, QString *error);
 
 // The text of a value: a string unchanged, a number in decimal, true and false
 // as True and False, anything else empty.

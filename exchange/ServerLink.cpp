@@ -126,6 +126,8 @@ bool ServerLink::startExport(const QString &document, const QString &host, quint
         ++m_documentLength;
     }
     m_partStarts.append(m_document.size());
+    m_asks.clear();
+    m_partsSent = 0;
     return begin(true, host, port);
 }
 
@@ -138,8 +140,9 @@ bool ServerLink::startServerImport(const QString &databaseFile, const ImportOpti
     m_importOptions = options;
     m_received.clear();
     m_receivedLength = 0;
-    m_messageSize = 0;
+    m_messageSize = -1;
     m_reRequests.clear();
+    m_partsReceived = 0;
     return begin(false, host, port);
 }
 
@@ -151,7 +154,7 @@ bool ServerLink::begin(bool upload, const QString &host, quint16 port)
     m_host = host;
     m_port = port;
     m_desthost = LocalAddressText();
-    m_buffer.clear();
+    m_lines.clear();
     m_connected = false;
     m_busy = true;
     m_state = State::Transfer;
@@ -220,23 +223,11 @@ void ServerLink::ApdWsTriggerAvail()
     // Once the parts are through, what the server still says changes nothing.
     if (m_state != State::Transfer)
         return;
-    for (const char c : bytes) {
-        if (c == '\0')
-            continue;
-        m_buffer.append(c);
-        if (m_buffer.size() > ReceiveLimit) {
-            m_buffer.clear();
-            continue;
-        }
-        if (c != '\n' || m_buffer.size() < 2 || m_buffer.at(m_buffer.size() - 2) != '\r')
-            continue;
-        const QByteArray line = m_buffer.first(m_buffer.size() - 2);
-        m_buffer.clear();
+    m_lines.feed(bytes, [this](const QByteArray &line) {
         handleServerLine(m_upload ? Step::ExportLine : Step::ImportLine, line);
         // A line that ended the transfer leaves the rest unread.
-        if (m_state != State::Transfer)
-            return;
-    }
+        return m_state == State::Transfer;
+    });
 }
 
 void ServerLink::tmrTimeoutTimer()
@@ -282,8 +273,22 @@ void ServerLink::exportLine(const QByteArray &line)
     msg.parseMessage(line);
     if (msg.cmd == QLatin1String("CMPCPOST")) {
         qint64 counter = 0;
-        if (parseCount(msg.getParam(QStringLiteral("pcounter")), counter))
-            sendPart(counter);
+        if (!parseCount(msg.getParam(QStringLiteral("pcounter")), counter))
+            return;
+        // A server that keeps asking never finishes: the document needs so many parts.
+        if (++m_asks[counter] > 1 + MaxReRequests) {
+            finish(ServerResult::InvalidMessage, "expFailed",
+                   QStringLiteral("the server asked for part %1 more than %2 times").arg(counter).arg(1 + MaxReRequests));
+            return;
+        }
+        if (m_partsSent >= messageBudget(partCount() + 1)) {
+            finish(ServerResult::InvalidMessage, "expFailed",
+                   QStringLiteral("the server asked for %1 parts of a document of %2 parts")
+                       .arg(m_partsSent + 1)
+                       .arg(partCount()));
+            return;
+        }
+        sendPart(counter);
     } else if (msg.cmd == QLatin1String("CMPCPOSTEND")) {
         m_busy = false;
         tmrTimeout.stop();
@@ -297,7 +302,7 @@ void ServerLink::importLine(const QByteArray &line)
 {
     Tjsonutils msg(QLatin1String(Tjsonutils::Version), m_key);
     if (!msg.parseMessage(line)) {
-        finish(ServerResult::InvalidMessage, "msgFailed", QStringLiteral("a message with a wrong checksum or JSON"));
+        finish(ServerResult::InvalidMessage, "msgFailed", msg.error);
         return;
     }
     // Other messages are not an answer: the time-out keeps counting.
@@ -316,7 +321,21 @@ void ServerLink::importLine(const QByteArray &line)
                QStringLiteral("a document of %1 characters is declared").arg(size));
         return;
     }
+    // Parts of two documents make none: the size stays as first declared.
+    if (m_messageSize >= 0 && size != m_messageSize) {
+        finish(ServerResult::InvalidMessage, "msgFailed",
+               QStringLiteral("the declared size changed from %1 to %2 characters").arg(m_messageSize).arg(size));
+        return;
+    }
     m_messageSize = size;
+    const qint64 parts = (m_messageSize + PartSize - 1) / PartSize;
+    if (++m_partsReceived > messageBudget(parts)) {
+        finish(ServerResult::InvalidMessage, "msgFailed",
+               QStringLiteral("%1 parts came for a document of %2 parts without completing it")
+                   .arg(m_partsReceived)
+                   .arg(parts));
+        return;
+    }
     if (counter == 0) {
         m_received.clear();
         m_receivedLength = 0;
@@ -335,7 +354,7 @@ void ServerLink::importLine(const QByteArray &line)
     }
     m_received += msg.dbase;
     m_receivedLength += arrived;
-    const int total = int((m_messageSize + PartSize - 1) / PartSize);
+    const int total = int(parts);
     emit progress(int(qMin<qint64>(counter + 1, total)), total);
     if (m_receivedLength < m_messageSize) {
         tmrTimeout.start(m_timeoutInterval);
@@ -358,6 +377,7 @@ void ServerLink::sendPart(qint64 counter)
     msg.addParam(QStringLiteral("pmessagesize"), QString::number(m_documentLength));
     msg.addParam(QStringLiteral("pdatapartsize"), QString::number(partLength(counter)));
     sendServerLine(msg.buildMessage(m_desthost, QStringLiteral("CMPCPOST"), msg.version(), part(counter), Request));
+    ++m_partsSent;
     if (counter < partCount())
         emit progress(int(counter + 1), partCount());
 }
@@ -450,6 +470,11 @@ void ServerLink::detachSocket(bool keepOpen)
 }
 
 // --- parts ----------------------------------------------------------------------
+
+qint64 ServerLink::messageBudget(qint64 parts)
+{
+    return qMax<qint64>(parts, 1) * (1 + MaxReRequests);
+}
 
 int ServerLink::partCount() const
 {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "exchange/FullDbDocument.h"
+#include "exchange/ServerLines.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -27,7 +30,8 @@ struct ServerResult
         ExportFailed,   // the document could not be built; nothing was sent (expFailed)
         ConnectFailed,  // no connection, or no answer in time (connectFailed [address:port])
         Disconnected,   // the server closed the connection mid-transfer (impFailed / expFailed)
-        InvalidMessage, // a bad message while importing; nothing changed (msgFailed)
+        InvalidMessage, // a bad message while importing (msgFailed), or a server that never
+                        // finishes (msgFailed / expFailed); nothing changed
         ImportFailed,   // the received document was not imported; nothing changed (impFailed)
     };
     Status status = Cancelled;
@@ -53,10 +57,12 @@ public:
     static constexpr int TimeoutInterval = 10000;
     static constexpr int MessagedlgInterval = 500;
     static constexpr int SendPause = 100;
-    static constexpr qsizetype ReceiveLimit = 65535;
-    // Against a misbehaving server.
+    static constexpr qsizetype ReceiveLimit = ServerLines::Limit;
+    // Against a misbehaving server: how often one part may be asked for again,
+    // in either direction. A transfer as a whole takes at most its parts
+    // (and the part past the end) that many times over.
     static constexpr int MaxReRequests = 10;
-    static constexpr qint64 MaxMessageSize = 512LL * 1024 * 1024;
+    static constexpr qint64 MaxMessageSize = FullDbDocument::MaxSize;
 
     explicit ServerLink(QObject *parent = nullptr);
     ~ServerLink() override;
@@ -140,6 +146,8 @@ private:
     QString part(qint64 n) const;
     qsizetype partLength(qint64 n) const;
     int partCount() const;
+    // Messages a transfer of `parts` parts may take, re-requests included.
+    static qint64 messageBudget(qint64 parts);
 
     QString m_key;
     int m_timeoutInterval = TimeoutInterval;
@@ -157,14 +165,17 @@ private:
     QString m_document;
     qsizetype m_documentLength = 0;
     QList<qsizetype> m_partStarts;
+    QHash<qint64, int> m_asks; // how often the server asked for each part
+    qint64 m_partsSent = 0;
     // Import: the text received so far, its length, the declared length.
     QString m_received;
     qsizetype m_receivedLength = 0;
-    qint64 m_messageSize = 0;
+    qint64 m_messageSize = -1; // as the first part declared it; -1 before
     QHash<qint64, int> m_reRequests;
+    qint64 m_partsReceived = 0;
 
     QTcpSocket *m_socket = nullptr;
-    QByteArray m_buffer;
+    ServerLines m_lines;
     QList<Outgoing> m_outbox;
     QTimer m_sendTimer;
     QTimer tmrTimeout;

@@ -20,6 +20,8 @@ namespace {
 constexpr const char *SoapEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
 // A description may import a few documents; more is not a service description of ours.
 constexpr int MaxImports = 16;
+// Nor is a document larger than this.
+constexpr qint64 MaxDescriptionBytes = 4 * 1024 * 1024;
 
 bool isWeb(const QUrl &url)
 {
@@ -83,13 +85,38 @@ QUrl SoapClient::descriptionUrl(const QString &wsdl)
     return QUrl(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text);
 }
 
-SoapClient::Http SoapClient::request(const QUrl &url, const QByteArray *post, const QString &soapAction)
+namespace {
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    const int defaultPort = a.scheme() == QLatin1String("https") ? 443 : 80;
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && a.port(defaultPort) == b.port(defaultPort);
+}
+
+} // namespace
+
+void SoapClient::setCallLimit(int ms)
+{
+    m_callLimitMs = ms;
+    m_deadline = ms > 0 ? QDeadlineTimer(ms) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+SoapClient::Http SoapClient::request(const QUrl &url, const QByteArray *post, const QString &soapAction,
+                                     qint64 maxBytes)
 {
     Http result;
+    if (m_deadline.hasExpired()) {
+        result.error = callLimitMessage(url);
+        return result;
+    }
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest req(url);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The envelope carries the password: it goes to another address only
+    // where the user sent it, never where a reply points (checked below).
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, post ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                                                    : QNetworkRequest::NoLessSafeRedirectPolicy);
     // Plain HTTP/1.1: the time limits follow its connect, send and receive steps.
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 #if QT_CONFIG(ssl)
@@ -117,11 +144,26 @@ SoapClient::Http SoapClient::request(const QUrl &url, const QByteArray *post, co
     }
 
     QEventLoop loop;
+    // Why the request was ended early; the first reason stands.
+    QString failure;
+    auto fail = [&](const QString &why) {
+        if (!failure.isEmpty())
+            return;
+        failure = why;
+        // Not from within the reply's own signals: it is aborted once they return.
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                if (!reply->isFinished())
+                    reply->abort();
+            },
+            Qt::QueuedConnection);
+    };
+
     QTimer limit;
     limit.setSingleShot(true);
     enum Step { Connecting, Sending, Receiving } step = Connecting;
     const int limits[] = {m_settings.timeouts.connectMs, m_settings.timeouts.sendMs, m_settings.timeouts.receiveMs};
-    QString timedOut;
     auto arm = [&](Step s) {
         step = s;
         if (limits[s] > 0)
@@ -131,57 +173,91 @@ SoapClient::Http SoapClient::request(const QUrl &url, const QByteArray *post, co
     };
     QObject::connect(&limit, &QTimer::timeout, reply, [&] {
         static const char *names[] = {"connect", "send", "receive"};
-        timedOut = QStringLiteral("The %1 time limit of %2 ms ran out (%3).")
-                       .arg(QLatin1String(names[step]))
-                       .arg(limits[step])
-                       .arg(url.toDisplayString());
-        reply->abort();
+        fail(QStringLiteral("The %1 time limit of %2 ms ran out (%3).")
+                 .arg(QLatin1String(names[step]))
+                 .arg(limits[step])
+                 .arg(url.toDisplayString()));
     });
+    // The limits above are renewed by every piece that arrives; this one is not.
+    QTimer whole;
+    whole.setSingleShot(true);
+    QObject::connect(&whole, &QTimer::timeout, reply, [&] { fail(callLimitMessage(url)); });
+    if (!m_deadline.isForever())
+        whole.start(std::chrono::milliseconds(qMax<qint64>(0, m_deadline.remainingTime())));
+
     QObject::connect(reply, &QNetworkReply::socketStartedConnecting, reply, [&] { arm(Connecting); });
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&](qint64 sent, qint64) {
         if (step != Receiving && sent > 0)
             arm(Sending);
     });
     QObject::connect(reply, &QNetworkReply::requestSent, reply, [&] { arm(Receiving); });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] { arm(Receiving); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&] { arm(Receiving); });
 
+    auto tooLarge = [&] {
+        fail(QStringLiteral("The reply of %1 is larger than %2 bytes.").arg(url.toDisplayString()).arg(maxBytes));
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        arm(Receiving);
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            tooLarge();
+    });
+    // Read as it comes, so the bound holds whatever the reply declares.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (!failure.isEmpty())
+            return;
+        result.body += reply->readAll();
+        if (result.body.size() > maxBytes)
+            tooLarge();
+    });
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl &target) {
+        if (sameOrigin(target, url))
+            emit reply->redirectAllowed();
+        else
+            fail(QStringLiteral("The service sent the call on to %1, another address than %2; it was not followed.")
+                     .arg(target.toDisplayString(), url.toDisplayString()));
+    });
+
     QTimer poll;
-    bool cancelled = false;
     if (m_cancel) {
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, reply, [&] {
-            if (m_cancel->load()) {
-                cancelled = true;
-                reply->abort();
-            }
+            if (m_cancel->load())
+                fail(QStringLiteral("The request was cancelled."));
         });
         poll.start();
     }
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     arm(Connecting);
-    if (m_cancel && m_cancel->load()) {
-        cancelled = true;
-        reply->abort();
-    }
+    if (m_cancel && m_cancel->load())
+        fail(QStringLiteral("The request was cancelled."));
     if (!reply->isFinished())
         loop.exec();
     limit.stop();
+    whole.stop();
     poll.stop();
 
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->isOpen())
-        result.body = reply->readAll();
-    if (cancelled)
-        result.error = QStringLiteral("The request was cancelled.");
-    else if (!timedOut.isEmpty())
-        result.error = timedOut;
-    else if (reply->error() != QNetworkReply::NoError)
+    if (failure.isEmpty() && reply->isOpen()) {
+        result.body += reply->readAll();
+        if (result.body.size() > maxBytes)
+            failure = QStringLiteral("The reply of %1 is larger than %2 bytes.").arg(url.toDisplayString()).arg(maxBytes);
+    }
+    if (!failure.isEmpty()) {
+        result.error = failure;
+        result.body.clear();
+    } else if (reply->error() != QNetworkReply::NoError) {
         result.error = reply->errorString();
+    }
     reply->disconnect();
     // Our loop has ended: nothing of the reply runs any more.
     delete reply;
     return result;
+}
+
+QString SoapClient::callLimitMessage(const QUrl &url) const
+{
+    return QStringLiteral("The call's time limit of %1 ms ran out (%2).").arg(m_callLimitMs).arg(url.toDisplayString());
 }
 
 bool SoapClient::loadDescription(QString *error)
@@ -193,7 +269,7 @@ bool SoapClient::loadDescription(QString *error)
         *error = QStringLiteral("The service description address \"%1\" is not valid.").arg(m_settings.wsdl);
         return false;
     }
-    const Http wsdl = request(url, nullptr, {});
+    const Http wsdl = request(url, nullptr, {}, MaxDescriptionBytes);
     if (!wsdl.error.isEmpty()) {
         *error = wsdl.error;
         return false;
@@ -205,7 +281,7 @@ bool SoapClient::loadDescription(QString *error)
                               .arg(import.toDisplayString());
             return false;
         }
-        Http got = request(import, nullptr, {});
+        Http got = request(import, nullptr, {}, MaxDescriptionBytes);
         if (!got.error.isEmpty()) {
             *fetchError = got.error;
             return false;
@@ -280,13 +356,14 @@ SoapResult SoapClient::readReply(const QByteArray &body)
     return result;
 }
 
-SoapResult SoapClient::call(const QString &operation, const QStringList &args)
+SoapResult SoapClient::call(const QString &operation, const QStringList &args, qint64 maxReplyBytes)
 {
     SoapResult result;
     if (!loadDescription(&result.error))
         return result;
     const QByteArray body = envelope(*m_description, operation, args);
-    const Http http = request(m_description->endpoint, &body, m_description->operation(operation).soapAction);
+    const Http http =
+        request(m_description->endpoint, &body, m_description->operation(operation).soapAction, maxReplyBytes);
     result = readReply(http.body);
     // A fault comes with an HTTP error status; its own text says more.
     if (!http.error.isEmpty() && !result.fault) {

@@ -4,6 +4,7 @@
 #include "exchange/WsdlReader.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -64,9 +65,16 @@ public:
 
     // While *cancel is true the pending request is aborted and the call fails.
     void setCancelFlag(const std::atomic_bool *cancel) { m_cancel = cancel; }
+    // From now on every request of the client ends at the latest `ms` later
+    // (the description's included), however the service trickles its answer;
+    // 0 or less for none.
+    void setCallLimit(int ms);
 
-    // Calls `operation` with the parameters in order (integers as decimal text).
-    SoapResult call(const QString &operation, const QStringList &args);
+    // Calls `operation` with the parameters in order (integers as decimal
+    // text). A reply larger than `maxReplyBytes` fails the call as it arrives.
+    // A redirect to another origin fails it too: the envelope is never sent
+    // anywhere but to the description's address (or the same origin).
+    SoapResult call(const QString &operation, const QStringList &args, qint64 maxReplyBytes);
 
     // The description loaded by the last call, if any.
     const std::optional<WsdlDescription> &description() const { return m_description; }
@@ -85,13 +93,16 @@ private:
         QByteArray body;
         QString error; // empty when the exchange itself worked
     };
-    Http request(const QUrl &url, const QByteArray *post, const QString &soapAction);
+    Http request(const QUrl &url, const QByteArray *post, const QString &soapAction, qint64 maxBytes);
     bool loadDescription(QString *error);
+    QString callLimitMessage(const QUrl &url) const;
 
     SoapSettings m_settings;
     QString m_service;
     QString m_port;
     const std::atomic_bool *m_cancel = nullptr;
+    int m_callLimitMs = 0;
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::optional<WsdlDescription> m_description;
 };

@@ -149,13 +149,19 @@ bool Tjsonutils::parseMessage(QByteArrayView line)
     ack.clear();
     method.clear();
     dbase.clear();
+    error.clear();
     clearParams();
-    if (line.size() < 2)
+    if (line.size() < 2) {
+        error = QStringLiteral("the line is too short to be a message");
         return false;
-    const QByteArrayView body = line.sliced(1, line.size() - 2);
-    const JsonReader::Json object = JsonReader::Json::parse(body.begin(), body.end(), nullptr, false);
-    if (object.is_discarded() || !object.is_object())
+    }
+    JsonReader::Json object;
+    if (!JsonReader::parseStrict(line.sliced(1, line.size() - 2), object, &error))
         return false;
+    if (!object.is_object()) {
+        error = QStringLiteral("the message is not a JSON object");
+        return false;
+    }
 
     desthost = memberText(object, "desthost");
     cmd = memberText(object, "cmd");
@@ -167,12 +173,16 @@ bool Tjsonutils::parseMessage(QByteArrayView line)
     const QString version = memberText(object, "version");
     // The fields are filled even when not valid: an exporting link acts on them.
     bool valid = messageChecksum(version, messageid, method, desthost) == checksum;
+    if (!valid)
+        error = QStringLiteral("the message's checksum does not match");
 
     const auto params = object.find("params");
     if (params == object.end())
         return valid;
-    if (!params->is_array())
+    if (!params->is_array()) {
+        error = QStringLiteral("params is not an array");
         return false;
+    }
     // A key that occurs anywhere in the array must be in every element.
     const std::string arrayText = params->dump();
     QList<const char *> keys;
@@ -184,6 +194,8 @@ bool Tjsonutils::parseMessage(QByteArrayView line)
         for (const char *key : keys) {
             const auto value = element.find(key); // end() for a non-object too
             if (value == element.end()) {
+                if (valid)
+                    error = QStringLiteral("an element of params lacks \"%1\"").arg(QLatin1String(key));
                 valid = false;
                 continue;
             }

@@ -5,7 +5,6 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <QByteArrayView>
 #include <QStringView>
 #include <QTime>
 
@@ -59,8 +58,9 @@ public:
 
     // --- reading ---------------------------------------------------------------
     // Reads a received line (framing "#" included, CR LF not). False when the
-    // JSON, the checksum or the params are not valid. Fills the fields below
-    // and the parameter list.
+    // JSON, the checksum or the params are not valid (`error` says which); a
+    // line nesting deeper than JsonReader::MaxDepth is not read at all. Fills
+    // the fields below and the parameter list.
     bool parseMessage(QByteArrayView line);
 
     QString desthost;
@@ -69,6 +69,7 @@ public:
     QString ack;
     QString method;
     QString dbase;
+    QString error; // why the last line read was not valid; empty when it was
 
     // --- checksums ---------------------------------------------------------------
     // SHA-1 of the text's UTF-8 bytes as 40 upper-case hexadecimal digits.

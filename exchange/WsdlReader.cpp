@@ -21,15 +21,19 @@ void collectLocals(const XmlNode &node, const QString &schemaNs, bool qualifiedB
     for (const auto &c : node.children) {
         if (c->name == QLatin1String("element")) {
             const QString ref = c->attribute(QLatin1String("ref"));
+            // An element without a name is no parameter that can be written.
             if (!ref.isEmpty()) {
                 // A reference names a global element, always qualified.
                 const XmlNode::QName q = c->resolve(ref);
-                out << WsdlName{q.ns, q.name};
+                if (!q.name.isEmpty())
+                    out << WsdlName{q.ns, q.name};
                 continue;
             }
             const QString form = c->attribute(QLatin1String("form"));
             const bool qualified = form.isEmpty() ? qualifiedByDefault : form == QLatin1String("qualified");
-            out << WsdlName{qualified ? schemaNs : QString(), c->attribute(QLatin1String("name"))};
+            const QString name = c->attribute(QLatin1String("name"));
+            if (!name.isEmpty())
+                out << WsdlName{qualified ? schemaNs : QString(), name};
         } else if (c->name == QLatin1String("sequence") || c->name == QLatin1String("all")
                    || c->name == QLatin1String("choice") || c->name == QLatin1String("complexContent")
                    || c->name == QLatin1String("extension") || c->name == QLatin1String("restriction")) {
@@ -211,6 +215,8 @@ private:
             if (element.isEmpty())
                 continue;
             const XmlNode::QName q = part->resolve(element);
+            if (q.name.isEmpty())
+                continue;
             m_out.requestElements.insert(op->attribute(QLatin1String("name")), WsdlName{q.ns, q.name});
         }
         return true;

@@ -3,6 +3,20 @@
 
 #include <QXmlStreamReader>
 
+XmlNode::~XmlNode()
+{
+    // Each node taken off the stack hands its children over before it goes,
+    // so no destructor below this one has children left to free.
+    std::vector<std::unique_ptr<XmlNode>> pending = std::move(children);
+    while (!pending.empty()) {
+        std::unique_ptr<XmlNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto &c : node->children)
+            pending.push_back(std::move(c));
+        node->children.clear();
+    }
+}
+
 QString XmlNode::attribute(QLatin1String local) const
 {
     for (const QXmlStreamAttribute &a : attributes) {
@@ -47,6 +61,10 @@ std::unique_ptr<XmlNode> parseXml(const QByteArray &xml, QString *error)
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (open.size() >= size_t(MaxXmlDepth)) {
+                reader.raiseError(QStringLiteral("the text nests deeper than %1 elements").arg(MaxXmlDepth));
+                break;
+            }
             auto node = std::make_unique<XmlNode>();
             node->ns = reader.namespaceUri().toString();
             node->name = reader.name().toString();

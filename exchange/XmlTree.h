@@ -13,6 +13,12 @@
 // scope, so QName attribute values ("tns:getMaxCounter") can be resolved.
 struct XmlNode
 {
+    XmlNode() = default;
+    // Frees the subtree without recursing once per level.
+    ~XmlNode();
+    XmlNode(const XmlNode &) = delete;
+    XmlNode &operator=(const XmlNode &) = delete;
+
     QString ns;
     QString name;
     QXmlStreamAttributes attributes;
@@ -37,5 +43,9 @@ struct XmlNode
     QName resolve(const QString &qname) const;
 };
 
-// The document element, or nullptr with *error set when the text is not well-formed XML.
+// No description or reply of ours nests deeper than a dozen elements.
+inline constexpr int MaxXmlDepth = 64;
+
+// The document element, or nullptr with *error set when the text is not
+// well-formed XML or nests deeper than MaxXmlDepth elements.
 std::unique_ptr<XmlNode> parseXml(const QByteArray &xml, QString *error);

@@ -26,7 +26,6 @@ struct Process
     Process()
     {
         qputenv("QUORVEL_HOME", dir.path().toUtf8());
-        Texts::SetLanguage(Texts::English);
         if (!Database::openOrCreate(db, dir.filePath(QStringLiteral("quorvel.db"))))
             qFatal("cannot create the database: %s", qPrintable(db.LastError));
         db.ExecSql(QStringLiteral("PRAGMA synchronous=OFF"));

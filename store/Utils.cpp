@@ -62,3 +62,23 @@ QString QuotedForMessage(const QString &value)
         return QLatin1Char('\'') + value + QLatin1Char('\'');
     return QLatin1Char('\'') + value.left(Keep) + QStringLiteral("…'");
 }
+
+QString VisibleText(QStringView text, bool keepLineBreaks)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        const bool kept = keepLineBreaks && (u == u'\r' || u == u'\n' || u == u'\t');
+        if (control && !kept) {
+            static const char hex[] = "0123456789ABCDEF";
+            out += QLatin1String("\\x");
+            out += QLatin1Char(hex[u >> 4]);
+            out += QLatin1Char(hex[u & 15]);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

@@ -37,3 +37,8 @@ bool IsOnline();
 // A value quoted for a message: in single quotes, cut at about 200 characters,
 // so a message never repeats a whole document.
 QString QuotedForMessage(const QString &value);
+
+// The text with its control characters (C0, DEL, C1) written as \xHH, so that
+// a terminal or a table shows them instead of acting on them. Line breaks and
+// tabs are kept when `keepLineBreaks`.
+QString VisibleText(QStringView text, bool keepLineBreaks = false);

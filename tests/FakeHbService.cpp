@@ -225,7 +225,8 @@ HttpResponder::Response FakeHbService::answer(const HttpResponder::Request &requ
         response.body = fault(why);
         return response;
     };
-    if (request.method != "POST" || request.target != Path)
+    // The endpoint, or a place under it that a redirect names.
+    if (request.method != "POST" || !request.target.startsWith(Path))
         return refuse(QStringLiteral("no such endpoint"));
     if (!request.headers.value("content-type").startsWith("text/xml") || !request.headers.contains("soapaction"))
         return refuse(QStringLiteral("not a SOAP 1.1 request"));
@@ -288,11 +289,13 @@ HttpResponder::Response FakeHbService::answer(const HttpResponder::Request &requ
     if (faults.contains(operation)) {
         response.status = 500;
         response.body = fault(faults.value(operation));
-        return response;
+    } else {
+        const QString value = operation == QLatin1String("getMaxCounter") ? QString::number(counter)
+                              : operation == QLatin1String("fetchFullDb") ? fetchReply
+                                                                          : postReply;
+        response.body = envelope(operation, value);
     }
-    const QString value = operation == QLatin1String("getMaxCounter") ? QString::number(counter)
-                          : operation == QLatin1String("fetchFullDb") ? fetchReply
-                                                                      : postReply;
-    response.body = envelope(operation, value);
+    if (shape)
+        shape(request, operation, response);
     return response;
 }

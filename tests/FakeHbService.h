@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The web service, played on 127.0.0.1 as Java web services describe and
 // answer it: a WSDL 1.1 description, document/literal SOAP 1.1 replies. It
@@ -45,6 +46,8 @@ public:
     QString postReply = QStringLiteral("{\"Result\":\"OK\",\"Message\":\"Upload done\",\"Counter\":\"7\"}");
     QHash<QString, int> delayMs;             // per operation
     QHash<QString, QString> faults;          // per operation: answer this fault string
+    // Last changes to the answer of a valid call (status, headers, pace, ...).
+    std::function<void(const HttpResponder::Request &, const QString &operation, HttpResponder::Response &)> shape;
 
     QStringList callsOf(const QString &operation) const;
     int count(const QString &operation) const;

@@ -5,6 +5,7 @@
 #include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 HttpResponder::HttpResponder(Handler handler, const QSslConfiguration &tls, QObject *parent)
     : QObject(parent), m_tls(!tls.localCertificate().isNull()), m_handler(std::move(handler))
@@ -20,6 +21,12 @@ HttpResponder::HttpResponder(Handler handler, const QSslConfiguration &tls, QObj
         qFatal("HttpResponder: cannot listen on 127.0.0.1");
     // Over TLS a connection is pending once its handshake is done.
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &HttpResponder::accept);
+}
+
+HttpResponder::~HttpResponder()
+{
+    for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>())
+        socket->disconnect(this);
 }
 
 QString HttpResponder::url(const QString &target) const
@@ -64,13 +71,36 @@ void HttpResponder::read(QTcpSocket *socket)
 
     const Response response = m_handler(request);
     static const QHash<int, QByteArray> reasons = {
-        {200, "OK"}, {404, "Not Found"}, {500, "Internal Server Error"}, {503, "Service Unavailable"}};
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasons.value(response.status, "Status")
-                     + "\r\nContent-Type: " + response.contentType + "\r\nContent-Length: "
-                     + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n" + response.body;
-    auto send = [socket, out] {
-        socket->write(out);
-        socket->disconnectFromHost();
+        {200, "OK"}, {307, "Temporary Redirect"}, {404, "Not Found"}, {500, "Internal Server Error"},
+        {503, "Service Unavailable"}};
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
+                      + reasons.value(response.status, "Status") + "\r\nContent-Type: " + response.contentType;
+    if (response.declaredLength != -2)
+        head += "\r\nContent-Length: "
+                + QByteArray::number(response.declaredLength >= 0 ? response.declaredLength : response.body.size());
+    for (const auto &[name, value] : response.headers)
+        head += "\r\n" + name + ": " + value;
+    head += "\r\nConnection: close\r\n\r\n";
+    const QByteArray body = response.body;
+    const int trickleMs = response.trickleMs;
+    auto send = [socket, head, body, trickleMs] {
+        if (trickleMs <= 0) {
+            socket->write(head + body);
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(head);
+        auto *drip = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, body, sent] {
+            if (*sent >= body.size()) {
+                drip->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        drip->start(trickleMs);
     };
     if (response.delayMs > 0)
         QTimer::singleShot(response.delayMs, socket, send);

@@ -33,10 +33,18 @@ public:
         QByteArray contentType = "text/xml; charset=utf-8";
         QByteArray body;
         int delayMs = 0;
+        QList<QPair<QByteArray, QByteArray>> headers; // more header lines
+        // The Content-Length sent: -1 the body's own, -2 none (the body ends
+        // with the connection), else this number whatever the body is.
+        qint64 declaredLength = -1;
+        // When above 0 the body goes out one byte at a time, one every trickleMs.
+        int trickleMs = 0;
     };
     using Handler = std::function<Response(const Request &)>;
 
     explicit HttpResponder(Handler handler, const QSslConfiguration &tls = {}, QObject *parent = nullptr);
+    // Connections still open (a reply still trickling) go without calling back.
+    ~HttpResponder() override;
 
     quint16 port() const { return m_server->serverPort(); }
     // "http://127.0.0.1:PORT" + target ("https" with TLS).

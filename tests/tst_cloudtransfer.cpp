@@ -12,9 +12,13 @@
 #include "base/texts/Texts.h"
 #include "exchange/CloudTransfer.h"
 #include "exchange/FullDbDocument.h"
+#include "exchange/SecretMask.h"
+#include "exchange/XmlTree.h"
 #include "store/Utils.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpServer>
 #include <QTest>
 
@@ -98,6 +102,37 @@ struct Run
     }
 };
 
+// Elements nested `depth` deep, as a reply body or as a description.
+QByteArray deepXml(const QByteArray &outer, int depth)
+{
+    return "<" + outer + ">" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) + "</" + outer
+           + ">";
+}
+
+// A password with something to escape in every notation.
+const QString Tricky = QStringLiteral("Pw\"<5&\u00e9\\/x+%");
+
+// The forms a service may quote the password in.
+QString jsonEscaped(const QString &text)
+{
+    const QByteArray quoted = QJsonDocument(QJsonObject{{QStringLiteral("k"), text}}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(quoted.mid(6, quoted.size() - 8)).replace(QLatin1Char('/'), QLatin1String("\\/"));
+}
+
+QString unicodeEscaped(const QString &text)
+{
+    QString out;
+    for (const QChar c : text)
+        out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+    return out;
+}
+
+QString xmlEscaped(const QString &text)
+{
+    QString out = text.toHtmlEscaped();
+    return out.replace(QStringLiteral("é"), QStringLiteral("&#233;"));
+}
+
 quint16 closedPort()
 {
     QTcpServer probe;
@@ -120,6 +155,17 @@ private slots:
     void download_failure_leavesDatabaseAndCounterAsBefore();
     void noNetwork_asksNothing_butAServiceOnThisMachineNeedsNone();
     void password_appearsInNoLogLineAndNoMessage();
+    void secretMask_masksEveryFormAndNothingElse_data();
+    void secretMask_masksEveryFormAndNothingElse();
+    void password_isMaskedInEveryFormAServiceQuotesIt_data();
+    void password_isMaskedInEveryFormAServiceQuotesIt();
+    void serviceText_isCutShort_andItsControlsShownEscaped();
+    void trickledAnswer_endsAtTheWorkersTimeLimit_data();
+    void trickledAnswer_endsAtTheWorkersTimeLimit();
+    void replyWithoutText_saysWhatWasMissing_data();
+    void replyWithoutText_saysWhatWasMissing();
+    void deeplyNestedReplyOrDescription_failsTheTransfer_data();
+    void deeplyNestedReplyOrDescription_failsTheTransfer();
 };
 
 void TstCloudTransfer::upload_counterRules_data()
@@ -316,6 +362,179 @@ void TstCloudTransfer::password_appearsInNoLogLineAndNoMessage()
     QFile ini(run.home.file(QStringLiteral("quorvel.ini")));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(!ini.readAll().contains(Password.toUtf8()));
+}
+
+void TstCloudTransfer::secretMask_masksEveryFormAndNothingElse_data()
+{
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+    const QString wide = QStringLiteral("k😀y");
+    QTest::newRow("literal, twice") << Tricky << QStringLiteral("a %1 b %1").arg(Tricky) << "a ***** b *****";
+    QTest::newRow("JSON, upper-case hex") << QStringLiteral("é") << QStringLiteral("[\\u00E9]") << "[*****]";
+    QTest::newRow("JSON surrogate pair") << wide << QStringLiteral("k\\ud83d\\ude00y.") << "*****.";
+    QTest::newRow("decimal and hex references") << wide << QStringLiteral("&#107;&#x1F600;&#x79;") << "*****";
+    QTest::newRow("percent, UTF-8") << wide << QStringLiteral("x=k%F0%9F%98%80y&") << "x=*****&";
+    QTest::newRow("reference inside JSON") << QStringLiteral("a\"b") << QStringLiteral("a\\&quot;b") << "*****";
+    QTest::newRow("mixed forms in one") << Tricky << QStringLiteral("Pw\\\"&lt;5&amp;\\u00e9\\\\\\/x+%25") << "*****";
+    QTest::newRow("a near miss stays") << QStringLiteral("secret") << QStringLiteral("secreT s3cret \\u0073ecre")
+                                       << "secreT s3cret \\u0073ecre";
+    QTest::newRow("escapes of other text stay") << QStringLiteral("pw") << QStringLiteral("\\n &amp; %41 pw")
+                                                << "\\n &amp; %41 *****";
+    QTest::newRow("no secret") << QString() << QStringLiteral("a&amp;b") << "a&amp;b";
+}
+
+void TstCloudTransfer::secretMask_masksEveryFormAndNothingElse()
+{
+    QFETCH(QString, secret);
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QCOMPARE(SecretMask::masked(text, secret), masked);
+}
+
+void TstCloudTransfer::password_isMaskedInEveryFormAServiceQuotesIt_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("literal") << Tricky;
+    QTest::newRow("JSON-escaped") << jsonEscaped(Tricky);
+    QTest::newRow("JSON, every character as \\u") << unicodeEscaped(Tricky);
+    QTest::newRow("XML-escaped") << xmlEscaped(Tricky);
+    QTest::newRow("JSON-escaped inside XML") << xmlEscaped(jsonEscaped(Tricky));
+    QTest::newRow("JSON-escaped twice") << jsonEscaped(jsonEscaped(Tricky));
+    QTest::newRow("percent-encoded") << QString::fromLatin1(QUrl::toPercentEncoding(Tricky));
+}
+
+void TstCloudTransfer::password_isMaskedInEveryFormAServiceQuotesIt()
+{
+    QFETCH(QString, form);
+    FakeHbService hb;
+    Run run(hb.wsdlUrl());
+    run.setLocalCounter(1);
+    const CloudSignIn signIn{QStringLiteral("anna"), Tricky, QStringLiteral("quorvel")};
+    const QString echo = QStringLiteral("user anna with password %1 refused").arg(form);
+    // The upload's reply carries it in a JSON string: escaped once more there.
+    hb.postReply = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("Result"), QString()}, {QStringLiteral("Message"), echo},
+                                  {QStringLiteral("Counter"), QStringLiteral("1")}})
+            .toJson(QJsonDocument::Compact));
+    hb.faults.insert(QStringLiteral("fetchFullDb"), echo);
+
+    const CloudOutcome up = run.go(true, signIn);
+    QCOMPARE(up.status, CloudOutcome::Uploaded);
+    const CloudOutcome down = run.go(false, signIn);
+    QCOMPARE(down.status, CloudOutcome::DownloadFailed);
+    hb.faults.insert(QStringLiteral("getMaxCounter"), echo);
+    QCOMPARE(run.go(true, signIn).status, CloudOutcome::CounterFailed);
+
+    const QStringList forms{Tricky, form, jsonEscaped(form)};
+    QStringList shown = run.logLines();
+    for (const CloudOutcome &o : {up, down})
+        shown << o.report << o.error << o.message;
+    QVERIFY(std::any_of(shown.cbegin(), shown.cend(),
+                        [](const QString &l) { return l.contains(QLatin1String("password ***** refused")); }));
+    for (const QString &text : shown)
+        for (const QString &f : forms)
+            QVERIFY2(!text.contains(f), qPrintable(text));
+}
+
+void TstCloudTransfer::serviceText_isCutShort_andItsControlsShownEscaped()
+{
+    FakeHbService hb;
+    Run run(hb.wsdlUrl());
+    // A fault of megabytes; a message with terminal escapes, as JSON writes them.
+    hb.faults.insert(QStringLiteral("fetchFullDb"), QStringLiteral("gone ") + QString(3 * 1024 * 1024, QLatin1Char('x')));
+    hb.postReply = QStringLiteral("{\"Result\":\"\",\"Message\":\"\\u001b]0;owned\\u0007done\",\"Counter\":\"2\"}");
+
+    const CloudOutcome down = run.go(false);
+    QCOMPARE(down.status, CloudOutcome::DownloadFailed);
+    QVERIFY2(down.error.startsWith(QLatin1String("gone xxx")), qPrintable(down.error.left(200)));
+    QVERIFY(down.error.size() <= SecretMask::MaxShown + 1);
+    const CloudOutcome up = run.go(true);
+    QCOMPARE(up.status, CloudOutcome::Uploaded);
+    QCOMPARE(up.message, QStringLiteral("\\x1B]0;owned\\x07done"));
+    for (const QString &line : run.logLines()) {
+        QVERIFY(line.size() < 3 * SecretMask::MaxShown);
+        QVERIFY(!line.contains(QChar(0x1b)) && !line.contains(QChar(7)));
+    }
+}
+
+void TstCloudTransfer::trickledAnswer_endsAtTheWorkersTimeLimit_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<CloudOutcome::Status>("status");
+    QTest::newRow("counter check") << "getMaxCounter" << CloudOutcome::CounterFailed;
+    QTest::newRow("upload") << "postFullDb" << CloudOutcome::UploadFailed;
+    QTest::newRow("download") << "fetchFullDb" << CloudOutcome::DownloadFailed;
+}
+
+void TstCloudTransfer::trickledAnswer_endsAtTheWorkersTimeLimit()
+{
+    QFETCH(QString, operation);
+    QFETCH(CloudOutcome::Status, status);
+    // A byte every 80 ms renews the receive limit each time: the answer would take half a minute.
+    FakeHbService hb;
+    hb.fetchReply = QStringLiteral("{\"Message\":\"x\"}");
+    hb.shape = [&](const HttpResponder::Request &, const QString &op, HttpResponder::Response &response) {
+        if (op == operation)
+            response.trickleMs = 80;
+    };
+    Run run(hb.wsdlUrl());
+    run.context.settings().writeInt(QStringLiteral("SETTINGS"), QStringLiteral("receiveTimeoutMS"), 500);
+    run.transfer.setTimeLimits(CloudTimeLimits{300, 300, 300});
+    const CloudOutcome outcome = run.go(operation != QLatin1String("fetchFullDb"));
+    QCOMPARE(outcome.status, status);
+    QVERIFY2(outcome.error.contains(QLatin1String("time limit")), qPrintable(outcome.error));
+    QCOMPARE(run.storedCounter(), -99);
+}
+
+void TstCloudTransfer::replyWithoutText_saysWhatWasMissing_data()
+{
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<CloudOutcome::Status>("status");
+    QTest::newRow("upload") << true << CloudOutcome::UploadFailed;
+    QTest::newRow("download") << false << CloudOutcome::DownloadFailed;
+}
+
+void TstCloudTransfer::replyWithoutText_saysWhatWasMissing()
+{
+    QFETCH(bool, upload);
+    QFETCH(CloudOutcome::Status, status);
+    FakeHbService hb;
+    hb.postReply.clear();
+    hb.fetchReply.clear();
+    Run run(hb.wsdlUrl());
+    const CloudOutcome outcome = run.go(upload);
+    QCOMPARE(outcome.status, status);
+    QVERIFY2(outcome.error.contains(QLatin1String("carries no text")), qPrintable(outcome.error));
+    QVERIFY(run.hasLogLineEndingWith(outcome.error));
+}
+
+void TstCloudTransfer::deeplyNestedReplyOrDescription_failsTheTransfer_data()
+{
+    QTest::addColumn<bool>("description");
+    QTest::addColumn<CloudOutcome::Status>("status");
+    QTest::newRow("download reply") << false << CloudOutcome::DownloadFailed;
+    QTest::newRow("description, before an upload") << true << CloudOutcome::CounterFailed;
+}
+
+void TstCloudTransfer::deeplyNestedReplyOrDescription_failsTheTransfer()
+{
+    QFETCH(bool, description);
+    QFETCH(CloudOutcome::Status, status);
+    // A few hundred KB of elements, one inside the other.
+    FakeHbService hb;
+    hb.shape = [](const HttpResponder::Request &, const QString &, HttpResponder::Response &response) {
+        response.body = deepXml("S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"", 50000);
+    };
+    HttpResponder deepDescription([](const HttpResponder::Request &) {
+        HttpResponder::Response r;
+        r.body = deepXml("definitions", 50000);
+        return r;
+    });
+    Run run(description ? deepDescription.url(QStringLiteral("/x?wsdl")) : hb.wsdlUrl());
+    const CloudOutcome outcome = run.go(description);
+    QCOMPARE(outcome.status, status);
+    QVERIFY2(outcome.error.contains(QStringLiteral("nests deeper than %1").arg(MaxXmlDepth)), qPrintable(outcome.error));
 }
 
 QTEST_GUILESS_MAIN(TstCloudTransfer)

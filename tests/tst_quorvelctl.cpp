@@ -216,6 +216,21 @@ private slots:
         QCOMPARE(ctl({"--home", dir, "import-songs", home.filePath(QStringLiteral("none.csv"))}).exitCode, 1);
     }
 
+    // What a file holds reaches the terminal as text, never as its commands.
+    void songFiles_controlCharactersAreShownEscaped()
+    {
+        QTemporaryDir home;
+        const QString csv = home.filePath(QStringLiteral("in.csv"));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("code,title,artist,duration\r\n5,Clear\x1b[2J,Abba\x07,03:10\r\n6,Bad,Abba,3:1x\x1b]0;t\x07\r\n");
+        f.close();
+        const Run r = ctl({"--home", home.path(), "import-songs", csv, "--dry-run"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains("Clear\\x1B[2J") && r.out.contains("Abba\\x07"), r.out.constData());
+        QVERIFY(!r.out.contains('\x1b') && !r.out.contains('\x07'));
+    }
+
     void restore_importsAGoodFileAndRefusesATamperedOne()
     {
         TestHome home;

@@ -6,6 +6,7 @@
 
 #include "base/texts/Texts.h"
 #include "exchange/FullDbDocument.h"
+#include "exchange/JsonReader.h"
 #include "exchange/ServerLink.h"
 #include "exchange/Tjsonutils.h"
 #include "store/TDBMaint.h"
@@ -36,6 +37,12 @@ QByteArray rawLine(const QByteArray &params, const QString &key = Key, const QBy
     if (!params.isNull())
         line += ",\"params\":" + params;
     return line + "}#";
+}
+
+// Arrays nested `depth` deep.
+QByteArray nested(int depth)
+{
+    return QByteArray(depth, '[') + QByteArray(depth, ']');
 }
 
 // Runs a transfer to its end (or the deadline).
@@ -96,6 +103,8 @@ private slots:
     void parseMessage_validity_data();
     void parseMessage_validity();
     void parseMessage_readsBackWhatBuildMessageWrote();
+    void parseMessage_deepNesting_isRefusedWithTheDocumentReadersMessage_data();
+    void parseMessage_deepNesting_isRefusedWithTheDocumentReadersMessage();
 
     // --- export ----------------------------------------------------------------
     void export_goesOutInPartsOf7000Characters_data();
@@ -221,6 +230,30 @@ void TstServerLink::parseMessage_readsBackWhatBuildMessageWrote()
     QCOMPARE(reader.getParam(QStringLiteral("pcounter")), QStringLiteral("2"));
     // A reader with another key refuses it.
     QVERIFY(!Tjsonutils(QStringLiteral("1.4"), QStringLiteral("OTHER1")).parseMessage(line.toUtf8()));
+}
+
+void TstServerLink::parseMessage_deepNesting_isRefusedWithTheDocumentReadersMessage_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("tooDeep");
+    // One line of under 64 KB, as the receive buffer lets through.
+    QTest::newRow("params 30000 deep") << rawLine(nested(30000)) << true;
+    QByteArray member = rawLine(QByteArray());
+    member.insert(member.size() - 2, ",\"x\":" + nested(30000));
+    QTest::newRow("another member 30000 deep") << member << true;
+    QTest::newRow("params within the bound") << rawLine(nested(JsonReader::MaxDepth - 2)) << false;
+}
+
+void TstServerLink::parseMessage_deepNesting_isRefusedWithTheDocumentReadersMessage()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, tooDeep);
+    QVERIFY(line.size() < ServerLink::ReceiveLimit);
+    Tjsonutils u;
+    QCOMPARE(u.parseMessage(line), !tooDeep);
+    QCOMPARE(u.error, tooDeep ? JsonReader::tooDeepMessage() : QString());
+    // Nothing of a refused line is taken.
+    QCOMPARE(u.cmd, tooDeep ? QString() : QStringLiteral("CMPCGET"));
 }
 
 void TstServerLink::export_goesOutInPartsOf7000Characters_data()
@@ -437,6 +470,12 @@ enum Misbehaviour {
     OverlongLine,
     BrokenDocument,
     EmptyDocument,
+    DeepParams,
+    AlwaysPartZero,
+    EverNewParts,
+    PartZeroAgain,
+    EverNewShortParts,
+    SizeChanges,
 };
 }
 
@@ -469,6 +508,21 @@ void TstServerLink::failure_endsTheTransferAndChangesNothing_data()
         << false << int(BrokenDocument) << int(ServerResult::ImportFailed) << "impFailed";
     QTest::newRow("import: an empty document")
         << false << int(EmptyDocument) << int(ServerResult::ImportFailed) << "impFailed";
+    QTest::newRow("import: params nested 30000 deep")
+        << false << int(DeepParams) << int(ServerResult::InvalidMessage) << "msgFailed";
+    // A deep line is not read at all; the export then waits in vain.
+    QTest::newRow("export: params nested 30000 deep")
+        << true << int(DeepParams) << int(ServerResult::ConnectFailed) << "connectFailed";
+    QTest::newRow("export: the server asks for part 0 forever")
+        << true << int(AlwaysPartZero) << int(ServerResult::InvalidMessage) << "expFailed";
+    QTest::newRow("export: the server asks for ever-new parts")
+        << true << int(EverNewParts) << int(ServerResult::InvalidMessage) << "expFailed";
+    QTest::newRow("import: part 0 whole, again and again")
+        << false << int(PartZeroAgain) << int(ServerResult::InvalidMessage) << "msgFailed";
+    QTest::newRow("import: short parts under ever-new numbers")
+        << false << int(EverNewShortParts) << int(ServerResult::InvalidMessage) << "msgFailed";
+    QTest::newRow("import: the declared size changes")
+        << false << int(SizeChanges) << int(ServerResult::InvalidMessage) << "msgFailed";
 }
 
 void TstServerLink::failure_endsTheTransferAndChangesNothing()
@@ -540,6 +594,33 @@ void TstServerLink::failure_endsTheTransferAndChangesNothing()
                                      {QStringLiteral("pmessagesize"), QStringLiteral("0")},
                                      {QStringLiteral("pdatapartsize"), QStringLiteral("0")}}));
             break;
+        case DeepParams:
+            p.send(rawLine(nested(30000), Key, upload ? "CMPCPOST" : "CMPCGET"));
+            break;
+        case AlwaysPartZero:
+            p.send(ServerPeer::line(QStringLiteral("CMPCPOST"), {{QStringLiteral("pcounter"), QStringLiteral("0")}}));
+            break;
+        case EverNewParts:
+            p.send(ServerPeer::line(QStringLiteral("CMPCPOST"),
+                                    {{QStringLiteral("pcounter"), QString::number(1000 + asked)}}));
+            break;
+        case PartZeroAgain:
+            p.send(ServerPeer::line(QStringLiteral("CMPCGET"), part0, piece0));
+            break;
+        case EverNewShortParts:
+            p.send(ServerPeer::line(QStringLiteral("CMPCGET"),
+                                    {{QStringLiteral("pcounter"), QString::number(asked)},
+                                     {QStringLiteral("pmessagesize"), size},
+                                     {QStringLiteral("pdatapartsize"), QStringLiteral("7000")}},
+                                    piece0.chopped(1)));
+            break;
+        case SizeChanges:
+            p.send(ServerPeer::line(QStringLiteral("CMPCGET"),
+                                    {{QStringLiteral("pcounter"), QString::number(asked - 1)},
+                                     {QStringLiteral("pmessagesize"), QString::number(size.toLongLong() + asked)},
+                                     {QStringLiteral("pdatapartsize"), QStringLiteral("7000")}},
+                                    ServerPeer::part(document, asked - 1)));
+            break;
         default:
             break;
         }
@@ -569,6 +650,12 @@ void TstServerLink::failure_endsTheTransferAndChangesNothing()
         QTRY_VERIFY(peer.connectionClosedByProgram());
     if (misbehaviour == EndlessShortParts)
         QCOMPARE(asked, 1 + ServerLink::MaxReRequests);
+    if (misbehaviour == DeepParams && !upload)
+        QCOMPARE(result->detail, JsonReader::tooDeepMessage());
+    if (misbehaviour == AlwaysPartZero)
+        QCOMPARE(asked, 2 + ServerLink::MaxReRequests); // part 0 as the connection stands, then re-asked
+    if (misbehaviour == SizeChanges)
+        QCOMPARE(asked, 2);
     if (status == ServerResult::ImportFailed && misbehaviour == BrokenDocument)
         QVERIFY2(result->detail.startsWith(QStringLiteral("Import was failed! (")), qPrintable(result->detail));
     QCOMPARE(ExchangeFixture::snapshot(*db), before);

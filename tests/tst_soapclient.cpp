@@ -8,6 +8,8 @@
 #include "base/Settings.h"
 #include "exchange/CloudWorkers.h"
 #include "exchange/HbWebService.h"
+#include "exchange/WsdlReader.h"
+#include "exchange/XmlTree.h"
 
 #include <QFile>
 #include <QSslCertificate>
@@ -26,6 +28,19 @@ SoapSettings soapFor(const QString &wsdl, int receiveMs = 5000)
     s.wsdl = wsdl;
     s.timeouts = SoapTimeouts{5000, 5000, receiveMs};
     return s;
+}
+
+// `depth` elements, one inside the other, inside a SOAP body.
+QByteArray deepEnvelope(int depth)
+{
+    QByteArray inner;
+    inner.reserve(depth * 8);
+    for (int i = 0; i < depth; ++i)
+        inner += "<a>";
+    for (int i = 0; i < depth; ++i)
+        inner += "</a>";
+    return "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>" + inner
+           + "</S:Body></S:Envelope>";
 }
 
 // A loopback port nobody listens on.
@@ -50,6 +65,14 @@ private slots:
     void receiveLimit_cutsASlowReply_andAllowsAPromptOne();
     void tls_certificateVerified_trustedThroughTheCaFileOnly();
     void expectedChecksum_isTheLastEscapedChecksumMember();
+    void deepText_isRefusedBeforeItIsBuilt_data();
+    void deepText_isRefusedBeforeItIsBuilt();
+    void elementTree_ofAnyDepth_isFreed();
+    void redirect_isFollowedOnlyWithinTheServicesOrigin_data();
+    void redirect_isFollowedOnlyWithinTheServicesOrigin();
+    void callLimit_endsAReplyThatTrickles();
+    void replyLimit_refusesALargerReplyAsItArrives_data();
+    void replyLimit_refusesALargerReplyAsItArrives();
 };
 
 void TstSoapClient::calls_bothElementStyles_carryParametersInOrderAndExactly_data()
@@ -216,6 +239,145 @@ void TstSoapClient::expectedChecksum_isTheLastEscapedChecksumMember()
     const QString reply = FakeHbService::replyFor(document, QStringLiteral("ok"), 3);
     QCOMPARE(TwsDownloadThread::expectedChecksum(reply), QStringLiteral("0A1B2C"));
     QCOMPARE(TwsDownloadThread::expectedChecksum(QStringLiteral("{\"Result\":\"\",\"Message\":\"no\"}")), QString());
+}
+
+void TstSoapClient::deepText_isRefusedBeforeItIsBuilt_data()
+{
+    QTest::addColumn<bool>("description");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("reply, 50000 deep") << false << 50000 << true;
+    QTest::newRow("description, 50000 deep") << true << 50000 << true;
+    QTest::newRow("reply within the bound") << false << MaxXmlDepth - 4 << false;
+}
+
+void TstSoapClient::deepText_isRefusedBeforeItIsBuilt()
+{
+    QFETCH(bool, description);
+    QFETCH(int, depth);
+    QFETCH(bool, refused);
+    const QByteArray xml = deepEnvelope(depth);
+    QString error;
+    if (description) {
+        WsdlDescription out;
+        const auto fetch = [](const QUrl &, QByteArray &, QString *) { return false; };
+        QVERIFY(!WsdlReader::read(xml, QUrl(QStringLiteral("http://127.0.0.1/x?wsdl")), QStringLiteral("s"),
+                                  QStringLiteral("p"), fetch, 4, out, &error));
+    } else {
+        const SoapResult r = SoapClient::readReply(xml);
+        QCOMPARE(r.ok, !refused);
+        error = r.error;
+    }
+    QCOMPARE(error.contains(QStringLiteral("nests deeper than %1").arg(MaxXmlDepth)), refused);
+}
+
+void TstSoapClient::elementTree_ofAnyDepth_isFreed()
+{
+    // Far deeper than a stack holds frames: freed one node after the other.
+    auto root = std::make_unique<XmlNode>();
+    XmlNode *last = root.get();
+    for (int i = 0; i < 200000; ++i) {
+        last->children.push_back(std::make_unique<XmlNode>());
+        last = last->children.back().get();
+        last->name = QStringLiteral("a");
+    }
+    last->children.push_back(std::make_unique<XmlNode>());
+    QCOMPARE(root->firstChild()->name, QStringLiteral("a"));
+    root.reset();
+    QVERIFY(!root);
+}
+
+void TstSoapClient::redirect_isFollowedOnlyWithinTheServicesOrigin_data()
+{
+    QTest::addColumn<bool>("sameOrigin");
+    QTest::newRow("to another origin") << false;
+    QTest::newRow("within the service's origin") << true;
+}
+
+void TstSoapClient::redirect_isFollowedOnlyWithinTheServicesOrigin()
+{
+    QFETCH(bool, sameOrigin);
+    FakeHbService service;
+    HttpResponder elsewhere([](const HttpResponder::Request &) { return HttpResponder::Response{}; });
+    const QString target = sameOrigin ? service.wsdlUrl().replace(QLatin1String("?wsdl"), QLatin1String("/moved"))
+                                      : elsewhere.url(QStringLiteral("/collect"));
+    service.shape = [&](const HttpResponder::Request &request, const QString &, HttpResponder::Response &response) {
+        if (request.target.endsWith("/moved"))
+            return;
+        response.status = 307;
+        response.body.clear();
+        response.headers = {{"Location", target.toUtf8()}};
+    };
+    HbWebService ws(soapFor(service.wsdlUrl()));
+    const SoapResult posted = ws.postFullDb(QStringLiteral("anna"), QStringLiteral("s3cret"), 1, QStringLiteral("{}"),
+                                            QString(), QStringLiteral("q"), QStringLiteral("en"));
+    if (sameOrigin) {
+        QVERIFY2(posted.ok, qPrintable(posted.error));
+        QCOMPARE(service.callsOf(QStringLiteral("postFullDb")).value(1), QStringLiteral("s3cret"));
+        return;
+    }
+    QVERIFY(!posted.ok);
+    QVERIFY2(posted.error.contains(target), qPrintable(posted.error));
+    // The envelope, password and all, went nowhere else.
+    QVERIFY(elsewhere.requests().isEmpty());
+}
+
+void TstSoapClient::callLimit_endsAReplyThatTrickles()
+{
+    // Every byte renews the receive limit; the reply would take half a minute.
+    FakeHbService service;
+    service.counter = 5;
+    service.shape = [](const HttpResponder::Request &, const QString &, HttpResponder::Response &response) {
+        response.trickleMs = 80;
+    };
+    HbWebService ws(soapFor(service.wsdlUrl(), 2000));
+    ws.setCallLimit(1000);
+    QString error;
+    QCOMPARE(ws.getMaxCounter(QStringLiteral("q"), QStringLiteral("en"), &error), -1);
+    QVERIFY2(error.contains(QLatin1String("time limit of 1000 ms")), qPrintable(error));
+
+    // Within its limit a call is not cut short.
+    service.shape = nullptr;
+    HbWebService prompt(soapFor(service.wsdlUrl()));
+    prompt.setCallLimit(20000);
+    QCOMPARE(prompt.getMaxCounter(QStringLiteral("q"), QStringLiteral("en"), &error), 5);
+}
+
+void TstSoapClient::replyLimit_refusesALargerReplyAsItArrives_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<qint64>("declaredLength");
+    QTest::addColumn<qint64>("limit");
+    // A counter is a number: a long fault is not read whole, with its length declared or not.
+    QTest::newRow("counter, 100 KB declared") << "getMaxCounter" << qint64(-1) << HbWebService::MaxCounterReply;
+    QTest::newRow("counter, 100 KB undeclared") << "getMaxCounter" << qint64(-2) << HbWebService::MaxCounterReply;
+    // Refused on its header: the body would take minutes.
+    QTest::newRow("download, 600 MB declared") << "fetchFullDb" << qint64(600000000) << HbWebService::MaxFetchReply;
+}
+
+void TstSoapClient::replyLimit_refusesALargerReplyAsItArrives()
+{
+    QFETCH(QString, operation);
+    QFETCH(qint64, declaredLength);
+    QFETCH(qint64, limit);
+    FakeHbService service;
+    service.faults.insert(operation, QString(100 * 1024, QLatin1Char('x')));
+    service.shape = [&](const HttpResponder::Request &, const QString &, HttpResponder::Response &response) {
+        response.declaredLength = declaredLength;
+        if (declaredLength > 0)
+            response.trickleMs = 1000;
+    };
+    HbWebService ws(soapFor(service.wsdlUrl()));
+    QString error;
+    if (operation == QLatin1String("getMaxCounter")) {
+        QCOMPARE(ws.getMaxCounter(QStringLiteral("q"), QStringLiteral("en"), &error), -1);
+    } else {
+        const SoapResult r = ws.fetchFullDb(QStringLiteral("a"), QStringLiteral("b"), 0, QStringLiteral("q"),
+                                            QStringLiteral("en"));
+        QVERIFY(!r.ok);
+        error = r.error;
+    }
+    QVERIFY2(error.contains(QStringLiteral("larger than %1 bytes").arg(limit)), qPrintable(error.left(300)));
 }
 
 QTEST_GUILESS_MAIN(TstSoapClient)

@@ -2,6 +2,20 @@
 // The Songs page: add, edit, delete, delete-all, filter, search and the grid.
 #include "SongsFixture.h"
 
+namespace {
+// A CSV file in the window's data folder, the next answer of the file picker.
+bool pickCsv(Window &w, const QByteArray &contents)
+{
+    const QString csv = w.home.file(QStringLiteral("in.csv"));
+    QFile f(csv);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contents) != contents.size())
+        return false;
+    f.close();
+    Pickers::setNextPath(csv);
+    return true;
+}
+} // namespace
+
 class TstSongsPage : public QObject
 {
     Q_OBJECT
@@ -27,6 +41,7 @@ private slots:
     void search_byCodeAndByTitle_onEnter();
     void grid_titleClicksSort_ctrlEnterOpensLink();
     void fileMenu_importSongsWithPreview_thenExport();
+    void importPreview_showsControlCharactersEscaped();
 };
 
 void TstSongsPage::addSong_typedInDialog_storedCapitalizedAndListed()
@@ -338,13 +353,7 @@ void TstSongsPage::fileMenu_importSongsWithPreview_thenExport()
 {
     Window w;
     QVERIFY(w.start());
-    const QString csv = w.home.file(QStringLiteral("in.csv"));
-    QFile f(csv);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("code;title;artist;duration\r\n20;new day;Delta;3:30\r\n7;Seven;Alpha;01:00\r\n0;Bad;X;1:00\r\n");
-    f.close();
-
-    Pickers::setNextPath(csv);
+    QVERIFY(pickCsv(w, "code;title;artist;duration\r\n20;new day;Delta;3:30\r\n7;Seven;Alpha;01:00\r\n0;Bad;X;1:00\r\n"));
     int rows = -1;
     bool okBefore = true;
     whenShown<TfrmSongImport>([&](TfrmSongImport *d) {
@@ -371,6 +380,21 @@ void TstSongsPage::fileMenu_importSongsWithPreview_thenExport()
     const QByteArray text = exported.readAll();
     QVERIFY(text.startsWith("code,title,artist,duration,link\r\n7,Seven,Alpha,03:10,http://seven.example\r\n"));
     QVERIFY(text.contains("20,New Day,Delta,03:30,\r\n"));
+}
+
+void TstSongsPage::importPreview_showsControlCharactersEscaped()
+{
+    Window w;
+    QVERIFY(w.start());
+    QVERIFY(pickCsv(w, "code;title;artist;duration\r\n20;Red\x1b[31m;Delta\x07;3:30\r\n"));
+    QStringList cells;
+    whenShown<TfrmSongImport>([&](TfrmSongImport *d) {
+        for (int c = 0; c < d->tblRows->columnCount(); ++c)
+            cells << d->tblRows->item(0, c)->text();
+        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+    w.form.findChild<QAction *>(QStringLiteral("mnImportSongs"))->trigger();
+    QCOMPARE(cells.mid(2, 2), (QStringList{"Red\\x1B[31m", "Delta\\x07"}));
 }
 
 QTEST_MAIN(TstSongsPage)

@@ -98,6 +98,27 @@ private slots:
         QCOMPARE(StripLeadingZeros(text), expected);
     }
 
+    void visibleText_escapesControlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keepLineBreaks");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("terminal escape") << QStringLiteral("a\x1b[2Jb") << false << QStringLiteral("a\\x1B[2Jb");
+        QTest::newRow("bell, DEL and C1") << QStringLiteral("\x07\x7f\u0085ő") << false
+                                          << QStringLiteral("\\x07\\x7F\\x85ő");
+        QTest::newRow("line breaks in a cell") << QStringLiteral("a\r\n\tb") << false << QStringLiteral("a\\x0D\\x0A\\x09b");
+        QTest::newRow("line breaks in a message") << QStringLiteral("a\r\n\tb\x1b") << true
+                                                  << QStringLiteral("a\r\n\tb\\x1B");
+        QTest::newRow("plain text") << QStringLiteral("Árvíztűrő 😀 \\x") << false << QStringLiteral("Árvíztűrő 😀 \\x");
+    }
+    void visibleText_escapesControlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, keepLineBreaks);
+        QFETCH(QString, shown);
+        QCOMPARE(VisibleText(text, keepLineBreaks), shown);
+    }
+
     void listFolder_listsMatchingEntriesWithoutChangingTheCurrentFolder()
     {
         TestHome home;

@@ -41,25 +41,44 @@ build_fuzzers() {
     cmake --build build/fuzz -j"$(nproc)" --target fuzzers
 }
 
-# Each target for $1 seconds on a copy of its seeds; a crash stops the run with
-# its input in build/fuzz/artifacts/.
+# The fuzz targets fuzz/CMakeLists.txt declares.
+declared_fuzzers() {
+    sed -n 's/^quorvel_fuzzer(\(fuzz_[a-z0-9_]*\)).*/\1/p' fuzz/CMakeLists.txt
+}
+
+# Each declared target for $1 seconds on a copy of its seeds; a crash stops the
+# run with its input in build/fuzz/artifacts/. A target that was not built or
+# did not run to its end fails the run, and so does a run without targets.
 run_fuzzers() {
-    local seconds=$1 status=0 passed=0 failed=0
+    local seconds=$1 status=0 passed=0 failed=0 name
+    local names
+    names=$(declared_fuzzers)
+    if [ -z "$names" ]; then
+        echo "fuzz: no targets declared in fuzz/CMakeLists.txt" >&2
+        return 1
+    fi
     mkdir -p build/fuzz/artifacts
-    for target in build/fuzz/fuzz/fuzz_*; do
-        [ -f "$target" ] && [ -x "$target" ] || continue
-        local name corpus dict=()
-        name=$(basename "$target")
+    for name in $names; do
+        local target=build/fuzz/fuzz/$name corpus dict=()
+        if [ ! -x "$target" ]; then
+            echo "== $name: not built" >&2
+            status=1; failed=$((failed + 1))
+            continue
+        fi
         corpus=build/fuzz/corpus/$name
         mkdir -p "$corpus"
         [ -d "fuzz/corpus/$name" ] && cp -n "fuzz/corpus/$name"/* "$corpus"/ 2>/dev/null || true
         [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
         echo "== $name, ${seconds}s"
-        ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
+        if ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
             "$target" -max_total_time="$seconds" -max_len=16384 -rss_limit_mb=4096 -print_final_stats=1 \
             -artifact_prefix="build/fuzz/artifacts/$name-" "${dict[@]}" "$corpus" 2>build/fuzz/$name.log \
-            && passed=$((passed + 1)) || { status=1; failed=$((failed + 1)); tail -n 40 build/fuzz/$name.log; }
+            && grep -q "^Done [0-9]* runs" build/fuzz/$name.log; then
+            passed=$((passed + 1))
+        else
+            status=1; failed=$((failed + 1)); tail -n 40 build/fuzz/$name.log
+        fi
         grep -E "^stat::number_of_executed_units|^Done" build/fuzz/$name.log || true
     done
     echo "fuzz: $passed passed, $failed failed"

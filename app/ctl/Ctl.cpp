@@ -4,6 +4,7 @@
 #include "base/Environment.h"
 #include "store/Database.h"
 #include "store/TDBMaint.h"
+#include "store/Utils.h"
 
 #include <cstdio>
 
@@ -66,8 +67,9 @@ bool Context::openDatabase(TDBMaint &db)
 int Context::fail(const QString &key, const QString &detail) const
 {
     QString text = m_texts.Text(key);
+    // A detail may quote what came from outside: shown, never acted on by the terminal.
     if (!detail.trimmed().isEmpty())
-        text += QLatin1Char('\n') + detail.trimmed();
+        text += QLatin1Char('\n') + VisibleText(detail.trimmed(), true);
     err(text + QLatin1Char('\n'));
     return Failed;
 }

@@ -9,6 +9,7 @@
 #include "exchange/ServerLink.h"
 #include "exchange/Tjsonutils.h"
 #include "store/TDBMaint.h"
+#include "store/Utils.h"
 
 #include <QEventLoop>
 
@@ -47,7 +48,7 @@ int run(Ctl::Context &ctl, ServerLink &link, const std::function<bool()> &start)
         // The catalogue's words, then what went wrong on a line of its own.
         QString text = result.status == ServerResult::ConnectFailed ? result.message(ctl.texts()) : ctl.texts().Text(result.key);
         if (result.status != ServerResult::ConnectFailed && !result.detail.trimmed().isEmpty())
-            text += QLatin1Char('\n') + result.detail.trimmed();
+            text += QLatin1Char('\n') + VisibleText(result.detail.trimmed(), true);
         Ctl::err(text + QLatin1Char('\n'));
         return Ctl::Failed;
     }

@@ -4,6 +4,7 @@
 #include "app/ctl/Ctl.h"
 #include "catalogue/SongTransfer.h"
 #include "store/TDBMaint.h"
+#include "store/Utils.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -16,8 +17,9 @@ QString planTable(const SongTransfer::Plan &plan)
     QList<QStringList> lines{{QStringLiteral("line"), QStringLiteral("code"), QStringLiteral("title"),
                               QStringLiteral("artist"), QStringLiteral("duration"), QStringLiteral("outcome")}};
     for (const SongTransfer::Row &row : plan.rows)
-        lines << QStringList{QString::number(row.line), row.code, row.title, row.artist, row.duration,
-                             SongTransfer::outcomeText(row)};
+        lines << QStringList{QString::number(row.line), VisibleText(row.code), VisibleText(row.title),
+                             VisibleText(row.artist), VisibleText(row.duration),
+                             VisibleText(SongTransfer::outcomeText(row))};
     QList<qsizetype> widths(lines.first().size(), 0);
     for (const QStringList &l : lines)
         for (int c = 0; c < l.size(); ++c)
@@ -47,7 +49,7 @@ int importSongs(Ctl::Context &ctl, QStringList args)
         return Ctl::Failed;
     const SongTransfer::Plan plan = SongTransfer::plan(db, SongTransfer::readFile(args.first()));
     if (!plan.ok()) {
-        Ctl::err(plan.error + QLatin1Char('\n'));
+        Ctl::err(VisibleText(plan.error) + QLatin1Char('\n'));
         return Ctl::Failed;
     }
     Ctl::out(planTable(plan));

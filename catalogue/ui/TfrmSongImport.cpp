@@ -3,6 +3,7 @@
 
 #include "base/texts/Texts.h"
 #include "base/texts/Texts.h"
+#include "store/Utils.h"
 #include "widgets/PageWidgets.h"
 
 #include <QCheckBox>
@@ -72,7 +73,8 @@ void TfrmSongImport::setPlan(const QString &fileName, const SongTransfer::Plan &
         const SongTransfer::Row &row = plan.rows.at(r);
         const QStringList cells{QString::number(row.line), row.code, row.title, row.artist, row.duration, outcome(m_texts, row)};
         for (int c = 0; c < cells.size(); ++c) {
-            auto *item = new QTableWidgetItem(cells.at(c));
+            // What the file holds is shown, control characters as escapes.
+            auto *item = new QTableWidgetItem(VisibleText(cells.at(c)));
             if (row.outcome == SongTransfer::Refused)
                 item->setForeground(Qt::red);
             tblRows->setItem(r, c, item);
