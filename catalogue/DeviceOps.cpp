@@ -7,11 +7,6 @@ namespace DeviceOps {
 
 namespace {
 
-// The grid's columns come first, in the grid's order; the ids follow.
-const char *const GridColumns =
-    "SELECT (Members.sname || ' ' || Members.fname) AS MemberName, devices.name AS DeviceName, devices.descr, "
-    "dev_settings.net_id, Members.id, Members.fname, Members.sname, Members.nname, devices.member_id, "
-    "devices.id AS device_id ";
 const char *const GridGroupAndOrder =
     "GROUP BY devices.name, dev_settings.net_id, Members.id, Members.fname, Members.sname, Members.nname, "
     "devices.member_id, devices.descr, devices.id "
@@ -46,16 +41,34 @@ bool duplicates(TDBMaint &db, const DeviceInput &device, int excludeId, DeviceRe
 
 } // namespace
 
+const GridColumns &gridColumns()
+{
+    static const GridColumns columns{
+        {"MemberName", "(Members.sname || ' ' || Members.fname)", "name", "Name"},
+        {"DeviceName", "devices.name", "colDevice", "Device"},
+        {"descr", "devices.descr", "description", "Description"},
+        {"net_id", "dev_settings.net_id", "colMAC", "Mac address"},
+        {"id", "Members.id", nullptr, nullptr},
+        {"fname", "Members.fname", nullptr, nullptr},
+        {"sname", "Members.sname", nullptr, nullptr},
+        {"nname", "Members.nname", nullptr, nullptr},
+        {"member_id", "devices.member_id", nullptr, nullptr},
+        {"device_id", "devices.id", nullptr, nullptr},
+    };
+    return columns;
+}
+
 GridStatement gridStatement(const QString &bandId, int memberId)
 {
+    const QString select = QStringLiteral("SELECT ") + Grid::selectList(gridColumns()) + QLatin1Char(' ');
     if (memberId >= 0) {
-        return {QLatin1String(GridColumns)
+        return {select
                     + QStringLiteral("FROM Members INNER JOIN (devices INNER JOIN dev_settings ON devices.id = "
                                      "dev_settings.device_id) ON Members.id = devices.member_id WHERE Members.id=? ")
                     + QLatin1String(GridGroupAndOrder),
                 {memberId}};
     }
-    return {QLatin1String(GridColumns)
+    return {select
                 + QStringLiteral("FROM MemberOf INNER JOIN (Members INNER JOIN (devices INNER JOIN dev_settings ON "
                                  "devices.id = dev_settings.device_id) ON Members.id = devices.member_id) ON "
                                  "MemberOf.member_id = Members.id WHERE MemberOf.band_id=? ")

@@ -19,9 +19,10 @@ struct DeviceInput
 };
 
 // The members-and-devices grid: name of the member, device name, description
-// and MAC address, followed by the member's and the device's ids. One
-// statement for every row: the devices of one member, or ("*", memberId -1)
-// of every member of the band.
+// and MAC address shown, then the member's and the device's ids.
+const GridColumns &gridColumns();
+// Its statement: the devices of one member, or ("*", memberId -1) of every
+// member of the band.
 struct GridStatement
 {
     QString sql;

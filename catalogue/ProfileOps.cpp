@@ -25,13 +25,22 @@ CatalogueResult insertSongs(TDBMaint &db, int profileId, const QList<int> &songI
 
 namespace ProfileOps {
 
-QString datasetSql()
+const GridColumns &gridColumns()
+{
+    static const GridColumns columns{
+        {"id", "Songs.id", "colCode", "Code"},
+        {"title", "Songs.title", "colTitle", "Title"},
+        {"name", "Artists.name", "colArtist", "Artist"},
+    };
+    return columns;
+}
+
+QString datasetSql(const GridColumns &columns)
 {
     // Walks the songs in title order (index), so the first screen needs no sort;
     // the cross joins keep the engine from starting anywhere else.
-    return QStringLiteral(
-        "SELECT Songs.id AS id, Songs.title AS title, Artists.name AS name "
-        "FROM profiles CROSS JOIN Songs "
+    return QStringLiteral("SELECT ") + Grid::selectList(columns) + QStringLiteral(
+        " FROM profiles CROSS JOIN Songs "
         "CROSS JOIN songprofile ON songprofile.song_id=Songs.id AND songprofile.profile_id=profiles.id "
         "CROSS JOIN Repertoire ON Repertoire.band_id=profiles.band_id AND Repertoire.song_id=Songs.id "
         "JOIN Artists ON Artists.id=Songs.artist_id "

@@ -12,10 +12,11 @@
 // bands.
 namespace ProfileOps {
 
-// The Profiles page's dataset, bound with the band id and the profile id:
-// columns id, title, name (artist) of the profile's songs that are still in the
-// band's repertoire, by title.
-QString datasetSql();
+// The Profiles page's grid: code, title, artist.
+const GridColumns &gridColumns();
+// Its dataset, bound with the band id and the profile id: the profile's songs
+// that are still in the band's repertoire, by title.
+QString datasetSql(const GridColumns &columns = gridColumns());
 
 // The band's own profiles (the base profile is never listed).
 TDBList list(TDBMaint &db, const QString &bandId);

@@ -16,7 +16,27 @@ int toInt(const QString &id)
 
 namespace RepertoireOps {
 
-QString datasetSql()
+const GridColumns &gridColumns()
+{
+    static const GridColumns columns{
+        {"id", "o.id", "colCode", "Code"},
+        {"title", "o.title", "colTitle", "Title"},
+        {"duration", "substr(Songs.duration,-5)", "coldur", "Duration (mm:ss)"},
+        {"groupname", "o.groupname", "colGroup", "Group"},
+        {"singer_name", "Members.nname", "colSinger", "Singer"},
+        {"key", "Keys.\"key\"", "colKey", "Key"},
+        {"tempo", "Songcfg.tempo", "colTempo", "Tempo"},
+        {"measure", "Measure.value", "colMeasure", "Measure"},
+        {"info", "Songcfg.info", "colInfo", "Info"},
+        {"active", "o.active", "colStatus", "Active"},
+        // For the link button and the singer choice.
+        {"Link", "Songs.Link", nullptr, nullptr},
+        {"member_id", "Songcfg.singer_id", nullptr, nullptr},
+    };
+    return columns;
+}
+
+QString datasetSql(const GridColumns &columns)
 {
     // The order is found first, from as little as it needs: the groups in name
     // order (index), and per group its songs of the band (one index) sorted by
@@ -25,11 +45,8 @@ QString datasetSql()
     // they are read. The cross joins keep the ordered part the outer loop, so
     // the rows come out in its order. A group id in ?3 keeps that group's songs
     // only (the filter), so only they are read and sorted.
-    return QStringLiteral(
-        "SELECT o.id AS id, o.title AS title, substr(Songs.duration,-5) AS duration, o.groupname AS groupname, "
-        "Members.nname AS singer_name, Keys.\"key\" AS \"key\", Songcfg.tempo AS tempo, Measure.value AS measure, "
-        "Songcfg.info AS info, o.active AS active, Songs.Link AS Link, Songcfg.singer_id AS member_id "
-        "FROM ("
+    return QStringLiteral("SELECT ") + Grid::selectList(columns) + QStringLiteral(
+        " FROM ("
         "SELECT Repertoire.song_id AS id, Songs.title AS title, SongGroups.name AS groupname, "
         "Repertoire.active AS active "
         "FROM SongGroups CROSS JOIN Repertoire ON Repertoire.band_id=?1 AND Repertoire.group_id=SongGroups.id "

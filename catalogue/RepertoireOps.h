@@ -22,16 +22,16 @@ struct RepertoireInput
 // statements runs in one transaction.
 namespace RepertoireOps {
 
-// The Repertoire page's dataset, bound with the band id and the configuration
-// id. Columns, in this order: id, title, duration (mm:ss), groupname,
-// singer_name, key, tempo, measure, info, active, Link, member_id. Ordered by
+// The Repertoire page's grid: id, title, duration (mm:ss), groupname,
+// singer_name, key, tempo, measure, info, active shown; Link and member_id for
+// the program.
+const GridColumns &gridColumns();
+// Its dataset, bound with the band id and the configuration id. Ordered by
 // group name and title. A song without singer, key or measure is listed with
 // that column empty; the break song (code 0, group -1: a negative group is no
 // group) is listed first with the group empty. A song whose group row is
 // missing is not listed.
-QString datasetSql();
-// How many columns of datasetSql() a grid shows (the rest are for the program).
-constexpr int ShownColumns = 10;
+QString datasetSql(const GridColumns &columns = gridColumns());
 
 // The song groups the band uses, by name, led by "*" (id -1).
 TDBList groupList(TDBMaint &db, const QString &bandId);

@@ -16,12 +16,22 @@ QString text(const QString &s)
 
 namespace SongOps {
 
-QString datasetSql()
+const GridColumns &gridColumns()
 {
-    return QStringLiteral(
-        "SELECT Songs.id as id, Songs.title as title , Artists.name as name , Songs.Link as link,  "
-        "substr(Songs.duration,-5)  as duration \r\nFROM Artists INNER JOIN Songs ON Artists.id = "
-        "Songs.artist_id order by Songs.title;\r\n");
+    static const GridColumns columns{
+        {"id", "Songs.id", "colCode", "Code"},
+        {"title", "Songs.title", "colTitle", "Title"},
+        {"name", "Artists.name", "colArtist", "Artist"},
+        {"link", "Songs.Link", "colLink", "Link"},
+        {"duration", "substr(Songs.duration,-5)", "coldur", "Duration (mm:ss)"},
+    };
+    return columns;
+}
+
+QString datasetSql(const GridColumns &columns)
+{
+    return QStringLiteral("SELECT ") + Grid::selectList(columns)
+           + QStringLiteral(" FROM Artists INNER JOIN Songs ON Artists.id = Songs.artist_id order by Songs.title");
 }
 
 int codeCount(TDBMaint &db, int code, int excludeCode)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/GridColumns.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -33,8 +35,10 @@ struct CatalogueResult
 // parameter; operations of several statements run in one transaction.
 namespace SongOps {
 
-// The Songs page's dataset: code, title, artist, link and mm:ss duration, by title.
-QString datasetSql();
+// The Songs page's grid: code, title, artist, link and mm:ss duration.
+const GridColumns &gridColumns();
+// Its dataset, by title.
+QString datasetSql(const GridColumns &columns = gridColumns());
 
 // Rows holding `code` (other than `excludeCode`, -1 for none); -1 on an engine error.
 int codeCount(TDBMaint &db, int code, int excludeCode = -1);

@@ -124,15 +124,31 @@ bool removeUnusedTitles(TDBMaint &db)
     return db.ExecSql(QStringLiteral("delete from programName where id not in (select progName_id from programme)"));
 }
 
-QString datasetSql()
+const GridColumns &gridColumns()
 {
-    return QStringLiteral(
-        "SELECT Lists.disp_number AS disp_number_, Songs.title AS title, Songs.id AS id, "
-        "Members.nname AS singer_name, Keys.\"key\" AS \"key\", Songcfg.info AS info, "
-        "substr(Songs.duration,-5) AS duration, Repertoire.active AS Active, "
-        "Lists.number AS number_, Songs.Link AS Link, Members.id AS member_id, Songcfg.tempo AS tempo, "
-        "Measure.value AS measure, SongGroups.name AS groupname "
-        "FROM Lists "
+    static const GridColumns columns{
+        {"disp_number_", "Lists.disp_number", "colNumber", "Number"},
+        {"title", "Songs.title", "colTitle", "Title"},
+        {"id", "Songs.id", "colCode", "Code", true},
+        {"singer_name", "Members.nname", "colSinger", "Singer", true},
+        {"key", "Keys.\"key\"", "colKey", "Key"},
+        {"info", "Songcfg.info", "colInfo", "Info"},
+        {"duration", "substr(Songs.duration,-5)", "coldur", "Duration", true},
+        {"Active", "Repertoire.active", "colStatus", "", true},
+        {"number_", "Lists.number", nullptr, nullptr},
+        {"Link", "Songs.Link", nullptr, nullptr},
+        {"member_id", "Members.id", nullptr, nullptr},
+        {"tempo", "Songcfg.tempo", nullptr, nullptr},
+        {"measure", "Measure.value", nullptr, nullptr},
+        {"groupname", "SongGroups.name", nullptr, nullptr},
+    };
+    return columns;
+}
+
+QString datasetSql(const GridColumns &columns)
+{
+    return QStringLiteral("SELECT ") + Grid::selectList(columns) + QStringLiteral(
+        " FROM Lists "
         "INNER JOIN Programme ON Lists.prog_id = Programme.id "
         "INNER JOIN Repcfg ON Repcfg.band_id = Programme.band_id "
         "INNER JOIN Songcfg ON Songcfg.repcfg_id = Repcfg.id AND Songcfg.song_id = Lists.song_id "

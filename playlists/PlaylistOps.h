@@ -24,16 +24,17 @@ bool removeUnusedTitles(TDBMaint &db);
 
 // --- the Playlists page ------------------------------------------------------
 
-// The page's dataset: the playlist's entries in list order (breaks included),
-// each with its song, the band's repertoire row and the song's settings in the
+// The page's grid: disp_number_, title, id, singer_name, key, info, duration
+// (mm:ss), Active shown (a break row blank in singer, code, duration and
+// Active); number_, Link, member_id, tempo, measure (the measure's text),
+// groupname for the program (link button, metronome, printing, workbook).
+const GridColumns &gridColumns();
+// Its dataset: the playlist's entries in list order (breaks included), each
+// with its song, the band's repertoire row and the song's settings in the
 // configuration; singer, key and measure optional. Binds: band id, playlist
-// id, configuration id. Columns, shown ones first:
-//   disp_number_, title, id, singer_name, key, info, duration (mm:ss), Active,
-//   then number_, Link, member_id, tempo, measure (the measure's text), groupname.
-QString datasetSql();
+// id, configuration id.
+QString datasetSql(const GridColumns &columns = gridColumns());
 QVariantList datasetParams(const QString &bandId, int programmeId, const QString &repcfgId);
-// How many of the dataset's columns the grid shows (the first ones).
-inline constexpr int ShownColumns = 8;
 
 // Songs of the playlist counted from its entries, breaks excluded; -1 on an engine error.
 int songCount(TDBMaint &db, int programmeId);

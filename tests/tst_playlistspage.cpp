@@ -13,6 +13,7 @@
 #include "app/ui/TForm1.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/TfrmName.h"
+#include "playlists/PlaylistOps.h"
 #include "playlists/ui/ListsPage.h"
 #include "playlists/ui/TfrmList.h"
 #include "store/TDataset.h"
@@ -130,6 +131,7 @@ private slots:
     void edit_keepingItsDate_savedInNewOrder_staysShown();
     void edit_failedSave_engineMessageLogged_playlistUnchanged();
     void delete_confirmed_removesPlaylistAndUnusedTitles();
+    void grid_aColumnAddedIsOneRowOfItsTable();
     void mainWindow_captionsAndDatePattern_data();
     void mainWindow_captionsAndDatePattern();
 };
@@ -158,6 +160,39 @@ void TstPlaylistsPage::page_listsNewestFirst_gridInListOrder_summaryFromEntries(
     QCOMPARE(p.column("tempo"), (QStringList{"120", "0", "96"}));
     QCOMPARE(p.column("measure"), (QStringList{"4/4", "", "3/4"}));
     QCOMPARE(p.column("Link").value(0), QStringLiteral("http://seven.example"));
+}
+
+void TstPlaylistsPage::grid_aColumnAddedIsOneRowOfItsTable()
+{
+    // The place of the playlist, after the info: selected, titled, shown and
+    // blank on break rows by that one row; every other column as before.
+    TestHome home;
+    auto db = home.openDb();
+    QVERIFY(fill(*db));
+    GridColumns columns = PlaylistOps::gridColumns();
+    columns.insert(6, GridColumn{"location", "Programme.location", "captloc", "Place", true});
+    TDataset rows(*db);
+    rows.setSql(PlaylistOps::datasetSql(columns));
+    rows.setParams(PlaylistOps::datasetParams(QStringLiteral("0"), 0, QStringLiteral("0")));
+    const Texts texts(Texts::English);
+    DataGrid grid(texts, QStringLiteral("DBGrid2"));
+    grid.setDataset(&rows);
+    grid.setColumns(columns, QStringLiteral("id"));
+    QVERIFY2(rows.open(), qPrintable(rows.lastError()));
+    QCOMPARE(grid.columnTitles().size(), 9);
+    QCOMPARE(grid.model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Place"));
+    grid.applyColumnCaptions(texts);
+    QCOMPARE(grid.model()->headerData(6, Qt::Horizontal).toString(), texts.Text("captloc"));
+    QCOMPARE(grid.model()->headerData(7, Qt::Horizontal).toString(), texts.Text("coldur"));
+    QAbstractItemModel *m = grid.model();
+    QCOMPARE(m->data(m->index(0, 6)).toString(), QStringLiteral("Club"));
+    QCOMPARE(m->data(m->index(1, 6)).toString(), QString()); // the break
+    QCOMPARE(m->data(m->index(0, 1)).toString(), QStringLiteral("Seven"));
+    QCOMPARE(rows.value(0, QStringLiteral("tempo")).toString(), QStringLiteral("120"));
+    int shown = 0;
+    for (int c = 0; c < m->columnCount(); ++c)
+        shown += grid.isColumnHidden(c) ? 0 : 1;
+    QCOMPARE(shown, 9);
 }
 
 void TstPlaylistsPage::page_unreadableDuration_loggedAndSkipped()

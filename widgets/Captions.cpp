@@ -59,7 +59,7 @@ const Entry Table[] = {
     {"Form1", "btnDDel", Prop::Hint, "hntDelSong"},
     {"Form1", "sbtnWeb", Prop::Hint, "hntViewWeblink"},
     {"Form1", "btnAllDel", Prop::Hint, "hntDelAllSongConfirm"},
-    {"Form1", "DBGrid0", Prop::Columns, "colCode,colTitle,colArtist,colLink,coldur"},
+    {"Form1", "DBGrid0", Prop::Columns, ""},
     // Repertoire page.
     {"Form1", "GroupBox3", Prop::Caption, "gbCaption2"},
     {"Form1", "GroupBox4", Prop::Caption, "gbCaption3"},
@@ -74,8 +74,7 @@ const Entry Table[] = {
     {"Form1", "btncadd", Prop::Hint, "hntRepcfgAdd"},
     {"Form1", "btncmod", Prop::Hint, "hntRepcfgMod"},
     {"Form1", "btncdel", Prop::Hint, "delRepcfgConfirm"},
-    {"Form1", "dbGrid1", Prop::Columns,
-     "colCode,colTitle,coldur,colGroup,colSinger,colKey,colTempo,colMeasure,colInfo,colStatus"},
+    {"Form1", "dbGrid1", Prop::Columns, ""},
     // Playlists page.
     {"Form1", "btnLadd", Prop::Hint, "hntNewPlaylist"},
     {"Form1", "btnLmod", Prop::Hint, "hntModPlaylist"},
@@ -85,14 +84,14 @@ const Entry Table[] = {
     {"Form1", "sbtnWeb2", Prop::Hint, "hntViewWeblink"},
     {"Form1", "sbM02", Prop::Hint, "hntMetronome"},
     {"Form1", "GBx2", Prop::Caption, "cbSearchtitle", true},
-    {"Form1", "DBGrid2", Prop::Columns, "colNumber,colTitle,colCode,colSinger,colKey,colInfo,coldur,colStatus"},
+    {"Form1", "DBGrid2", Prop::Columns, ""},
     // Profiles page.
     {"Form1", "GroupBox12", Prop::Caption, "name", true},
     {"Form1", "btnPadd", Prop::Hint, "hntAddProfile"},
     {"Form1", "btnPmod", Prop::Hint, "hntModProfile"},
     {"Form1", "btnPdel", Prop::Hint, "hntDelProfile"},
     {"Form1", "btnPExcel", Prop::Hint, "hntExcel"},
-    {"Form1", "DBGrid6", Prop::Columns, "colCode,colTitle,colArtist"},
+    {"Form1", "DBGrid6", Prop::Columns, ""},
     // Settings page.
     {"Form1", "GroupBox5", Prop::Caption, "gbCaption5)"},
     {"Form1", "GroupBox11", Prop::Caption, "gbCaption1)"},
@@ -110,7 +109,7 @@ const Entry Table[] = {
     {"Form1", "btnExp", Prop::Hint, "hntExport"},
     {"Form1", "GroupBox1", Prop::Caption, "hntGbCaption1"},
     {"Form1", "GroupBox7", Prop::Caption, "ptSettings", true},
-    {"Form1", "DBGrid4_A", Prop::Columns, "name,colDevice,description,colMAC"},
+    {"Form1", "DBGrid4_A", Prop::Columns, ""},
     {"Form1", "GroupBox8", Prop::Caption, "captDevice", true},
     {"Form1", "GroupBox10", Prop::Caption, "gbxKeyNoteTitle", true},
     {"Form1", "rbKeynoteEn", Prop::Caption, "rbKeyNoteEn"},
@@ -292,8 +291,9 @@ void apply(QWidget *window, QObject *obj, const Entry &e, const Texts &texts, Se
         }
         break;
     case Prop::Columns:
+        // The titles' keys are in the grid's column table.
         if (auto *grid = qobject_cast<DataGrid *>(obj))
-            grid->setColumnTitles(textsOf(texts, e.keys));
+            grid->applyColumnCaptions(texts);
         break;
     case Prop::Memo:
         if (auto *memo = qobject_cast<QPlainTextEdit *>(obj)) {

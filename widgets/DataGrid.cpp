@@ -137,6 +137,8 @@ void DataGrid::setDataset(TDataset *dataset)
         });
         connect(dataset, &TDataset::opened, this, [this] {
             m_decorator->resolveColumns();
+            if (!m_columns.isEmpty())
+                hideColumns();
             if (m_widths.size() == model()->columnCount()) {
                 for (int i = 0; i < m_widths.size(); ++i)
                     setColumnWidth(i, m_widths.at(i));
@@ -169,6 +171,45 @@ void DataGrid::setColumnTitles(const QStringList &titles)
     // A longer title (another language) must not be cut off.
     for (int i = 0; i < titles.size() && i < model()->columnCount(); ++i)
         setColumnWidth(i, qMax(columnWidth(i), horizontalHeader()->sectionSizeHint(i)));
+}
+
+void DataGrid::setColumns(const GridColumns &columns, const QString &breakField)
+{
+    m_columns = columns;
+    QStringList titles;
+    for (const GridColumn &c : columns)
+        titles << (c.shown() ? QString::fromUtf8(c.designTitle) : QString());
+    setColumnTitles(titles);
+    if (!breakField.isEmpty())
+        setBreakBlankFields(breakField, Grid::blankOnBreak(columns));
+    hideColumns();
+}
+
+QStringList DataGrid::columnTitles() const
+{
+    if (m_columns.isEmpty())
+        return m_titles;
+    QStringList shown;
+    for (int i = 0; i < m_columns.size() && i < m_titles.size(); ++i) {
+        if (m_columns.at(i).shown())
+            shown << m_titles.at(i);
+    }
+    return shown;
+}
+
+void DataGrid::applyColumnCaptions(const Texts &texts)
+{
+    QStringList titles;
+    for (const GridColumn &c : std::as_const(m_columns))
+        titles << (c.shown() ? texts.Text(c.captionKey) : QString());
+    setColumnTitles(titles);
+}
+
+void DataGrid::hideColumns()
+{
+    const QList<int> hidden = Grid::hiddenColumns(m_columns);
+    for (int c = 0; c < model()->columnCount(); ++c)
+        setColumnHidden(c, hidden.contains(c));
 }
 
 void DataGrid::setInactiveField(const QString &field, const QString &yesNoField)

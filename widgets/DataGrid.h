@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/GridColumns.h"
+
 #include <QIdentityProxyModel>
 #include <QStringList>
 #include <QTableView>
@@ -22,9 +24,18 @@ public:
     void setDataset(TDataset *dataset);
     TDataset *dataset() const { return m_dataset; }
 
+    // The grid's columns from the feature's table of them: the design titles
+    // now, the catalogue's when captions are applied; hidden columns hidden
+    // whenever the dataset opens; break rows (`breakField` 0) blank where the
+    // table says.
+    void setColumns(const GridColumns &columns, const QString &breakField = QString());
+    // The titles in the language of `texts`, from the table's catalogue keys.
+    void applyColumnCaptions(const Texts &texts);
+
     // Column titles in the dataset's column order.
     void setColumnTitles(const QStringList &titles);
-    QStringList columnTitles() const { return m_titles; }
+    // The titles of the columns the grid shows.
+    QStringList columnTitles() const;
 
     // Rows whose `field` is 0 are drawn red and bold; `yesNoField` shows the
     // catalogue's yes/no instead of its number. Break rows (`breakField` 0) show
@@ -61,10 +72,13 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    void hideColumns();
+
     class Decorator;
     Decorator *m_decorator;
     TDataset *m_dataset = nullptr;
     QStringList m_titles;
+    GridColumns m_columns;
     int m_lastSorted = -1;
     QList<int> m_widths; // column widths kept across reloads
     QString m_keptField;

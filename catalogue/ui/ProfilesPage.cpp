@@ -56,7 +56,7 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
 
     DBGrid6 = new DataGrid(texts(), QStringLiteral("DBGrid6"), this);
     DBGrid6->setDataset(Dset6);
-    DBGrid6->setColumnTitles({QStringLiteral("Code"), QStringLiteral("Title"), QStringLiteral("Artist")});
+    DBGrid6->setColumns(ProfileOps::gridColumns());
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -86,15 +86,7 @@ RepertoirePage::RepertoirePage(AppContext &context, TfrmName &names, TCheckObj &
     dbGrid1 = new DataGrid(texts(), QStringLiteral("dbGrid1"), this);
     dbGrid1->setDataset(Dset1);
     dbGrid1->setInactiveField(QStringLiteral("ACTIVE"), QStringLiteral("ACTIVE"));
-    dbGrid1->setColumnTitles({QStringLiteral("Code"), QStringLiteral("Title"), QStringLiteral("Duration (mm:ss)"),
-                              QStringLiteral("Group"), QStringLiteral("Singer"), QStringLiteral("Key"),
-                              QStringLiteral("Tempo"), QStringLiteral("Measure"), QStringLiteral("Info"),
-                              QStringLiteral("Active")});
-    // The link and the singer's id are for the program, not for the eye.
-    connect(Dset1, &TDataset::opened, this, [this] {
-        for (int c = RepertoireOps::ShownColumns; c < dbGrid1->model()->columnCount(); ++c)
-            dbGrid1->setColumnHidden(c, true);
-    });
+    dbGrid1->setColumns(RepertoireOps::gridColumns());
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);

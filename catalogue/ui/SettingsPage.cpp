@@ -65,8 +65,7 @@ SettingsPage::SettingsPage(AppContext &context, TfrmName &frmName, TCheckObj &ch
 
     DBGrid4_A = new DataGrid(texts(), QStringLiteral("DBGrid4_A"), GroupBox1);
     DBGrid4_A->setDataset(Dset4_A);
-    DBGrid4_A->setColumnTitles(
-        {QStringLiteral("Name"), QStringLiteral("Device"), QStringLiteral("Description"), QStringLiteral("Mac address")});
+    DBGrid4_A->setColumns(DeviceOps::gridColumns());
     auto *membersBox = new QVBoxLayout(GroupBox1);
     membersBox->addWidget(GroupBox11);
     membersBox->addWidget(GroupBox8);

@@ -16,12 +16,6 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-namespace {
-// The grid shows the member, the device, its description and its address; the ids behind them stay hidden.
-constexpr int GridShownColumns = 4;
-
-} // namespace
-
 // --- members ---------------------------------------------------------------
 
 int SettingsPage::selectedMemberId() const
@@ -58,8 +52,6 @@ bool SettingsPage::loadDevices()
         cbDevices->setCurrentIndex(0);
     }
     const bool ok = reopen(Dset4_A);
-    for (int c = GridShownColumns; c < DBGrid4_A->model()->columnCount(); ++c)
-        DBGrid4_A->setColumnHidden(c, true);
     DBGrid4_A->setFocus();
     return ok;
 }

@@ -64,8 +64,7 @@ SongsPage::SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent)
 
     DBGrid0 = new DataGrid(texts(), QStringLiteral("DBGrid0"), this);
     DBGrid0->setDataset(Dset0);
-    DBGrid0->setColumnTitles({QStringLiteral("Code"), QStringLiteral("Title"), QStringLiteral("Artist"),
-                              QStringLiteral("Link"), QStringLiteral("Duration (mm:ss)")});
+    DBGrid0->setColumns(SongOps::gridColumns());
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);

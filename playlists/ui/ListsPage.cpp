@@ -61,19 +61,8 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
 
     DBGrid2 = new DataGrid(texts(), QStringLiteral("DBGrid2"), this);
     DBGrid2->setDataset(Dset2);
-    DBGrid2->setColumnTitles({QStringLiteral("Number"), QStringLiteral("Title"), QStringLiteral("Code"),
-                              QStringLiteral("Singer"), QStringLiteral("Key"), QStringLiteral("Info"),
-                              QStringLiteral("Duration"), QString()});
+    DBGrid2->setColumns(PlaylistOps::gridColumns(), QStringLiteral("id"));
     DBGrid2->setInactiveField(QStringLiteral("Active"), QStringLiteral("Active"));
-    DBGrid2->setBreakBlankFields(QStringLiteral("id"),
-                                 {QStringLiteral("Active"), QStringLiteral("id"), QStringLiteral("singer_name"),
-                                  QStringLiteral("duration")});
-    // The dataset carries more than the grid shows (link, tempo, measure, … for
-    // the link button, the metronome, printing and the workbook).
-    connect(Dset2, &TDataset::opened, this, [this] {
-        for (int c = PlaylistOps::ShownColumns; c < DBGrid2->model()->columnCount(); ++c)
-            DBGrid2->setColumnHidden(c, true);
-    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
