@@ -14,20 +14,20 @@ TDBList list(TDBMaint &db, const QString &first)
                          QStringLiteral("NAME"));
 }
 
-CatalogueResult add(TDBMaint &db, const QString &name, int *newId)
+Result add(TDBMaint &db, const QString &name, int *newId)
 {
     if (!db.ExecSql(QStringLiteral("insert into artists (name) values(?)"), {name}))
-        return CatalogueResult::failed(db.LastError);
+        return Result::failed(db.LastError);
     if (newId)
         *newId = db.FirstRowText(QStringLiteral("select last_insert_rowid()")).toInt();
-    return CatalogueResult::done();
+    return Result::done();
 }
 
-CatalogueResult rename(TDBMaint &db, int id, const QString &name)
+Result rename(TDBMaint &db, int id, const QString &name)
 {
     if (!db.ExecSql(QStringLiteral("update artists set name=? where id=?"), {name, id}))
-        return CatalogueResult::failed(db.LastError);
-    return CatalogueResult::done();
+        return Result::failed(db.LastError);
+    return Result::done();
 }
 
 int idByName(TDBMaint &db, const QString &name)
@@ -36,14 +36,14 @@ int idByName(TDBMaint &db, const QString &name)
     return id.isEmpty() ? -1 : id.toInt();
 }
 
-CatalogueResult remove(TDBMaint &db, int id)
+Result remove(TDBMaint &db, int id)
 {
     // A failed look-up counts as "in use": nothing is deleted then.
     if (db.RecordCount(QStringLiteral("select artist_id from songs where artist_id=?"), {id}) != 0)
-        return CatalogueResult::refused();
+        return Result::refused();
     if (!db.ExecSql(QStringLiteral("delete from artists where id=?"), {id}))
-        return CatalogueResult::failed(db.LastError);
-    return CatalogueResult::done();
+        return Result::failed(db.LastError);
+    return Result::done();
 }
 
 } // namespace ArtistOps

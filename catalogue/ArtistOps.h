@@ -14,12 +14,12 @@ TDBList list(TDBMaint &db, const QString &first = QString());
 bool exists(TDBMaint &db, const QString &name);
 
 // Inserts the artist; `newId` receives its id when given.
-CatalogueResult add(TDBMaint &db, const QString &name, int *newId = nullptr);
-CatalogueResult rename(TDBMaint &db, int id, const QString &name);
+Result add(TDBMaint &db, const QString &name, int *newId = nullptr);
+Result rename(TDBMaint &db, int id, const QString &name);
 // The id of the artist of that name (letter case ignored); -1 when there is none.
 int idByName(TDBMaint &db, const QString &name);
 // Refused while a song uses the artist (or when that look-up fails).
-CatalogueResult remove(TDBMaint &db, int id);
+Result remove(TDBMaint &db, int id);
 
 } // namespace ArtistOps
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/BandOps.h"
 
+#include "store/Transaction.h"
+
 #include "catalogue/OpsSupport.h"
 
 namespace BandOps {
@@ -21,57 +23,49 @@ int nameCount(TDBMaint &db, const QString &name)
     return db.RecordCount(QStringLiteral("select name from bands where name=?"), {name});
 }
 
-CatalogueResult add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *newId)
+Result add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *newId)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return CatalogueResult::failed(db.LastError);
-    const int taken = nameCount(db, name);
-    if (taken != 0)
-        return taken < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
-    // An empty table gives 0 for each (max is null); a failed look-up fails the
-    // whole operation rather than guessing an id.
-    const int band = db.MaxValue(QStringLiteral("select max(id)+1 from bands"));
-    if (band < 0)
-        return CatalogueResult::failed(db.LastError);
-    const int profile = db.MaxValue(QStringLiteral("select max(id)+1 from profiles"));
-    if (profile < 0)
-        return CatalogueResult::failed(db.LastError);
-    const int config = db.MaxValue(QStringLiteral("select max(id)+1 from repcfg"));
-    if (config < 0)
-        return CatalogueResult::failed(db.LastError);
-    const CatalogueResult r = OpsSupport::runAll(db, {
-        {QStringLiteral("update songs set title=? where id=0"), {texts.breakTitle}},
-        {QStringLiteral("insert into bands (id,name) values(?,?)"), {band, name}},
-        {QStringLiteral("insert into repertoire (band_id,song_id,group_id,active) values(?,0,-1,-1)"), {band}},
-        {QStringLiteral("insert into repcfg (id,band_id,title,type) values(?,?,?,0)"),
-         {config, band, texts.baseConfigTitle}},
-        {QStringLiteral("insert into songcfg (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) "
-                        "values(?,0,-1,0,-1,-1,'')"),
-         {config}},
-        {QStringLiteral("insert into profiles (id,band_id,title,type) values(?,?,'Base profile',0)"),
-         {profile, band}},
+    int band = -1;
+    const Result r = inTransaction(db, [&] {
+        const int taken = nameCount(db, name);
+        if (taken != 0)
+            return taken < 0 ? Result::failed(db.LastError) : Result::refused();
+        // An empty table gives 0 for each (max is null); a failed look-up fails the
+        // whole operation rather than guessing an id.
+        band = db.MaxValue(QStringLiteral("select max(id)+1 from bands"));
+        const int profile = db.MaxValue(QStringLiteral("select max(id)+1 from profiles"));
+        const int config = db.MaxValue(QStringLiteral("select max(id)+1 from repcfg"));
+        if (band < 0 || profile < 0 || config < 0)
+            return Result::failed(db.LastError);
+        return OpsSupport::execAll(db, {
+            {QStringLiteral("update songs set title=? where id=0"), {texts.breakTitle}},
+            {QStringLiteral("insert into bands (id,name) values(?,?)"), {band, name}},
+            {QStringLiteral("insert into repertoire (band_id,song_id,group_id,active) values(?,0,-1,-1)"), {band}},
+            {QStringLiteral("insert into repcfg (id,band_id,title,type) values(?,?,?,0)"),
+             {config, band, texts.baseConfigTitle}},
+            {QStringLiteral("insert into songcfg (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) "
+                            "values(?,0,-1,0,-1,-1,'')"),
+             {config}},
+            {QStringLiteral("insert into profiles (id,band_id,title,type) values(?,?,'Base profile',0)"),
+             {profile, band}},
+        });
     });
-    if (!r.ok())
-        return r;
-    if (!tx.commit())
-        return CatalogueResult::failed(db.LastError);
-    if (newId)
+    if (r.ok() && newId)
         *newId = band;
     return r;
 }
 
-CatalogueResult rename(TDBMaint &db, int bandId, const QString &name)
+Result rename(TDBMaint &db, int bandId, const QString &name)
 {
     const int taken = db.RecordCount(QStringLiteral("select name from bands where name=? and id<>?"), {name, bandId});
     if (taken != 0)
-        return taken < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+        return taken < 0 ? Result::failed(db.LastError) : Result::refused();
     if (!db.ExecSql(QStringLiteral("update bands set name=? where id=?"), {name, bandId}))
-        return CatalogueResult::failed(db.LastError);
-    return CatalogueResult::done();
+        return Result::failed(db.LastError);
+    return Result::done();
 }
 
-CatalogueResult remove(TDBMaint &db, int bandId)
+Result remove(TDBMaint &db, int bandId)
 {
     // The band's own link rows go first, so "used by no other band" below also
     // catches rows that no band uses at all.

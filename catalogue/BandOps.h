@@ -27,14 +27,14 @@ struct NewBandTexts
 // its repertoire, the base configuration with its break row, the base profile;
 // the break song takes the language's title. Refused when the name is taken.
 // The first band of an empty database gets id 0. `newId` receives the id.
-CatalogueResult add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *newId = nullptr);
+Result add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *newId = nullptr);
 
 // Renames the band. Refused when another band has the name.
-CatalogueResult rename(TDBMaint &db, int bandId, const QString &name);
+Result rename(TDBMaint &db, int bandId, const QString &name);
 
 // Deletes the band with its repertoire, configurations, playlists and profiles,
 // and every member, device, playlist title, song group and profile line that
 // no other band uses. Songs and artists stay. All or nothing.
-CatalogueResult remove(TDBMaint &db, int bandId);
+Result remove(TDBMaint &db, int bandId);
 
 } // namespace BandOps

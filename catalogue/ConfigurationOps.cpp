@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ConfigurationOps.h"
 
+#include "store/Transaction.h"
+
 #include "base/Settings.h"
 #include "catalogue/BandOps.h"
 
@@ -38,50 +40,46 @@ bool isBase(TDBMaint &db, const QString &bandId, const QString &repcfgId)
            == QLatin1String("0");
 }
 
-CatalogueResult add(TDBMaint &db, const QString &bandId, const QString &title, QString *newId)
+Result add(TDBMaint &db, const QString &bandId, const QString &title, QString *newId)
 {
-    const CatalogueResult check =
+    const Result check =
         OpsSupport::unused(db, QStringLiteral("select id from repcfg where title=?"), {title});
     if (!check.ok())
         return check;
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return CatalogueResult::failed(db.LastError);
-    const int id = OpsSupport::nextId(db, "repcfg");
-    if (id < 0)
-        return CatalogueResult::failed(db.LastError);
-    const CatalogueResult r = OpsSupport::execAll(db, {
-        {QStringLiteral("insert into repcfg (id,band_id,title,type) values(?,?,?,1)"), {id, bandId.toInt(), title}},
-        {QStringLiteral("insert into songcfg (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) "
-                        "select ?, song_id, singer_id, tempo, measure_id, key_id, info from songcfg where repcfg_id in "
-                        "(select id from repcfg where band_id=? and type=0)"),
-         {id, bandId.toInt()}},
+    int id = -1;
+    const Result r = inTransaction(db, [&] {
+        id = OpsSupport::nextId(db, "repcfg");
+        if (id < 0)
+            return Result::failed(db.LastError);
+        return OpsSupport::execAll(db, {
+            {QStringLiteral("insert into repcfg (id,band_id,title,type) values(?,?,?,1)"), {id, bandId.toInt(), title}},
+            {QStringLiteral("insert into songcfg (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) "
+                            "select ?, song_id, singer_id, tempo, measure_id, key_id, info from songcfg where repcfg_id in "
+                            "(select id from repcfg where band_id=? and type=0)"),
+             {id, bandId.toInt()}},
+        });
     });
-    if (!r.ok())
-        return r;
-    if (!tx.commit())
-        return CatalogueResult::failed(db.LastError);
-    if (newId)
+    if (r.ok() && newId)
         *newId = QString::number(id);
-    return CatalogueResult::done();
+    return r;
 }
 
-CatalogueResult rename(TDBMaint &db, const QString &repcfgId, const QString &title)
+Result rename(TDBMaint &db, const QString &repcfgId, const QString &title)
 {
-    const CatalogueResult check =
+    const Result check =
         OpsSupport::unused(db, QStringLiteral("select id from repcfg where title=? and id<>?"),
                            {title, repcfgId.toInt()});
     if (!check.ok())
         return check;
     if (!db.ExecSql(QStringLiteral("update repcfg set title=? where id=?"), {title, repcfgId.toInt()}))
-        return CatalogueResult::failed(db.LastError);
-    return CatalogueResult::done();
+        return Result::failed(db.LastError);
+    return Result::done();
 }
 
-CatalogueResult remove(TDBMaint &db, const QString &bandId, const QString &repcfgId)
+Result remove(TDBMaint &db, const QString &bandId, const QString &repcfgId)
 {
     if (isBase(db, bandId, repcfgId))
-        return CatalogueResult::refused();
+        return Result::refused();
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from songcfg where repcfg_id=? and repcfg_id in (select id from repcfg where "
                         "band_id=?)"),

@@ -30,10 +30,10 @@ bool isBase(TDBMaint &db, const QString &bandId, const QString &repcfgId);
 // Adds a configuration holding a copy of every performance row of the base
 // one. Refused when any configuration of any band has the title (or the
 // look-up fails). `newId` receives the new id when given.
-CatalogueResult add(TDBMaint &db, const QString &bandId, const QString &title, QString *newId = nullptr);
+Result add(TDBMaint &db, const QString &bandId, const QString &title, QString *newId = nullptr);
 // Refused when another configuration of any band has the title.
-CatalogueResult rename(TDBMaint &db, const QString &repcfgId, const QString &title);
+Result rename(TDBMaint &db, const QString &repcfgId, const QString &title);
 // Deletes the configuration with its performance rows. Refused for the base one.
-CatalogueResult remove(TDBMaint &db, const QString &bandId, const QString &repcfgId);
+Result remove(TDBMaint &db, const QString &bandId, const QString &repcfgId);
 
 } // namespace ConfigurationOps

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/DeviceOps.h"
 
+#include "store/Transaction.h"
+
 #include "catalogue/OpsSupport.h"
 
 namespace DeviceOps {
@@ -19,7 +21,7 @@ QString text(const QString &s)
 
 DeviceResult failed(const QString &error)
 {
-    return {CatalogueResult::failed(error), DeviceResult::NotRefused};
+    return {Result::failed(error), DeviceResult::NotRefused};
 }
 
 // The address first, then the name, as the user is told.
@@ -27,13 +29,13 @@ bool duplicates(TDBMaint &db, const DeviceInput &device, int excludeId, DeviceRe
 {
     const int macs = macCount(db, device.mac, excludeId);
     if (macs != 0) {
-        out = macs < 0 ? failed(db.LastError) : DeviceResult{CatalogueResult::refused(), DeviceResult::DuplicateMac};
+        out = macs < 0 ? failed(db.LastError) : DeviceResult{Result::refused(), DeviceResult::DuplicateMac};
         return true;
     }
     const int names = nameCount(db, device.name, excludeId);
     if (names != 0) {
         out = names < 0 ? failed(db.LastError)
-                        : DeviceResult{CatalogueResult::refused(), DeviceResult::DuplicateName};
+                        : DeviceResult{Result::refused(), DeviceResult::DuplicateName};
         return true;
     }
     return false;
@@ -117,74 +119,63 @@ int macCount(TDBMaint &db, const QString &mac, int excludeDeviceId)
 
 DeviceResult add(TDBMaint &db, int memberId, const DeviceInput &device, int *newId)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return failed(db.LastError);
     DeviceResult refused;
-    if (duplicates(db, device, -1, refused))
-        return refused;
-    // An empty table gives 1 (max is null, read as 0); a failed look-up fails the operation.
-    const int max = db.MaxValue(QStringLiteral("select max(id) from devices"));
-    if (max < 0)
-        return failed(db.LastError);
-    const int maxSettings = db.MaxValue(QStringLiteral("select max(settings_id) from dev_settings"));
-    if (maxSettings < 0)
-        return failed(db.LastError);
-    const int id = max + 1;
-    const CatalogueResult r = OpsSupport::runAll(db, {
-        {QStringLiteral("insert into devices (id,member_id,name,song_id,song_title,singer_name,tempo,measure,keyof,"
-                        "info,descr) values(?,?,?,1,1,1,1,1,1,1,?)"),
-         {id, memberId, text(device.name), text(device.descr)}},
-        {QStringLiteral("insert into dev_settings (device_id,net_id,targetpath,connectivity,settings_id) "
-                        "values(?,?,'',0,?)"),
-         {id, text(device.mac), maxSettings + 1}},
+    int id = -1;
+    const Result r = inTransaction(db, [&] {
+        if (duplicates(db, device, -1, refused))
+            return Result(refused);
+        // An empty table gives 1 (max is null, read as 0); a failed look-up fails the operation.
+        const int max = db.MaxValue(QStringLiteral("select max(id) from devices"));
+        const int maxSettings = db.MaxValue(QStringLiteral("select max(settings_id) from dev_settings"));
+        if (max < 0 || maxSettings < 0)
+            return Result::failed(db.LastError);
+        id = max + 1;
+        return OpsSupport::execAll(db, {
+            {QStringLiteral("insert into devices (id,member_id,name,song_id,song_title,singer_name,tempo,measure,keyof,"
+                            "info,descr) values(?,?,?,1,1,1,1,1,1,1,?)"),
+             {id, memberId, text(device.name), text(device.descr)}},
+            {QStringLiteral("insert into dev_settings (device_id,net_id,targetpath,connectivity,settings_id) "
+                            "values(?,?,'',0,?)"),
+             {id, text(device.mac), maxSettings + 1}},
+        });
     });
-    if (!r.ok())
-        return {r, DeviceResult::NotRefused};
-    if (!tx.commit())
-        return failed(db.LastError);
-    if (newId)
+    if (r.ok() && newId)
         *newId = id;
-    return {r, DeviceResult::NotRefused};
+    return {r, r.outcome == Result::Refused ? refused.refusal : DeviceResult::NotRefused};
 }
 
 DeviceResult edit(TDBMaint &db, int deviceId, const DeviceInput &device)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return failed(db.LastError);
     DeviceResult refused;
-    if (duplicates(db, device, deviceId, refused))
-        return refused;
-    OpsSupport::Statements statements{
-        {QStringLiteral("update devices set name=?, descr=? where id=?"),
-         {text(device.name), text(device.descr), deviceId}},
-    };
-    const int rows = db.RecordCount(
-        QStringLiteral("select settings_id from dev_settings where device_id=? and connectivity=0"), {deviceId});
-    if (rows < 0)
-        return failed(db.LastError);
-    if (rows > 0) {
-        statements.append({QStringLiteral("update dev_settings set net_id=? where device_id=? and connectivity=0"),
-                           {text(device.mac), deviceId}});
-    } else {
-        // A device that came without its address row gets one, so the address typed is kept.
-        const int maxSettings = db.MaxValue(QStringLiteral("select max(settings_id) from dev_settings"));
-        if (maxSettings < 0)
-            return failed(db.LastError);
-        statements.append({QStringLiteral("insert into dev_settings (device_id,net_id,targetpath,connectivity,"
-                                          "settings_id) values(?,?,'',0,?)"),
-                           {deviceId, text(device.mac), maxSettings + 1}});
-    }
-    const CatalogueResult r = OpsSupport::runAll(db, statements);
-    if (!r.ok())
-        return {r, DeviceResult::NotRefused};
-    if (!tx.commit())
-        return failed(db.LastError);
-    return {r, DeviceResult::NotRefused};
+    const Result r = inTransaction(db, [&] {
+        if (duplicates(db, device, deviceId, refused))
+            return Result(refused);
+        OpsSupport::Statements statements{
+            {QStringLiteral("update devices set name=?, descr=? where id=?"),
+             {text(device.name), text(device.descr), deviceId}},
+        };
+        const int rows = db.RecordCount(
+            QStringLiteral("select settings_id from dev_settings where device_id=? and connectivity=0"), {deviceId});
+        if (rows < 0)
+            return Result::failed(db.LastError);
+        if (rows > 0) {
+            statements.append({QStringLiteral("update dev_settings set net_id=? where device_id=? and connectivity=0"),
+                               {text(device.mac), deviceId}});
+        } else {
+            // A device that came without its address row gets one, so the address typed is kept.
+            const int maxSettings = db.MaxValue(QStringLiteral("select max(settings_id) from dev_settings"));
+            if (maxSettings < 0)
+                return Result::failed(db.LastError);
+            statements.append({QStringLiteral("insert into dev_settings (device_id,net_id,targetpath,connectivity,"
+                                              "settings_id) values(?,?,'',0,?)"),
+                               {deviceId, text(device.mac), maxSettings + 1}});
+        }
+        return OpsSupport::execAll(db, statements);
+    });
+    return {r, r.outcome == Result::Refused ? refused.refusal : DeviceResult::NotRefused};
 }
 
-CatalogueResult remove(TDBMaint &db, int deviceId)
+Result remove(TDBMaint &db, int deviceId)
 {
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from dev_settings where device_id=?"), {deviceId}},

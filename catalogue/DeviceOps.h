@@ -42,12 +42,10 @@ int nameCount(TDBMaint &db, const QString &name, int excludeId = -1);
 int macCount(TDBMaint &db, const QString &mac, int excludeDeviceId = -1);
 
 // Outcome of an add or edit; a refusal says which value is taken.
-struct DeviceResult
+struct DeviceResult : Result
 {
     enum Refusal { NotRefused, DuplicateMac, DuplicateName };
-    CatalogueResult result;
     Refusal refusal = NotRefused;
-    bool ok() const { return result.ok(); }
 };
 
 // Adds a device of the member with its seven switches on and one address row
@@ -56,7 +54,7 @@ DeviceResult add(TDBMaint &db, int memberId, const DeviceInput &device, int *new
 // Rewrites name, description and the connectivity-0 address; the switches and
 // the target path stay as they are.
 DeviceResult edit(TDBMaint &db, int deviceId, const DeviceInput &device);
-CatalogueResult remove(TDBMaint &db, int deviceId);
+Result remove(TDBMaint &db, int deviceId);
 
 // The six groups of an address as stored: upper-cased and split at ":";
 // missing groups are empty.

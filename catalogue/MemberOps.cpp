@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/MemberOps.h"
 
+#include "store/Transaction.h"
+
 #include "catalogue/OpsSupport.h"
 
 namespace MemberOps {
@@ -52,98 +54,88 @@ int countInBand(TDBMaint &db, const QString &bandId, const QString &sname, const
                           {bandId, text(sname), text(fname)});
 }
 
-CatalogueResult add(TDBMaint &db, const QString &bandId, const MemberNames &n, int *memberId)
+Result add(TDBMaint &db, const QString &bandId, const MemberNames &n, int *memberId)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return CatalogueResult::failed(db.LastError);
-    const int inBand = countInBand(db, bandId, n.sname, n.fname);
-    if (inBand != 0)
-        return inBand < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
-    // The same person in another band (or in none) is linked, never doubled.
-    const QString existing =
-        db.FirstRowText(QStringLiteral("select id from members where id>=0 and ucase(sname)=ucase(?) and "
-                                       "ucase(fname)=ucase(?) order by id"),
-                        {text(n.sname), text(n.fname)});
-    if (!db.LastError.isEmpty())
-        return CatalogueResult::failed(db.LastError);
-    int id = existing.toInt();
-    OpsSupport::Statements statements;
-    if (existing.isEmpty()) {
-        id = db.MaxValue(QStringLiteral("select max(id)+1 from members"));
-        if (id < 0)
-            return CatalogueResult::failed(db.LastError);
-        statements.append({QStringLiteral("insert into members (id,fname,sname,nname) values (?,?,?,?)"),
-                           {id, text(n.fname), text(n.sname), text(n.nname)}});
-    }
-    statements.append({QStringLiteral("insert into memberof (band_id,member_id) values(?,?)"), {bandId, id}});
-    const CatalogueResult r = OpsSupport::runAll(db, statements);
-    if (!r.ok())
-        return r;
-    if (!tx.commit())
-        return CatalogueResult::failed(db.LastError);
-    if (memberId)
+    int id = -1;
+    const Result r = inTransaction(db, [&] {
+        const int inBand = countInBand(db, bandId, n.sname, n.fname);
+        if (inBand != 0)
+            return inBand < 0 ? Result::failed(db.LastError) : Result::refused();
+        // The same person in another band (or in none) is linked, never doubled.
+        const QString existing =
+            db.FirstRowText(QStringLiteral("select id from members where id>=0 and ucase(sname)=ucase(?) and "
+                                           "ucase(fname)=ucase(?) order by id"),
+                            {text(n.sname), text(n.fname)});
+        if (!db.LastError.isEmpty())
+            return Result::failed(db.LastError);
+        id = existing.toInt();
+        OpsSupport::Statements statements;
+        if (existing.isEmpty()) {
+            id = db.MaxValue(QStringLiteral("select max(id)+1 from members"));
+            if (id < 0)
+                return Result::failed(db.LastError);
+            statements.append({QStringLiteral("insert into members (id,fname,sname,nname) values (?,?,?,?)"),
+                               {id, text(n.fname), text(n.sname), text(n.nname)}});
+        }
+        statements.append({QStringLiteral("insert into memberof (band_id,member_id) values(?,?)"), {bandId, id}});
+        return OpsSupport::execAll(db, statements);
+    });
+    if (r.ok() && memberId)
         *memberId = id;
     return r;
 }
 
-CatalogueResult link(TDBMaint &db, const QString &bandId, int memberId)
+Result link(TDBMaint &db, const QString &bandId, int memberId)
 {
     bool found = false;
     const MemberNames n = names(db, memberId, &found);
     if (!db.LastError.isEmpty())
-        return CatalogueResult::failed(db.LastError);
+        return Result::failed(db.LastError);
     if (!found || memberId < 0)
-        return CatalogueResult::refused();
+        return Result::refused();
     const int inBand = countInBand(db, bandId, n.sname, n.fname);
     if (inBand != 0)
-        return inBand < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+        return inBand < 0 ? Result::failed(db.LastError) : Result::refused();
     if (!db.ExecSql(QStringLiteral("insert into memberof (band_id,member_id) values(?,?)"), {bandId, memberId}))
-        return CatalogueResult::failed(db.LastError);
-    return CatalogueResult::done();
+        return Result::failed(db.LastError);
+    return Result::done();
 }
 
-CatalogueResult edit(TDBMaint &db, int memberId, const MemberNames &n)
+Result edit(TDBMaint &db, int memberId, const MemberNames &n)
 {
     if (!db.ExecSql(QStringLiteral("update members set fname=?, sname=?, nname=? where id=?"),
                     {text(n.fname), text(n.sname), text(n.nname), memberId}))
-        return CatalogueResult::failed(db.LastError);
-    return CatalogueResult::done();
+        return Result::failed(db.LastError);
+    return Result::done();
 }
 
-CatalogueResult remove(TDBMaint &db, const QString &bandId, int memberId)
+Result remove(TDBMaint &db, const QString &bandId, int memberId)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return CatalogueResult::failed(db.LastError);
-    const int bands = db.RecordCount(QStringLiteral("select band_id from memberof where member_id=?"), {memberId});
-    if (bands < 0)
-        return CatalogueResult::failed(db.LastError);
-    const int inThisBand = db.RecordCount(
-        QStringLiteral("select band_id from memberof where member_id=? and band_id=?"), {memberId, bandId});
-    if (inThisBand <= 0)
-        return inThisBand < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
-    const QVariantList m{memberId};
-    // Only this band's configurations lose him as a singer: his other bands keep him.
-    OpsSupport::Statements statements{
-        {QStringLiteral("update songcfg set singer_id=-3 where singer_id=? and repcfg_id in (select id from repcfg "
-                        "where band_id=?)"),
-         {memberId, bandId}},
-        {QStringLiteral("delete from memberof where member_id=? and band_id=?"), {memberId, bandId}},
-    };
-    if (bands <= 1) {
-        statements.append({QStringLiteral("delete from dev_settings where device_id in (select id from devices where "
-                                          "member_id=?)"),
-                           m});
-        statements.append({QStringLiteral("delete from devices where member_id=?"), m});
-        statements.append({QStringLiteral("delete from members where id=? and id>=0"), m});
-    }
-    const CatalogueResult r = OpsSupport::runAll(db, statements);
-    if (!r.ok())
-        return r;
-    if (!tx.commit())
-        return CatalogueResult::failed(db.LastError);
-    return r;
+    return inTransaction(db, [&] {
+        const int bands = db.RecordCount(QStringLiteral("select band_id from memberof where member_id=?"), {memberId});
+        if (bands < 0)
+            return Result::failed(db.LastError);
+        const int inThisBand = db.RecordCount(
+            QStringLiteral("select band_id from memberof where member_id=? and band_id=?"), {memberId, bandId});
+        if (inThisBand <= 0)
+            return inThisBand < 0 ? Result::failed(db.LastError) : Result::refused();
+        const QVariantList m{memberId};
+        // Only this band's configurations lose him as a singer: his other bands keep him.
+        OpsSupport::Statements statements{
+            {QStringLiteral("update songcfg set singer_id=-3 where singer_id=? and repcfg_id in (select id from repcfg "
+                            "where band_id=?)"),
+             {memberId, bandId}},
+            {QStringLiteral("delete from memberof where member_id=? and band_id=?"), {memberId, bandId}},
+        };
+        if (bands <= 1) {
+            statements.append({QStringLiteral("delete from dev_settings where device_id in (select id from devices where "
+                                              "member_id=?)"),
+                               m});
+            statements.append({QStringLiteral("delete from devices where member_id=?"), m});
+            statements.append({QStringLiteral("delete from members where id=? and id>=0"), m});
+        }
+        return OpsSupport::execAll(db, statements);
+    });
 }
 
 } // namespace MemberOps

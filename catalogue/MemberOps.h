@@ -32,17 +32,17 @@ int countInBand(TDBMaint &db, const QString &bandId, const QString &sname, const
 // same family and given names, letter case ignored, is linked instead of
 // creating a second one. Refused when the band already has such a member.
 // `memberId` receives the member's id.
-CatalogueResult add(TDBMaint &db, const QString &bandId, const MemberNames &names, int *memberId = nullptr);
+Result add(TDBMaint &db, const QString &bandId, const MemberNames &names, int *memberId = nullptr);
 
 // Links an existing person (from "From other band") to the band. Refused when
 // the band already has a member of the same names.
-CatalogueResult link(TDBMaint &db, const QString &bandId, int memberId);
+Result link(TDBMaint &db, const QString &bandId, int memberId);
 
-CatalogueResult edit(TDBMaint &db, int memberId, const MemberNames &names);
+Result edit(TDBMaint &db, int memberId, const MemberNames &names);
 
 // Removes the member from the band: his singer entries in the band's
 // configurations become "removed singer" (-3); when it was his last band his
 // devices and his person row go too. His other bands keep him.
-CatalogueResult remove(TDBMaint &db, const QString &bandId, int memberId);
+Result remove(TDBMaint &db, const QString &bandId, int memberId);
 
 } // namespace MemberOps

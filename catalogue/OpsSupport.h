@@ -2,6 +2,8 @@
 #pragma once
 
 #include "catalogue/SongOps.h"
+
+#include "store/Transaction.h"
 #include "store/TDBMaint.h"
 
 #include <QList>
@@ -16,38 +18,30 @@ using Statements = QList<std::pair<QString, QVariantList>>;
 
 // Runs the statements in order inside the caller's transaction; the engine's
 // message of the first failure, or done.
-inline CatalogueResult execAll(TDBMaint &db, const Statements &statements)
+inline Result execAll(TDBMaint &db, const Statements &statements)
 {
     for (const auto &[sql, binds] : statements) {
         if (!db.ExecSql(sql, binds))
-            return CatalogueResult::failed(db.LastError);
+            return Result::failed(db.LastError);
     }
-    return CatalogueResult::done();
+    return Result::done();
 }
 
 // Runs the statements in one transaction; the first failure rolls all of them back.
-inline CatalogueResult runAll(TDBMaint &db, const Statements &statements)
+inline Result runAll(TDBMaint &db, const Statements &statements)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return CatalogueResult::failed(db.LastError);
-    const CatalogueResult r = execAll(db, statements);
-    if (!r.ok())
-        return r;
-    if (!tx.commit())
-        return CatalogueResult::failed(db.LastError);
-    return CatalogueResult::done();
+    return inTransaction(db, [&] { return execAll(db, statements); });
 }
 
 // A name or title another row already holds is refused before anything changes:
 // done when `sql` finds no row, refused when it finds one, the engine's message
 // when the look-up fails.
-inline CatalogueResult unused(TDBMaint &db, const QString &sql, const QVariantList &binds)
+inline Result unused(TDBMaint &db, const QString &sql, const QVariantList &binds)
 {
     const int found = db.RecordCount(sql, binds);
     if (found == 0)
-        return CatalogueResult::done();
-    return found < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+        return Result::done();
+    return found < 0 ? Result::failed(db.LastError) : Result::refused();
 }
 
 // The id one above the table's highest (0 for an empty table); -1 with

@@ -1,24 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ProfileOps.h"
 
+#include "store/Transaction.h"
+
 #include "catalogue/OpsSupport.h"
 #include "store/Statement.h"
 
 namespace {
 
 // Inserts the songs of a profile with one prepared statement.
-CatalogueResult insertSongs(TDBMaint &db, int profileId, const QList<int> &songIds)
+Result insertSongs(TDBMaint &db, int profileId, const QList<int> &songIds)
 {
     Statement insert(db, QStringLiteral("insert into songprofile (song_id,profile_id) values(?,?)"));
     if (!insert.isValid())
-        return CatalogueResult::failed(insert.error());
+        return Result::failed(insert.error());
     for (const int song : songIds) {
         insert.bindInt(0, song);
         insert.bindInt(1, profileId);
         if (!insert.exec())
-            return CatalogueResult::failed(insert.error());
+            return Result::failed(insert.error());
     }
-    return CatalogueResult::done();
+    return Result::done();
 }
 
 } // namespace
@@ -78,62 +80,50 @@ QSet<int> songsOf(TDBMaint &db, const QString &bandId, const QString &profileId)
     return ids;
 }
 
-CatalogueResult create(TDBMaint &db, const QString &bandId, const QString &title, const QList<int> &songIds,
+Result create(TDBMaint &db, const QString &bandId, const QString &title, const QList<int> &songIds,
                        QString *newId)
 {
-    const CatalogueResult check =
+    const Result check =
         OpsSupport::unused(db, QStringLiteral("select id from profiles where title=?"), {title});
     if (!check.ok())
         return check;
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return CatalogueResult::failed(db.LastError);
-    const int id = OpsSupport::nextId(db, "profiles");
-    if (id < 0)
-        return CatalogueResult::failed(db.LastError);
-    if (!db.ExecSql(QStringLiteral("insert into profiles (id,band_id,title,type) values(?,?,?,1)"),
-                    {id, bandId.toInt(), title}))
-        return CatalogueResult::failed(db.LastError);
-    const CatalogueResult r = insertSongs(db, id, songIds);
-    if (!r.ok())
-        return r;
-    if (!tx.commit())
-        return CatalogueResult::failed(db.LastError);
-    if (newId)
+    int id = -1;
+    const Result r = inTransaction(db, [&] {
+        id = OpsSupport::nextId(db, "profiles");
+        if (id < 0)
+            return Result::failed(db.LastError);
+        if (!db.ExecSql(QStringLiteral("insert into profiles (id,band_id,title,type) values(?,?,?,1)"),
+                        {id, bandId.toInt(), title}))
+            return Result::failed(db.LastError);
+        return insertSongs(db, id, songIds);
+    });
+    if (r.ok() && newId)
         *newId = QString::number(id);
-    return CatalogueResult::done();
+    return r;
 }
 
-CatalogueResult edit(TDBMaint &db, const QString &profileId, const QString &title, const QList<int> &songIds)
+Result edit(TDBMaint &db, const QString &profileId, const QString &title, const QList<int> &songIds)
 {
     const int id = profileId.toInt();
-    const CatalogueResult check =
+    const Result check =
         OpsSupport::unused(db, QStringLiteral("select id from profiles where title=? and id<>?"), {title, id});
     if (!check.ok())
         return check;
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return CatalogueResult::failed(db.LastError);
-    const CatalogueResult r = OpsSupport::execAll(db, {
-        {QStringLiteral("update profiles set title=? where id=?"), {title, id}},
-        {QStringLiteral("delete from songprofile where profile_id=?"), {id}},
+    return inTransaction(db, [&] {
+        const Result r = OpsSupport::execAll(db, {
+            {QStringLiteral("update profiles set title=? where id=?"), {title, id}},
+            {QStringLiteral("delete from songprofile where profile_id=?"), {id}},
+        });
+        return r.ok() ? insertSongs(db, id, songIds) : r;
     });
-    if (!r.ok())
-        return r;
-    const CatalogueResult songs = insertSongs(db, id, songIds);
-    if (!songs.ok())
-        return songs;
-    if (!tx.commit())
-        return CatalogueResult::failed(db.LastError);
-    return CatalogueResult::done();
 }
 
-CatalogueResult remove(TDBMaint &db, const QString &bandId, const QString &profileId)
+Result remove(TDBMaint &db, const QString &bandId, const QString &profileId)
 {
     const QVariantList ids{profileId.toInt(), bandId.toInt()};
     const int own = db.RecordCount(QStringLiteral("select id from profiles where id=? and band_id=? and type>0"), ids);
     if (own != 1)
-        return own < 0 ? CatalogueResult::failed(db.LastError) : CatalogueResult::refused();
+        return own < 0 ? Result::failed(db.LastError) : Result::refused();
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from songprofile where profile_id=?"), {profileId.toInt()}},
         {QStringLiteral("delete from profiles where id=? and band_id=?"), ids},

@@ -27,12 +27,12 @@ QSet<int> songsOf(TDBMaint &db, const QString &bandId, const QString &profileId)
 
 // Creates a user profile with the songs given. Refused when any profile of
 // any band has the title (or the look-up fails). `newId` receives its id.
-CatalogueResult create(TDBMaint &db, const QString &bandId, const QString &title, const QList<int> &songIds,
+Result create(TDBMaint &db, const QString &bandId, const QString &title, const QList<int> &songIds,
                        QString *newId = nullptr);
 // Renames the profile and rewrites its songs. Refused when another profile of
 // any band has the title.
-CatalogueResult edit(TDBMaint &db, const QString &profileId, const QString &title, const QList<int> &songIds);
+Result edit(TDBMaint &db, const QString &profileId, const QString &title, const QList<int> &songIds);
 // Deletes a user profile of the band with its songs. Refused for anything else.
-CatalogueResult remove(TDBMaint &db, const QString &bandId, const QString &profileId);
+Result remove(TDBMaint &db, const QString &bandId, const QString &profileId);
 
 } // namespace ProfileOps

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/RepertoireOps.h"
 
+#include "store/Transaction.h"
+
 #include "catalogue/OpsSupport.h"
 
 namespace {
@@ -133,7 +135,7 @@ bool tempoAccepted(int tempo)
     return tempo == 0 || (tempo >= 20 && tempo <= 280);
 }
 
-CatalogueResult join(TDBMaint &db, const QString &bandId, const RepertoireInput &in)
+Result join(TDBMaint &db, const QString &bandId, const RepertoireInput &in)
 {
     const int band = toInt(bandId);
     return OpsSupport::runAll(db, {
@@ -150,11 +152,11 @@ CatalogueResult join(TDBMaint &db, const QString &bandId, const RepertoireInput 
     });
 }
 
-CatalogueResult edit(TDBMaint &db, const QString &bandId, const QString &repcfgId, const RepertoireInput &in)
+Result edit(TDBMaint &db, const QString &bandId, const QString &repcfgId, const RepertoireInput &in)
 {
     // The break keeps its group -1 and active -1: playlists rely on them.
     if (in.songId == 0)
-        return CatalogueResult::refused();
+        return Result::refused();
     return OpsSupport::runAll(db, {
         {QStringLiteral("update repertoire set group_id=?, active=? where band_id=? and song_id=?"),
          {in.groupId, in.active ? 1 : 0, toInt(bandId), in.songId}},
@@ -165,11 +167,11 @@ CatalogueResult edit(TDBMaint &db, const QString &bandId, const QString &repcfgI
     });
 }
 
-CatalogueResult remove(TDBMaint &db, const QString &bandId, int songId)
+Result remove(TDBMaint &db, const QString &bandId, int songId)
 {
     // Taking the break out would take every break out of the band's playlists.
     if (songId == 0)
-        return CatalogueResult::refused();
+        return Result::refused();
     const int band = toInt(bandId);
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from lists where lists.prog_id in (select Programme.id from Programme where "
@@ -200,39 +202,35 @@ QString findTitle(TDBMaint &db, const QString &bandId, const QString &text)
                            {pattern, toInt(bandId)});
 }
 
-CatalogueResult addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *newId)
+Result addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *newId)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return CatalogueResult::failed(db.LastError);
-    const int id = OpsSupport::nextId(db, "songgroups");
-    if (id < 0)
-        return CatalogueResult::failed(db.LastError);
-    const CatalogueResult r = OpsSupport::execAll(db, {
-        {QStringLiteral("insert into songgroups (id,name) values(?,?)"), {id, name}},
-        {QStringLiteral("insert into songgroupsOf (group_id,band_id) values(?,?)"), {id, toInt(bandId)}},
+    int id = -1;
+    const Result r = inTransaction(db, [&] {
+        id = OpsSupport::nextId(db, "songgroups");
+        if (id < 0)
+            return Result::failed(db.LastError);
+        return OpsSupport::execAll(db, {
+            {QStringLiteral("insert into songgroups (id,name) values(?,?)"), {id, name}},
+            {QStringLiteral("insert into songgroupsOf (group_id,band_id) values(?,?)"), {id, toInt(bandId)}},
+        });
     });
-    if (!r.ok())
-        return r;
-    if (!tx.commit())
-        return CatalogueResult::failed(db.LastError);
-    if (newId)
+    if (r.ok() && newId)
         *newId = id;
-    return CatalogueResult::done();
+    return r;
 }
 
-CatalogueResult renameGroup(TDBMaint &db, int groupId, const QString &name)
+Result renameGroup(TDBMaint &db, int groupId, const QString &name)
 {
     if (!db.ExecSql(QStringLiteral("update songgroups set name=? where id=?"), {name, groupId}))
-        return CatalogueResult::failed(db.LastError);
-    return CatalogueResult::done();
+        return Result::failed(db.LastError);
+    return Result::done();
 }
 
-CatalogueResult deleteGroup(TDBMaint &db, int groupId)
+Result deleteGroup(TDBMaint &db, int groupId)
 {
     // A failed look-up counts as "in use": nothing is deleted then.
     if (db.RecordCount(QStringLiteral("select group_id from repertoire where group_id=?"), {groupId}) != 0)
-        return CatalogueResult::refused();
+        return Result::refused();
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from songgroups where id=?"), {groupId}},
         {QStringLiteral("delete from songgroupsOf where group_id=?"), {groupId}},

@@ -54,13 +54,13 @@ bool tempoAccepted(int tempo);
 
 // Joins a catalogue song: one repertoire row, one performance row with the same
 // settings in every configuration of the band, and a row in its base profile.
-CatalogueResult join(TDBMaint &db, const QString &bandId, const RepertoireInput &input);
+Result join(TDBMaint &db, const QString &bandId, const RepertoireInput &input);
 // Group and active flag for every configuration; singer, tempo, measure, key
 // and info in configuration `repcfgId` only. Refused for the break song.
-CatalogueResult edit(TDBMaint &db, const QString &bandId, const QString &repcfgId, const RepertoireInput &input);
+Result edit(TDBMaint &db, const QString &bandId, const QString &repcfgId, const RepertoireInput &input);
 // Takes the song out of every playlist, configuration and profile of the band
 // and out of its repertoire; the catalogue keeps it. Refused for the break song.
-CatalogueResult remove(TDBMaint &db, const QString &bandId, int songId);
+Result remove(TDBMaint &db, const QString &bandId, int songId);
 
 // Code of the first song of the band's repertoire (the break excluded, lowest
 // code first) whose title contains `text`, letter case ignored; empty when none.
@@ -68,9 +68,9 @@ QString findTitle(TDBMaint &db, const QString &bandId, const QString &text);
 
 // Song groups. Names are unique over all bands (the name dialog checks that).
 // Adds the group and offers it to the band; `newId` receives its id when given.
-CatalogueResult addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *newId = nullptr);
-CatalogueResult renameGroup(TDBMaint &db, int groupId, const QString &name);
+Result addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *newId = nullptr);
+Result renameGroup(TDBMaint &db, int groupId, const QString &name);
 // Refused while any band's repertoire uses the group (or when that look-up fails).
-CatalogueResult deleteGroup(TDBMaint &db, int groupId);
+Result deleteGroup(TDBMaint &db, int groupId);
 
 } // namespace RepertoireOps

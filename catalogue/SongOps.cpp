@@ -41,9 +41,9 @@ int codeCount(TDBMaint &db, int code, int excludeCode)
     return db.RecordCount(QStringLiteral("select id from songs where id=? and id<>?"), {code, excludeCode});
 }
 
-CatalogueResult addSong(TDBMaint &db, const SongInput &song)
+Result addSong(TDBMaint &db, const SongInput &song)
 {
-    const CatalogueResult check =
+    const Result check =
         OpsSupport::unused(db, QStringLiteral("Select * from songs where title=? and artist_id=?"),
                            {song.title.trimmed(), song.artistId});
     if (!check.ok())
@@ -55,10 +55,10 @@ CatalogueResult addSong(TDBMaint &db, const SongInput &song)
         {QStringLiteral("p0"), QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
          QStringLiteral("p4"), QStringLiteral("p5")},
         {ftInteger, ftString, ftInteger, ftString, ftString, ftString});
-    return ok ? CatalogueResult::done() : CatalogueResult::failed(db.LastError);
+    return ok ? Result::done() : Result::failed(db.LastError);
 }
 
-CatalogueResult editSong(TDBMaint &db, int oldCode, const SongInput &song)
+Result editSong(TDBMaint &db, int oldCode, const SongInput &song)
 {
     const QVariantList move{song.code, oldCode};
     return OpsSupport::runAll(db, {
@@ -72,18 +72,18 @@ CatalogueResult editSong(TDBMaint &db, int oldCode, const SongInput &song)
     });
 }
 
-CatalogueResult deleteSong(TDBMaint &db, int code)
+Result deleteSong(TDBMaint &db, int code)
 {
     // A failed look-up counts as unused, as the free-code indicator does.
     if (db.RecordCount(QStringLiteral("select song_id from repertoire where song_id=?"), {code}) > 0)
-        return CatalogueResult::refused();
+        return Result::refused();
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from Songs where id=?"), {code}},
         {QStringLiteral("delete from repertoire where song_id=?"), {code}},
     });
 }
 
-CatalogueResult deleteAllOutsideRepertoire(TDBMaint &db)
+Result deleteAllOutsideRepertoire(TDBMaint &db)
 {
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete FROM Songs WHERE Songs.id  not in (Select Repertoire.song_id from Repertoire "

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "store/GridColumns.h"
+#include "store/Result.h"
 
 #include <QLocale>
 #include <QString>
@@ -18,19 +19,6 @@ struct SongInput
     QString duration; // mm:ss as typed; stored as "00:" + mm:ss
 };
 
-// Outcome of a catalogue operation; `error` carries the engine's message.
-struct CatalogueResult
-{
-    enum Outcome { Done, Refused, Failed };
-    Outcome outcome = Done;
-    QString error;
-
-    bool ok() const { return outcome == Done; }
-    static CatalogueResult done() { return {Done, {}}; }
-    static CatalogueResult refused() { return {Refused, {}}; }
-    static CatalogueResult failed(const QString &error) { return {Failed, error}; }
-};
-
 // Songs of the shared catalogue. Every user text reaches the engine as a bound
 // parameter; operations of several statements run in one transaction.
 namespace SongOps {
@@ -45,18 +33,18 @@ int codeCount(TDBMaint &db, int code, int excludeCode = -1);
 
 // Inserts the song. Refused (nothing inserted) when the artist already has a
 // song of this title, ignoring outer blanks, or when that look-up fails.
-CatalogueResult addSong(TDBMaint &db, const SongInput &song);
+Result addSong(TDBMaint &db, const SongInput &song);
 
 // Rewrites the song `oldCode` and moves its repertoire, configuration, playlist
 // and profile rows to the new code; all or nothing.
-CatalogueResult editSong(TDBMaint &db, int oldCode, const SongInput &song);
+Result editSong(TDBMaint &db, int oldCode, const SongInput &song);
 
 // Deletes the song and its repertoire rows. Refused when a repertoire uses it.
-CatalogueResult deleteSong(TDBMaint &db, int code);
+Result deleteSong(TDBMaint &db, int code);
 
 // Deletes every song outside all repertoires (never the break song 0), then
 // every artist left without songs.
-CatalogueResult deleteAllOutsideRepertoire(TDBMaint &db);
+Result deleteAllOutsideRepertoire(TDBMaint &db);
 
 // Code of the first song (break excluded) whose title contains `text`, letter
 // case ignored; empty when none. `text` is matched literally.

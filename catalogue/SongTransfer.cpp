@@ -5,6 +5,7 @@
 #include "catalogue/SongOps.h"
 #include "store/Statement.h"
 #include "store/TDBMaint.h"
+#include "store/Transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -184,56 +185,54 @@ Plan plan(TDBMaint &db, const Table &table)
     return result;
 }
 
-Result apply(TDBMaint &db, const Plan &plan, bool skipRefused)
+Applied apply(TDBMaint &db, const Plan &plan, bool skipRefused)
 {
-    Result result;
+    Applied applied;
     if (!plan.ok()) {
-        result.error = plan.error;
-        return result;
+        applied.outcome = ::Result::Failed;
+        applied.error = plan.error;
+        return applied;
     }
-    result.refused = plan.count(Refused);
-    result.skipped = plan.count(AlreadyThere);
-    if (result.refused > 0 && !skipRefused) {
-        result.error = QStringLiteral("%1 row(s) refused; nothing was imported").arg(result.refused);
-        return result;
+    applied.refused = plan.count(Refused);
+    applied.skipped = plan.count(AlreadyThere);
+    if (applied.refused > 0 && !skipRefused) {
+        applied.outcome = ::Result::Refused;
+        applied.error = QStringLiteral("%1 row(s) refused; nothing was imported").arg(applied.refused);
+        return applied;
     }
-    TDBTransaction tx(db);
-    if (!tx.isOpen()) {
-        result.error = db.LastError;
-        return result;
-    }
-    for (const Row &row : plan.rows) {
-        if (row.outcome != NewSong && row.outcome != NewSongNewArtist)
-            continue;
-        int artistId = ArtistOps::idByName(db, row.artist);
-        if (artistId < 0) {
-            if (!ArtistOps::add(db, row.artist, &artistId).ok()) {
-                result = Result{0, 0, result.skipped, result.refused, db.LastError};
-                return result;
+    const ::Result written = inTransaction(db, [&]() -> ::Result {
+        for (const Row &row : plan.rows) {
+            if (row.outcome != NewSong && row.outcome != NewSongNewArtist)
+                continue;
+            int artistId = ArtistOps::idByName(db, row.artist);
+            if (artistId < 0) {
+                if (!ArtistOps::add(db, row.artist, &artistId).ok())
+                    return ::Result::failed(db.LastError);
+                ++applied.newArtists;
             }
-            ++result.newArtists;
+            SongInput song;
+            song.code = row.code.toInt();
+            song.title = row.title;
+            song.artistId = artistId;
+            song.link = row.link;
+            song.duration = row.duration;
+            const ::Result added = SongOps::addSong(db, song);
+            if (added.outcome == ::Result::Failed)
+                return added;
+            if (added.ok())
+                ++applied.added;
+            else
+                ++applied.skipped;
         }
-        SongInput song;
-        song.code = row.code.toInt();
-        song.title = row.title;
-        song.artistId = artistId;
-        song.link = row.link;
-        song.duration = row.duration;
-        const CatalogueResult added = SongOps::addSong(db, song);
-        if (added.outcome == CatalogueResult::Failed) {
-            result = Result{0, 0, result.skipped, result.refused, added.error};
-            return result;
-        }
-        if (added.ok())
-            ++result.added;
-        else
-            ++result.skipped;
+        return ::Result::done();
+    });
+    if (!written.ok()) {
+        // Nothing was imported: the counts of what was written go with it.
+        applied.added = applied.newArtists = 0;
+        applied.outcome = written.outcome;
+        applied.error = written.error;
     }
-    if (!tx.commit()) {
-        result = Result{0, 0, result.skipped, result.refused, db.LastError};
-        return result;
-    }
-    return result;
+    return applied;
 }
 
 bool exportCsv(TDBMaint &db, QByteArray &out, QString *error)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -63,19 +65,19 @@ struct Plan
 // What each row would do, checked against the catalogue and the rows before it.
 Plan plan(TDBMaint &db, const Table &table);
 
-struct Result
+// What an import did: a failure or refusal (why nothing was imported) with
+// the rows skipped and refused.
+struct Applied : ::Result
 {
     int added = 0;
     int newArtists = 0;
     int skipped = 0; // already there
     int refused = 0;
-    QString error; // the engine's message, or why nothing was imported
-    bool ok() const { return error.isEmpty(); }
 };
 
 // Imports the plan in one transaction. With refused rows nothing is imported
 // unless `skipRefused`, which imports the good rows.
-Result apply(TDBMaint &db, const Plan &plan, bool skipRefused);
+Applied apply(TDBMaint &db, const Plan &plan, bool skipRefused);
 
 // The whole catalogue (the break song aside) as CSV with a header row, by
 // code, UTF-8, CR LF; false with *error on an engine error. A cell that a

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/PlaylistOps.h"
 
+#include "store/Transaction.h"
+
 #include "catalogue/OpsSupport.h"
 
 #include "playlists/SetLength.h"
@@ -88,18 +90,18 @@ bool insertEntries(TDBMaint &db, int programmeId, const QList<int> &songIds)
     return true;
 }
 
-CatalogueResult failed(TDBMaint &db)
+Result failed(TDBMaint &db)
 {
-    return CatalogueResult::failed(db.LastError);
+    return Result::failed(db.LastError);
 }
 
 // The refusal of a second playlist of the band at the same minute, inside the save's transaction.
-CatalogueResult checkTime(TDBMaint &db, const QString &bandId, const QDateTime &when, int excludeId)
+Result checkTime(TDBMaint &db, const QString &bandId, const QDateTime &when, int excludeId)
 {
     const int same = PlaylistOps::sameTimeCount(db, bandId, when, excludeId);
     if (same < 0)
         return failed(db);
-    return same > 0 ? CatalogueResult::refused() : CatalogueResult::done();
+    return same > 0 ? Result::refused() : Result::done();
 }
 
 } // namespace
@@ -172,7 +174,7 @@ int songCount(TDBMaint &db, int programmeId)
     return db.RecordCount(QStringLiteral("select song_id from lists where prog_id=? and song_id>0"), {programmeId});
 }
 
-CatalogueResult select(TDBMaint &db, const QString &bandId, int programmeId)
+Result select(TDBMaint &db, const QString &bandId, int programmeId)
 {
     // Most changes of the page keep the selection: no write (and no wait for the disk) then.
     const int wrong = db.RecordCount(QStringLiteral("select id from programme where band_id=? and "
@@ -180,13 +182,11 @@ CatalogueResult select(TDBMaint &db, const QString &bandId, int programmeId)
                                                     "ifnull(selected,0)<>0))"),
                                      {bandNumber(bandId), programmeId, programmeId});
     if (wrong == 0)
-        return CatalogueResult::done();
-    TDBTransaction tx(db);
-    if (!tx.isOpen()
-        || !db.ExecSql(QStringLiteral("update programme set selected=0 where band_id=?"), {bandNumber(bandId)})
-        || !db.ExecSql(QStringLiteral("update programme set selected=1 where id=?"), {programmeId}) || !tx.commit())
-        return failed(db);
-    return CatalogueResult::done();
+        return Result::done();
+    return OpsSupport::runAll(db, {
+        {QStringLiteral("update programme set selected=0 where band_id=?"), {bandNumber(bandId)}},
+        {QStringLiteral("update programme set selected=1 where id=?"), {programmeId}},
+    });
 }
 
 QString RunningTime::plain() const
@@ -331,48 +331,48 @@ TDBList titles(TDBMaint &db, bool byName)
                          QStringLiteral("ID"), QStringLiteral("Name"));
 }
 
-CatalogueResult addTitle(TDBMaint &db, const QString &name, int *newId)
+Result addTitle(TDBMaint &db, const QString &name, int *newId)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return failed(db);
-    const CatalogueResult check =
-        OpsSupport::unused(db, QStringLiteral("select * from programname where name=?"), {name});
-    if (!check.ok())
-        return check;
-    const int max = db.MaxValue(QStringLiteral("select max(id) from programname"));
-    if (max < 0 && !db.LastError.isEmpty())
-        return failed(db);
-    const int id = max < 0 ? 1 : max + 1;
-    if (!db.ExecSql(QStringLiteral("insert into programName (id, name) values(?,?)"), {id, name}) || !tx.commit())
-        return failed(db);
-    if (newId)
+    int id = -1;
+    const Result r = inTransaction(db, [&] {
+        const Result check =
+            OpsSupport::unused(db, QStringLiteral("select * from programname where name=?"), {name});
+        if (!check.ok())
+            return check;
+        const int max = db.MaxValue(QStringLiteral("select max(id) from programname"));
+        if (max < 0 && !db.LastError.isEmpty())
+            return failed(db);
+        id = max < 0 ? 1 : max + 1;
+        if (!db.ExecSql(QStringLiteral("insert into programName (id, name) values(?,?)"), {id, name}))
+            return failed(db);
+        return Result::done();
+    });
+    if (r.ok() && newId)
         *newId = id;
-    return CatalogueResult::done();
+    return r;
 }
 
-CatalogueResult renameTitle(TDBMaint &db, int id, const QString &name)
+Result renameTitle(TDBMaint &db, int id, const QString &name)
 {
     if (!db.ExecSql(QStringLiteral("update programname set name=? where id=?"), {name, id}))
         return failed(db);
-    return CatalogueResult::done();
+    return Result::done();
 }
 
-CatalogueResult deleteTitle(TDBMaint &db, int id)
+Result deleteTitle(TDBMaint &db, int id)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return failed(db);
-    // A failed look-up counts as "in use": nothing is deleted then.
-    if (db.RecordCount(QStringLiteral("SELECT ProgramName.id FROM Programme INNER JOIN ProgramName ON "
-                                      "Programme.progname_id = ProgramName.id WHERE ProgramName.id=?"),
-                       {id})
-        != 0)
-        return CatalogueResult::refused();
-    if (!db.ExecSql(QStringLiteral("delete from programme where progname_id=?"), {id})
-        || !db.ExecSql(QStringLiteral("delete from programName where id=?"), {id}) || !tx.commit())
-        return failed(db);
-    return CatalogueResult::done();
+    return inTransaction(db, [&] {
+        // A failed look-up counts as "in use": nothing is deleted then.
+        if (db.RecordCount(QStringLiteral("SELECT ProgramName.id FROM Programme INNER JOIN ProgramName ON "
+                                          "Programme.progname_id = ProgramName.id WHERE ProgramName.id=?"),
+                           {id})
+            != 0)
+            return Result::refused();
+        return OpsSupport::execAll(db, {
+            {QStringLiteral("delete from programme where progname_id=?"), {id}},
+            {QStringLiteral("delete from programName where id=?"), {id}},
+        });
+    });
 }
 
 QStringList displayNumbers(const QList<int> &songIds)
@@ -391,56 +391,57 @@ int sameTimeCount(TDBMaint &db, const QString &bandId, const QDateTime &when, in
                           {bandNumber(bandId), excludeId, storedDate(when).left(16)});
 }
 
-CatalogueResult create(TDBMaint &db, const QString &bandId, const PlaylistInput &input, int *newId)
+Result create(TDBMaint &db, const QString &bandId, const PlaylistInput &input, int *newId)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return failed(db);
-    if (const CatalogueResult free = checkTime(db, bandId, input.when, -1); !free.ok())
-        return free;
-    const QString next = db.FirstRowText(QStringLiteral("select max(id)+1 from programme"));
-    if (!db.LastError.isEmpty())
-        return failed(db);
-    const int id = next.isEmpty() ? 0 : next.toInt();
-    if (!db.ExecSql(QStringLiteral("insert into programme (id,band_id,progname_id,Locdate,location, selected, itempos) "
-                                   "Values(?,?,?,?,?,0,0)"),
-                    {id, bandNumber(bandId), input.titleId, storedDate(input.when),
-                     input.location.isNull() ? QStringLiteral("") : input.location})
-        || !insertEntries(db, id, input.songIds) || !SetLength::write(db, id, input.targetMinutes) || !tx.commit())
-        return failed(db);
-    if (newId)
+    int id = -1;
+    const Result r = inTransaction(db, [&] {
+        if (const Result free = checkTime(db, bandId, input.when, -1); !free.ok())
+            return free;
+        const QString next = db.FirstRowText(QStringLiteral("select max(id)+1 from programme"));
+        if (!db.LastError.isEmpty())
+            return failed(db);
+        id = next.isEmpty() ? 0 : next.toInt();
+        if (!db.ExecSql(QStringLiteral("insert into programme (id,band_id,progname_id,Locdate,location, selected, "
+                                       "itempos) Values(?,?,?,?,?,0,0)"),
+                        {id, bandNumber(bandId), input.titleId, storedDate(input.when),
+                         input.location.isNull() ? QStringLiteral("") : input.location})
+            || !insertEntries(db, id, input.songIds) || !SetLength::write(db, id, input.targetMinutes))
+            return failed(db);
+        return Result::done();
+    });
+    if (r.ok() && newId)
         *newId = id;
-    return CatalogueResult::done();
+    return r;
 }
 
-CatalogueResult edit(TDBMaint &db, const QString &bandId, int programmeId, const PlaylistInput &input)
+Result edit(TDBMaint &db, const QString &bandId, int programmeId, const PlaylistInput &input)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return failed(db);
-    if (const CatalogueResult free = checkTime(db, bandId, input.when, programmeId); !free.ok())
-        return free;
-    // The target is kept by date: it moves with the playlist.
-    if (!SetLength::forget(db, programmeId)
-        || !db.ExecSql(QStringLiteral("update programme set progname_id=?, Locdate=?, location=? where id=?"),
-                    {input.titleId, storedDate(input.when),
-                     input.location.isNull() ? QStringLiteral("") : input.location, programmeId})
-        || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
-        || !insertEntries(db, programmeId, input.songIds) || !SetLength::write(db, programmeId, input.targetMinutes)
-        || !tx.commit())
-        return failed(db);
-    return CatalogueResult::done();
+    return inTransaction(db, [&] {
+        if (const Result free = checkTime(db, bandId, input.when, programmeId); !free.ok())
+            return free;
+        // The target is kept by date: it moves with the playlist.
+        if (!SetLength::forget(db, programmeId)
+            || !db.ExecSql(QStringLiteral("update programme set progname_id=?, Locdate=?, location=? where id=?"),
+                           {input.titleId, storedDate(input.when),
+                            input.location.isNull() ? QStringLiteral("") : input.location, programmeId})
+            || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
+            || !insertEntries(db, programmeId, input.songIds)
+            || !SetLength::write(db, programmeId, input.targetMinutes))
+            return failed(db);
+        return Result::done();
+    });
 }
 
-CatalogueResult remove(TDBMaint &db, int programmeId)
+Result remove(TDBMaint &db, int programmeId)
 {
-    TDBTransaction tx(db);
-    if (!tx.isOpen() || !SetLength::forget(db, programmeId)
-        || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
-        || !db.ExecSql(QStringLiteral("delete from programme where id=?"), {programmeId})
-        || !removeUnusedTitles(db) || !tx.commit())
-        return failed(db);
-    return CatalogueResult::done();
+    return inTransaction(db, [&] {
+        if (!SetLength::forget(db, programmeId)
+            || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
+            || !db.ExecSql(QStringLiteral("delete from programme where id=?"), {programmeId})
+            || !removeUnusedTitles(db))
+            return failed(db);
+        return Result::done();
+    });
 }
 
 } // namespace PlaylistOps

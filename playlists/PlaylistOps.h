@@ -40,7 +40,7 @@ QVariantList datasetParams(const QString &bandId, int programmeId, const QString
 int songCount(TDBMaint &db, int programmeId);
 
 // Marks the playlist as the band's selected one (and no other); all or nothing.
-CatalogueResult select(TDBMaint &db, const QString &bandId, int programmeId);
+Result select(TDBMaint &db, const QString &bandId, int programmeId);
 
 // A running time to the minute; leftover seconds are dropped.
 struct RunningTime
@@ -105,11 +105,11 @@ Header header(TDBMaint &db, int programmeId);
 // Every title (id, name); by name when `byName`, else in the table's own order.
 TDBList titles(TDBMaint &db, bool byName);
 // Adds a title; Refused when the name exists. `newId` receives the new id.
-CatalogueResult addTitle(TDBMaint &db, const QString &name, int *newId = nullptr);
+Result addTitle(TDBMaint &db, const QString &name, int *newId = nullptr);
 // Renames a title for every playlist of every band that uses it.
-CatalogueResult renameTitle(TDBMaint &db, int id, const QString &name);
+Result renameTitle(TDBMaint &db, int id, const QString &name);
 // Deletes a title; Refused while any playlist uses it (or when that look-up fails).
-CatalogueResult deleteTitle(TDBMaint &db, int id);
+Result deleteTitle(TDBMaint &db, int id);
 
 // --- create, edit, delete ---------------------------------------------------
 
@@ -132,11 +132,11 @@ int sameTimeCount(TDBMaint &db, const QString &bandId, const QDateTime &when, in
 
 // Creates the playlist with its entries. Refused (nothing written) when the band
 // has a playlist at the same date and time to the minute. `newId` receives the id.
-CatalogueResult create(TDBMaint &db, const QString &bandId, const PlaylistInput &input, int *newId = nullptr);
+Result create(TDBMaint &db, const QString &bandId, const PlaylistInput &input, int *newId = nullptr);
 // Rewrites the playlist's header and entries. Refused (nothing written) when
 // another playlist of the band has the same date and time to the minute.
-CatalogueResult edit(TDBMaint &db, const QString &bandId, int programmeId, const PlaylistInput &input);
+Result edit(TDBMaint &db, const QString &bandId, int programmeId, const PlaylistInput &input);
 // Deletes the playlist, its entries and every title no playlist uses any more.
-CatalogueResult remove(TDBMaint &db, int programmeId);
+Result remove(TDBMaint &db, int programmeId);
 
 } // namespace PlaylistOps

@@ -88,8 +88,8 @@ void TstBandOps::addAndRename_takenName_refused()
     auto db = home.openDb();
     QVERIFY(BandsFixture::fill(*db));
     const QStringList before = dump(*db);
-    QCOMPARE(BandOps::add(*db, QStringLiteral("alpha"), English).outcome, CatalogueResult::Refused);
-    QCOMPARE(BandOps::rename(*db, 1, QStringLiteral("Alpha")).outcome, CatalogueResult::Refused);
+    QCOMPARE(BandOps::add(*db, QStringLiteral("alpha"), English).outcome, Result::Refused);
+    QCOMPARE(BandOps::rename(*db, 1, QStringLiteral("Alpha")).outcome, Result::Refused);
     QCOMPARE(dump(*db), before);
     QVERIFY(BandOps::rename(*db, 1, QStringLiteral("Beta")).ok()); // its own name
     QVERIFY(BandOps::rename(*db, 1, QStringLiteral("Delta")).ok());
@@ -174,8 +174,8 @@ void TstBandOps::deleteBand_failureMidway_changesNothing()
     QVERIFY(db->ExecSql(QStringLiteral(
         "create trigger refuse before delete on songgroups begin select raise(abort, 'groups are locked'); end")));
     const QStringList before = dump(*db);
-    const CatalogueResult r = BandOps::remove(*db, 0);
-    QCOMPARE(r.outcome, CatalogueResult::Failed);
+    const Result r = BandOps::remove(*db, 0);
+    QCOMPARE(r.outcome, Result::Failed);
     QVERIFY2(r.error.contains(QLatin1String("groups are locked")), qPrintable(r.error));
     QCOMPARE(dump(*db), before);
     QVERIFY(!db->InTransaction());
@@ -190,13 +190,13 @@ void TstBandOps::addMember_data()
     QTest::addColumn<int>("memberId"); // -1 when refused
     QTest::addColumn<int>("people");   // rows of members (id>=0) afterwards
     QTest::newRow("new person: one more than the highest id")
-        << "0" << "Új" << "Ember" << int(CatalogueResult::Done) << 7 << 6;
+        << "0" << "Új" << "Ember" << int(Result::Done) << 7 << 6;
     QTest::newRow("person of another band in other letter case is linked")
-        << "1" << "NAGY" << "béla" << int(CatalogueResult::Done) << 1 << 5;
+        << "1" << "NAGY" << "béla" << int(Result::Done) << 1 << 5;
     QTest::newRow("ÉDER ÁDÁM matches éder ádám (no band)")
-        << "0" << "ÉDER" << "ÁDÁM" << int(CatalogueResult::Done) << 6 << 5;
+        << "0" << "ÉDER" << "ÁDÁM" << int(Result::Done) << 6 << 5;
     QTest::newRow("same names already in this band are refused")
-        << "0" << "KOVÁCS" << "ádám" << int(CatalogueResult::Refused) << -1 << 5;
+        << "0" << "KOVÁCS" << "ádám" << int(Result::Refused) << -1 << 5;
 }
 
 void TstBandOps::addMember()
@@ -211,7 +211,7 @@ void TstBandOps::addMember()
     auto db = home.openDb();
     QVERIFY(BandsFixture::fill(*db, {QStringLiteral("insert into members values (6, 'ádám', 'éder', 'Ed')")}));
     int id = -1;
-    const CatalogueResult r = MemberOps::add(*db, band, {sname, fname, QStringLiteral("Nick")}, &id);
+    const Result r = MemberOps::add(*db, band, {sname, fname, QStringLiteral("Nick")}, &id);
     QCOMPARE(int(r.outcome), outcome);
     QCOMPARE(id, memberId);
     QCOMPARE(column(*db, "select count(*) from members where id>=0").toInt(), people);
@@ -232,8 +232,8 @@ void TstBandOps::linkFromOtherBand_refusedWhenAlreadyInBand()
         offered << e.caption;
     QCOMPARE(offered, (QStringList{QStringLiteral("Szabó Cecil"), QStringLiteral("Tóth Dóra")}));
     QVERIFY(MemberOps::link(*db, QStringLiteral("0"), 2).ok());
-    QCOMPARE(MemberOps::link(*db, QStringLiteral("0"), 2).outcome, CatalogueResult::Refused);
-    QCOMPARE(MemberOps::link(*db, QStringLiteral("0"), -3).outcome, CatalogueResult::Refused);
+    QCOMPARE(MemberOps::link(*db, QStringLiteral("0"), 2).outcome, Result::Refused);
+    QCOMPARE(MemberOps::link(*db, QStringLiteral("0"), -3).outcome, Result::Refused);
     QCOMPARE(column(*db, "select member_id from memberof where band_id=0 order by 1"), QStringLiteral("0,1,2"));
 }
 
@@ -269,7 +269,7 @@ void TstBandOps::removeMember()
     QCOMPARE(column(*db, "select singer_id from songcfg order by repcfg_id"), singers);
     // Not a member of Alpha any more: a second removal is refused and changes nothing.
     const QStringList after = dump(*db);
-    QCOMPARE(MemberOps::remove(*db, QStringLiteral("0"), member).outcome, CatalogueResult::Refused);
+    QCOMPARE(MemberOps::remove(*db, QStringLiteral("0"), member).outcome, Result::Refused);
     QCOMPARE(dump(*db), after);
 }
 
@@ -300,7 +300,7 @@ void TstBandOps::addDevice()
     const DeviceOps::DeviceResult r = DeviceOps::add(*db, 1, {name, QStringLiteral("Tablet \"big\""), mac}, &id);
     QCOMPARE(int(r.refusal), refusal);
     if (refusal != DeviceOps::DeviceResult::NotRefused) {
-        QCOMPARE(r.result.outcome, CatalogueResult::Refused);
+        QCOMPARE(r.outcome, Result::Refused);
         QCOMPARE(dump(*db), before);
         return;
     }

@@ -68,7 +68,7 @@ void TstPlaylistOps::create_numbersSongsOnly_breaksLeftEmpty_minuteKept()
     QVERIFY(fill(*db));
     int id = -1;
     const QString hostile = QStringLiteral(R"(a" or "1"="1)");
-    const CatalogueResult r =
+    const Result r =
         PlaylistOps::create(*db, QStringLiteral("0"), input(2, "2026-06-01 21:15:42", hostile, {0, 7, 10, 0, 8, 0}), &id);
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(id, 3);
@@ -98,9 +98,9 @@ void TstPlaylistOps::create_sameMinuteOfTheBand_refused()
     auto db = home.openDb();
     QVERIFY(fill(*db));
     const QString before = playlistTables(*db);
-    const CatalogueResult r =
+    const Result r =
         PlaylistOps::create(*db, band, input(1, qPrintable(when), QStringLiteral("X"), {7}));
-    QCOMPARE(r.outcome, refused ? CatalogueResult::Refused : CatalogueResult::Done);
+    QCOMPARE(r.outcome, refused ? Result::Refused : Result::Done);
     if (refused)
         QCOMPARE(playlistTables(*db), before);
     else
@@ -113,7 +113,7 @@ void TstPlaylistOps::edit_keepingItsOwnDate_saved_anotherPlaylistsMinute_refused
     auto db = home.openDb();
     QVERIFY(fill(*db));
     // Its own date and time is no duplicate.
-    CatalogueResult r = PlaylistOps::edit(*db, QStringLiteral("0"), 0,
+    Result r = PlaylistOps::edit(*db, QStringLiteral("0"), 0,
                                           input(2, "2026-03-14 20:30:00", QStringLiteral("Barn"), {8, 0, 7}));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(entries(*db, 0), QStringLiteral("8|0|1.;0|1|;7|2|2.;"));
@@ -122,7 +122,7 @@ void TstPlaylistOps::edit_keepingItsOwnDate_saved_anotherPlaylistsMinute_refused
     // The minute of its other playlist is refused, and nothing changes.
     const QString before = playlistTables(*db);
     r = PlaylistOps::edit(*db, QStringLiteral("0"), 0, input(1, "2026-01-10 18:00:30", QStringLiteral("Y"), {10}));
-    QCOMPARE(r.outcome, CatalogueResult::Refused);
+    QCOMPARE(r.outcome, Result::Refused);
     QCOMPARE(playlistTables(*db), before);
 }
 
@@ -154,9 +154,9 @@ void TstPlaylistOps::failedSave_leavesPlaylistExactlyAsItWas()
     QVERIFY(fill(*db, {RefuseThirdEntry}));
     const QString before = playlistTables(*db);
     const PlaylistOps::PlaylistInput in = input(2, "2026-07-01 10:00:00", QStringLiteral("Z"), {10, 0, 11, 7});
-    const CatalogueResult r = editing ? PlaylistOps::edit(*db, QStringLiteral("0"), 0, in)
+    const Result r = editing ? PlaylistOps::edit(*db, QStringLiteral("0"), 0, in)
                                       : PlaylistOps::create(*db, QStringLiteral("0"), in);
-    QCOMPARE(r.outcome, CatalogueResult::Failed);
+    QCOMPARE(r.outcome, Result::Failed);
     QVERIFY2(r.error.contains(QStringLiteral("third entry refused")), qPrintable(r.error));
     QCOMPARE(playlistTables(*db), before);
     QVERIFY(!db->InTransaction());
@@ -278,11 +278,11 @@ void TstPlaylistOps::titles_addRenameDelete_userTextLiteral()
     QVERIFY(PlaylistOps::addTitle(*db, hostile, &id).ok());
     QCOMPARE(id, 4);
     QCOMPARE(db->FirstRowText(QStringLiteral("select name from programname where id=4")), hostile);
-    QCOMPARE(PlaylistOps::addTitle(*db, QStringLiteral("gala")).outcome, CatalogueResult::Refused);
+    QCOMPARE(PlaylistOps::addTitle(*db, QStringLiteral("gala")).outcome, Result::Refused);
     QCOMPARE(captions(PlaylistOps::titles(*db, false)).last(), hostile); // table order: the new one last
     QVERIFY(PlaylistOps::renameTitle(*db, 4, QStringLiteral("Ball")).ok());
     QCOMPARE(captions(PlaylistOps::titles(*db, true)), (QStringList{"Ball", "Gala", "Unused", "Wedding"}));
-    QCOMPARE(PlaylistOps::deleteTitle(*db, 1).outcome, CatalogueResult::Refused); // in use
+    QCOMPARE(PlaylistOps::deleteTitle(*db, 1).outcome, Result::Refused); // in use
     QVERIFY(PlaylistOps::deleteTitle(*db, 3).ok());
     QCOMPARE(captions(PlaylistOps::titles(*db, true)), (QStringList{"Ball", "Gala", "Wedding"}));
 }

@@ -103,9 +103,9 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         fillCatalogue(*db);
-        const CatalogueResult r = SongOps::addSong(*db, song(50, title, artist));
+        const Result r = SongOps::addSong(*db, song(50, title, artist));
         QCOMPARE(r.ok(), inserted);
-        QCOMPARE(r.outcome, inserted ? CatalogueResult::Done : CatalogueResult::Refused);
+        QCOMPARE(r.outcome, inserted ? Result::Done : Result::Refused);
         QCOMPARE(db->RecordCount("select id from songs where id=50"), inserted ? 1 : 0);
     }
 
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(db->FirstRowText("select title from songs where id=60"), title);
         QCOMPARE(SongOps::findTitle(*db, title), QStringLiteral("60"));
         // The same title again is a duplicate, not a new row.
-        QCOMPARE(SongOps::addSong(*db, song(62, title, 2)).outcome, CatalogueResult::Refused);
+        QCOMPARE(SongOps::addSong(*db, song(62, title, 2)).outcome, Result::Refused);
         QVERIFY(SongOps::editSong(*db, 61, song(61, title + QStringLiteral("!"), 2)).ok());
         QCOMPARE(db->FirstRowText("select title from songs where id=61"), title + QStringLiteral("!"));
         QCOMPARE(db->FirstRowText("select title from songs where id=9"), QStringLiteral("Nine"));
@@ -188,8 +188,8 @@ private slots:
         exec(*db, {"create trigger no_profile_move before update on songprofile "
                    "begin select raise(abort, 'profile rows are locked'); end"});
         const QString before = snapshot(*db);
-        const CatalogueResult r = SongOps::editSong(*db, 7, song(70, QStringLiteral("Seventy"), 2));
-        QCOMPARE(r.outcome, CatalogueResult::Failed);
+        const Result r = SongOps::editSong(*db, 7, song(70, QStringLiteral("Seventy"), 2));
+        QCOMPARE(r.outcome, Result::Failed);
         QVERIFY2(r.error.contains(QStringLiteral("profile rows are locked")), qPrintable(r.error));
         QCOMPARE(snapshot(*db), before);
         QVERIFY(!db->InTransaction());
@@ -203,7 +203,7 @@ private slots:
         auto db = home.openDb();
         fillCatalogue(*db);
         const QString before = snapshot(*db);
-        QCOMPARE(SongOps::deleteSong(*db, 7).outcome, CatalogueResult::Refused);
+        QCOMPARE(SongOps::deleteSong(*db, 7).outcome, Result::Refused);
         QCOMPARE(snapshot(*db), before);
         QVERIFY(SongOps::deleteSong(*db, 9).ok()); // in a playlist and a profile, no repertoire
         QCOMPARE(db->RecordCount("select id from songs where id=9"), 0);
@@ -282,7 +282,7 @@ private slots:
         QVERIFY(ArtistOps::rename(*db, id, QStringLiteral("O'Brien")).ok());
         QCOMPARE(ArtistOps::list(*db).first().caption, QStringLiteral("Alpha"));
         QCOMPARE(ArtistOps::list(*db).last().caption, QStringLiteral("O'Brien"));
-        QCOMPARE(ArtistOps::remove(*db, 1).outcome, CatalogueResult::Refused);
+        QCOMPARE(ArtistOps::remove(*db, 1).outcome, Result::Refused);
         QCOMPARE(db->RecordCount("select id from artists where id=1"), 1);
         QVERIFY(ArtistOps::remove(*db, id).ok());
         QVERIFY(ArtistOps::remove(*db, 3).ok());

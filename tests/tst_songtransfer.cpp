@@ -241,7 +241,7 @@ private slots:
         const QByteArray file("code,title,artist,duration,link\n7,rain on me,Lady,3:05,http://r\n0,Bad,X,01:00,\n");
         const SongTransfer::Plan plan = SongTransfer::plan(*db, SongTransfer::readCsv(file));
         const QStringList before = songs(*db);
-        SongTransfer::Result r = SongTransfer::apply(*db, plan, false);
+        SongTransfer::Applied r = SongTransfer::apply(*db, plan, false);
         QVERIFY(!r.ok());
         QCOMPARE(songs(*db), before);
         r = SongTransfer::apply(*db, plan, true);

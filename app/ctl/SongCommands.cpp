@@ -56,7 +56,7 @@ int importSongs(Ctl::Context &ctl, QStringList args)
     const int refused = plan.count(SongTransfer::Refused);
     if (dryRun)
         return refused > 0 && !skipRefused ? Ctl::Failed : Ctl::Success;
-    const SongTransfer::Result result = SongTransfer::apply(db, plan, skipRefused);
+    const SongTransfer::Applied result = SongTransfer::apply(db, plan, skipRefused);
     if (!result.ok()) {
         Ctl::err(result.error + QLatin1Char('\n'));
         return Ctl::Failed;

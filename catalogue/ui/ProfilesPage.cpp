@@ -129,9 +129,9 @@ void ProfilesPage::btnPaddClick()
     frmProfil->setTag(0);
     if (frmProfil->exec() == QDialog::Accepted) {
         const QString title = frmProfil->title();
-        const CatalogueResult r = ProfileOps::create(context().db(), context().CurrentBandId(), title,
+        const Result r = ProfileOps::create(context().db(), context().CurrentBandId(), title,
                                                      frmProfil->checkedSongs());
-        if (r.outcome == CatalogueResult::Refused) {
+        if (r.outcome == Result::Refused) {
             Messages::warning(this, texts(), texts().Text(QStringLiteral("mwProfileTitleExist")));
         } else {
             if (!r.ok())
@@ -162,8 +162,8 @@ void ProfilesPage::btnPmodClick()
     frmProfil->setTag(0);
     if (frmProfil->exec() == QDialog::Accepted) {
         const QString newTitle = frmProfil->title();
-        const CatalogueResult r = ProfileOps::edit(context().db(), id, newTitle, frmProfil->checkedSongs());
-        if (r.outcome == CatalogueResult::Refused) {
+        const Result r = ProfileOps::edit(context().db(), id, newTitle, frmProfil->checkedSongs());
+        if (r.outcome == Result::Refused) {
             Messages::warning(this, texts(), texts().Text(QStringLiteral("mwProfileTitleExist")));
         } else {
             if (!r.ok())
@@ -186,8 +186,8 @@ void ProfilesPage::btnPdelClick()
     if (!Dset6->isOpen() || Dset6->recordCount() == 0)
         return;
     if (Messages::confirm(this, texts(), texts().Text(QStringLiteral("delProfileConfirm")))) {
-        const CatalogueResult r = ProfileOps::remove(context().db(), context().CurrentBandId(), m_profileId);
-        if (!r.ok() && r.outcome != CatalogueResult::Refused)
+        const Result r = ProfileOps::remove(context().db(), context().CurrentBandId(), m_profileId);
+        if (!r.ok() && r.outcome != Result::Refused)
             showEngineError(r.error);
         refresh();
         loadProfileList();

@@ -204,7 +204,7 @@ void RepertoirePage::btnRaddClick()
         return;
     }
     if (frmRep->exec() == QDialog::Accepted) {
-        const CatalogueResult r = RepertoireOps::join(context().db(), context().CurrentBandId(), frmRep->input());
+        const Result r = RepertoireOps::join(context().db(), context().CurrentBandId(), frmRep->input());
         if (!r.ok())
             showEngineError(r.error);
         refresh();
@@ -237,7 +237,7 @@ void RepertoirePage::btnRmodClick()
     if (!frmRep->prepareEdit(context().CurrentBandId(), values))
         return;
     if (frmRep->exec() == QDialog::Accepted) {
-        const CatalogueResult r = RepertoireOps::edit(context().db(), context().CurrentBandId(),
+        const Result r = RepertoireOps::edit(context().db(), context().CurrentBandId(),
                                                       context().CurrentRepcfgId(), frmRep->input());
         if (!r.ok())
             showEngineError(r.error);
@@ -263,7 +263,7 @@ void RepertoirePage::btnRDelClick()
         return;
     }
     if (Messages::confirm(this, texts(), texts().Text(QStringLiteral("delSongConfirm_")))) {
-        const CatalogueResult r = RepertoireOps::remove(context().db(), context().CurrentBandId(), songId);
+        const Result r = RepertoireOps::remove(context().db(), context().CurrentBandId(), songId);
         if (!r.ok())
             showEngineError(r.error);
         reopen(Dset1);
@@ -301,9 +301,9 @@ void RepertoirePage::btncaddClick()
         != QDialog::Accepted)
         return;
     QString id;
-    const CatalogueResult r =
+    const Result r =
         ConfigurationOps::add(context().db(), context().CurrentBandId(), m_names.edName->text(), &id);
-    if (r.outcome == CatalogueResult::Refused) {
+    if (r.outcome == Result::Refused) {
         Messages::warning(this, texts(), texts().Text(QStringLiteral("mwRepcfgTitleExist")));
         return;
     }
@@ -326,8 +326,8 @@ void RepertoirePage::btncmodClick()
                         NameLookup::ConfigTitle)
         != QDialog::Accepted)
         return;
-    const CatalogueResult r = ConfigurationOps::rename(context().db(), id, m_names.edName->text());
-    if (r.outcome == CatalogueResult::Refused) {
+    const Result r = ConfigurationOps::rename(context().db(), id, m_names.edName->text());
+    if (r.outcome == Result::Refused) {
         Messages::warning(this, texts(), texts().Text(QStringLiteral("mwRepcfgTitleExist")));
         return;
     }
@@ -349,7 +349,7 @@ void RepertoirePage::btncdelClick()
     }
     if (!Messages::confirm(this, texts(), texts().Text(QStringLiteral("delRepcfgConfirm"))))
         return;
-    const CatalogueResult r = ConfigurationOps::remove(context().db(), context().CurrentBandId(), id);
+    const Result r = ConfigurationOps::remove(context().db(), context().CurrentBandId(), id);
     if (!r.ok())
         showEngineError(r.error);
     loadConfigurations();

@@ -194,9 +194,9 @@ void SettingsPage::btnBandAddClick()
     if (m_frmBandName->execFor(texts().Text("hntAddBand"), 20) != QDialog::Accepted)
         return;
     int id = -1;
-    const CatalogueResult r = BandOps::add(context().db(), m_frmBandName->name(),
+    const Result r = BandOps::add(context().db(), m_frmBandName->name(),
                                            {texts().Text("titleBreak"), texts().Text("basecfg")}, &id);
-    if (r.outcome == CatalogueResult::Refused) {
+    if (r.outcome == Result::Refused) {
         Messages::warning(this, texts(), texts().Text("mwBandNameExist"));
         return;
     }
@@ -220,8 +220,8 @@ void SettingsPage::btnBandModClick()
     if (m_frmName.execFor(texts().Text("hntModBand"), cb1->currentText(), 15, NameLookup::BandName, id)
         != QDialog::Accepted)
         return;
-    const CatalogueResult r = BandOps::rename(context().db(), id.toInt(), m_frmName.edName->text());
-    if (r.outcome == CatalogueResult::Refused) {
+    const Result r = BandOps::rename(context().db(), id.toInt(), m_frmName.edName->text());
+    if (r.outcome == Result::Refused) {
         Messages::warning(this, texts(), texts().Text("mwBandNameExist"));
         return;
     }
@@ -238,7 +238,7 @@ void SettingsPage::btnBandDelClick()
         return;
     if (!Messages::confirmFor(this, texts(), "delBandConfirm", cb1->currentText()))
         return;
-    const CatalogueResult r = BandOps::remove(context().db(), selectedBandId().toInt());
+    const Result r = BandOps::remove(context().db(), selectedBandId().toInt());
     if (!r.ok()) {
         showEngineError(r.error);
         return;

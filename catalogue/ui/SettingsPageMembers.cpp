@@ -65,9 +65,9 @@ void SettingsPage::btnTagAddClick()
         != QDialog::Accepted)
         return;
     int id = m_frmMember->otherMemberId();
-    const CatalogueResult r = id >= 0 ? MemberOps::link(context().db(), band, id)
+    const Result r = id >= 0 ? MemberOps::link(context().db(), band, id)
                                       : MemberOps::add(context().db(), band, m_frmMember->names(), &id);
-    if (r.outcome == CatalogueResult::Failed) {
+    if (r.outcome == Result::Failed) {
         showEngineError(r.error);
         return;
     }
@@ -88,7 +88,7 @@ void SettingsPage::btnTagModClick()
     const int row = DBGrid4_A->currentRecord();
     if (m_frmMember->execEdit(texts().Text("hntModMember"), MemberOps::names(context().db(), id)) != QDialog::Accepted)
         return;
-    const CatalogueResult r = MemberOps::edit(context().db(), id, m_frmMember->names());
+    const Result r = MemberOps::edit(context().db(), id, m_frmMember->names());
     if (!r.ok())
         showEngineError(r.error);
     loadMembers(id);
@@ -107,8 +107,8 @@ void SettingsPage::btnTagDeleteClick()
     }
     if (!Messages::confirmFor(this, texts(), "delMembConfirm", cbMembers->currentText()))
         return;
-    const CatalogueResult r = MemberOps::remove(context().db(), context().CurrentBandId(), id);
-    if (r.outcome == CatalogueResult::Failed)
+    const Result r = MemberOps::remove(context().db(), context().CurrentBandId(), id);
+    if (r.outcome == Result::Failed)
         showEngineError(r.error);
     loadMembers(-1);
     DBGrid4_A->setFocus();
@@ -133,7 +133,7 @@ void SettingsPage::btnDeviceAddClick()
         else if (r.refusal == DeviceOps::DeviceResult::DuplicateName)
             Messages::error(this, texts(), texts().Text("duplicateName"));
         else if (!r.ok())
-            showEngineError(r.result.error);
+            showEngineError(r.error);
         else
             loadDevices();
     }
@@ -161,7 +161,7 @@ void SettingsPage::btnDeviceModClick()
             Messages::error(this, texts(), texts().Text("duplicateName"));
         } else {
             if (!r.ok())
-                showEngineError(r.result.error);
+                showEngineError(r.error);
             loadDevices();
             if (position < cbDevices->count()) {
                 const QSignalBlocker block(cbDevices);
@@ -185,7 +185,7 @@ void SettingsPage::btnDeviceDelClick()
         return;
     }
     if (Messages::confirm(this, texts(), texts().Text("delDevConfirm"))) {
-        const CatalogueResult r = DeviceOps::remove(context().db(), ComboList::selectedId(cbDevices).toInt());
+        const Result r = DeviceOps::remove(context().db(), ComboList::selectedId(cbDevices).toInt());
         if (!r.ok())
             showEngineError(r.error);
         loadDevices();

@@ -211,7 +211,7 @@ void SongsPage::btnDmodClick()
                         Dset0->value(row, QStringLiteral("name")).toString());
     if (dialog->exec() == QDialog::Accepted) {
         const SongInput song = dialog->input();
-        const CatalogueResult r = SongOps::editSong(context().db(), oldCode, song);
+        const Result r = SongOps::editSong(context().db(), oldCode, song);
         if (r.ok())
             bookmark = song.code;
         else
@@ -228,8 +228,8 @@ void SongsPage::btnDDelClick()
         return;
     if (Messages::confirm(this, texts(), texts().Text(QStringLiteral("delSongConfirm_")))) {
         const int row = qMax(0, DBGrid0->currentRecord());
-        const CatalogueResult r = SongOps::deleteSong(context().db(), Dset0->value(row, QStringLiteral("id")).toInt());
-        if (r.outcome == CatalogueResult::Refused) {
+        const Result r = SongOps::deleteSong(context().db(), Dset0->value(row, QStringLiteral("id")).toInt());
+        if (r.outcome == Result::Refused) {
             Messages::error(this, texts(), texts().Text(QStringLiteral("delSongDenied")));
         } else {
             if (!r.ok())
@@ -248,7 +248,7 @@ void SongsPage::btnAllDelClick()
         return;
     if (!Messages::confirm(this, texts(), texts().Text(QStringLiteral("delAllSongConfirm"))))
         return;
-    const CatalogueResult r = SongOps::deleteAllOutsideRepertoire(context().db());
+    const Result r = SongOps::deleteAllOutsideRepertoire(context().db());
     if (!r.ok())
         showEngineError(r.error);
     reopen(Dset0);
@@ -272,7 +272,7 @@ void SongsPage::importSongs()
     frmSongImport->setPlan(QDir::toNativeSeparators(path), plan);
     if (frmSongImport->exec() != QDialog::Accepted)
         return;
-    const SongTransfer::Result result = SongTransfer::apply(context().db(), plan, frmSongImport->skipRefused());
+    const SongTransfer::Applied result = SongTransfer::apply(context().db(), plan, frmSongImport->skipRefused());
     if (!result.ok()) {
         showEngineError(result.error);
         return;

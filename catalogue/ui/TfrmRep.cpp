@@ -246,7 +246,7 @@ void TfrmRep::btnAddClick()
         != QDialog::Accepted)
         return;
     int id = -1;
-    const CatalogueResult r = RepertoireOps::addGroup(m_db, m_bandId, m_names.edName->text(), &id);
+    const Result r = RepertoireOps::addGroup(m_db, m_bandId, m_names.edName->text(), &id);
     if (!r.ok())
         Messages::error(this, m_texts, r.error);
     loadGroups(id);
@@ -261,7 +261,7 @@ void TfrmRep::btnModClick()
                         NameLookup::SongGroup)
         != QDialog::Accepted)
         return;
-    const CatalogueResult r = RepertoireOps::renameGroup(m_db, id, m_names.edName->text());
+    const Result r = RepertoireOps::renameGroup(m_db, id, m_names.edName->text());
     if (!r.ok())
         Messages::error(this, m_texts, r.error);
     loadGroups(id);
@@ -274,8 +274,8 @@ void TfrmRep::btnDelClick()
     if (!Messages::confirmFor(this, m_texts, "delGroupConfirm", cbGroup->currentText()))
         return;
     const int id = selectedInt(cbGroup);
-    const CatalogueResult r = RepertoireOps::deleteGroup(m_db, id);
-    if (r.outcome == CatalogueResult::Refused) {
+    const Result r = RepertoireOps::deleteGroup(m_db, id);
+    if (r.outcome == Result::Refused) {
         Messages::warning(this, m_texts, m_texts.Text(QStringLiteral("delProhibit")));
         return;
     }

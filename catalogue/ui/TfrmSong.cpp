@@ -288,8 +288,8 @@ void TfrmSong::btnDelClick()
         return;
     if (!Messages::confirmFor(this, m_texts, "delArtistConfirm", cbArtist->currentText()))
         return;
-    const CatalogueResult r = ArtistOps::remove(m_db, selectedArtistId());
-    if (r.outcome == CatalogueResult::Refused) {
+    const Result r = ArtistOps::remove(m_db, selectedArtistId());
+    if (r.outcome == Result::Refused) {
         Messages::warning(this, m_texts, m_texts.Text(QStringLiteral("delProhibit")));
         return;
     }

@@ -136,7 +136,7 @@ void ListsPage::cb2Change()
 {
     if (cb2->count() > 0) {
         context().selectProgramme(ComboList::selectedId(cb2).toInt());
-        const CatalogueResult r =
+        const Result r =
             PlaylistOps::select(context().db(), context().CurrentBandId(), context().CurrentProgrammeId());
         if (!r.ok())
             showEngineError(r.error);
@@ -232,8 +232,8 @@ void ListsPage::btnLaddClick()
     m_frmList->prepareCreate(context().CurrentBandId(), playlists);
     if (m_frmList->exec() == QDialog::Accepted) {
         int id = -1;
-        const CatalogueResult r = PlaylistOps::create(context().db(), context().CurrentBandId(), m_frmList->input(), &id);
-        if (r.outcome == CatalogueResult::Refused)
+        const Result r = PlaylistOps::create(context().db(), context().CurrentBandId(), m_frmList->input(), &id);
+        if (r.outcome == Result::Refused)
             Messages::error(this, texts(), texts().Text(QStringLiteral("listExists")));
         else if (!r.ok())
             showEngineError(r.error);
@@ -252,9 +252,9 @@ void ListsPage::btnLmodClick()
     const int programmeId = context().CurrentProgrammeId();
     m_frmList->prepareEdit(context().CurrentBandId(), programmeId);
     if (m_frmList->exec() == QDialog::Accepted) {
-        const CatalogueResult r =
+        const Result r =
             PlaylistOps::edit(context().db(), context().CurrentBandId(), programmeId, m_frmList->input());
-        if (r.outcome == CatalogueResult::Refused) {
+        if (r.outcome == Result::Refused) {
             Messages::error(this, texts(), texts().Text(QStringLiteral("listExists")));
         } else if (!r.ok()) {
             context().log().AddLine(QStringLiteral("Error: (Lmod.onclick) Exception: ") + r.error);
@@ -276,7 +276,7 @@ void ListsPage::btnLdelClick()
         return;
     if (!Messages::confirm(this, texts(), texts().Text(QStringLiteral("listDelConfirm"))))
         return;
-    const CatalogueResult r = PlaylistOps::remove(context().db(), context().CurrentProgrammeId());
+    const Result r = PlaylistOps::remove(context().db(), context().CurrentProgrammeId());
     if (!r.ok())
         showEngineError(r.error);
     reloadPlaylistList(-1);

@@ -370,8 +370,8 @@ void TfrmList::btnAddClick()
 {
     if (m_names.execFor(m_texts.Text("hntListAddEvent"), QString(), 30, NameLookup::PlaylistTitle) == QDialog::Accepted) {
         int id = -1;
-        const CatalogueResult r = PlaylistOps::addTitle(m_db, m_names.edName->text(), &id);
-        if (r.outcome == CatalogueResult::Failed)
+        const Result r = PlaylistOps::addTitle(m_db, m_names.edName->text(), &id);
+        if (r.outcome == Result::Failed)
             Messages::error(this, m_texts, r.error);
         if (r.ok())
             loadTitles(false, id);
@@ -386,7 +386,7 @@ void TfrmList::btnModClick()
     const int id = ComboList::selectedId(cbProg).toInt();
     if (m_names.execFor(m_texts.Text("hntListModEvent"), cbProg->currentText(), 30, NameLookup::PlaylistTitle)
         == QDialog::Accepted) {
-        const CatalogueResult r = PlaylistOps::renameTitle(m_db, id, m_names.edName->text());
+        const Result r = PlaylistOps::renameTitle(m_db, id, m_names.edName->text());
         if (!r.ok())
             Messages::error(this, m_texts, r.error);
         // The list shows what was really stored.
@@ -402,8 +402,8 @@ void TfrmList::btnDelClick()
     const QString title = cbProg->currentText();
     if (!Messages::confirmFor(this, m_texts, "delProgNameConfirm", title))
         return;
-    const CatalogueResult r = PlaylistOps::deleteTitle(m_db, ComboList::selectedId(cbProg).toInt());
-    if (r.outcome == CatalogueResult::Refused) {
+    const Result r = PlaylistOps::deleteTitle(m_db, ComboList::selectedId(cbProg).toInt());
+    if (r.outcome == Result::Refused) {
         Messages::warning(this, m_texts, m_texts.Text("delProhibit"));
         return;
     }
