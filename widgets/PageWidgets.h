@@ -6,6 +6,8 @@
 #include <QList>
 
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QDialog;
 class QPushButton;
 class QGroupBox;
@@ -19,6 +21,12 @@ namespace PageWidgets {
 QToolButton *button(QWidget *parent, const char *name, const QString &glyph, bool checkable = false);
 QGroupBox *group(QWidget *parent, const char *name, const QString &title);
 QComboBox *dropDown(QWidget *parent, const char *name);
+// A label; `buddy` is the control its shortcut letter moves to.
+QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *buddy = nullptr);
+// A dialog's small button beside a list: its glyph and its hint.
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint);
+// A line edit taking at most `maxLength` characters.
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength);
 
 // The add, edit and delete buttons of a list, with the glyphs every page uses.
 struct EditButtons

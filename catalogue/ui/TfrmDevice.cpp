@@ -92,14 +92,6 @@ protected:
         menu->exec(event->globalPos());
     }
 };
-
-QLabel *label(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 QLineEdit *lineEdit(QLineEdit *e, const char *name, int maxLength)
 {
     e->setObjectName(QString::fromLatin1(name));
@@ -115,13 +107,13 @@ TfrmDevice::TfrmDevice(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidg
     setWindowTitle(QStringLiteral("Edit device"));
 
     // Creation order is the order the required-field check walks.
-    Label4 = label(this, "Label4", QStringLiteral("Name:"));
+    Label4 = PageWidgets::label(this, "Label4", QStringLiteral("Name:"));
     edName = lineEdit(new QLineEdit(this), "edName", 3);
     edName->setValidator(new UpperCaseValidator(isNameChar, edName));
-    Label5 = label(this, "Label5", QStringLiteral("(A-Z;0-9)"));
-    Label1 = label(this, "Label1", QStringLiteral("Description:"));
+    Label5 = PageWidgets::label(this, "Label5", QStringLiteral("(A-Z;0-9)"));
+    Label1 = PageWidgets::label(this, "Label1", QStringLiteral("Description:"));
     edDescr = lineEdit(new QLineEdit(this), "edDescr", 20);
-    Label2 = label(this, "Label2", QStringLiteral("Wifi MAC address:"));
+    Label2 = PageWidgets::label(this, "Label2", QStringLiteral("Wifi MAC address:"));
 
     auto *macRow = new QHBoxLayout;
     for (int i = 0; i < 6; ++i) {

@@ -26,15 +26,6 @@ QLineEdit *nameBox(QWidget *parent, const char *name, int maxLength)
     e->setMaxLength(maxLength);
     return e;
 }
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setBuddy(buddy);
-    return l;
-}
-
 } // namespace
 
 TfrmMember::TfrmMember(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidget *parent) : QDialog(parent), m_texts(texts), m_db(db), m_check(check)
@@ -50,9 +41,9 @@ TfrmMember::TfrmMember(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidg
     edSname = nameBox(GroupBox1, "edSname", 15);
     edFname = nameBox(GroupBox1, "edFname", 15);
     edNname = nameBox(GroupBox1, "edNname", 10);
-    Label1 = label(GroupBox1, "Label1", QStringLiteral("Surname:"), edSname);
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("Family name:"), edFname);
-    Label2 = label(GroupBox1, "Label2", QStringLiteral("Nick name:"), edNname);
+    Label1 = PageWidgets::label(GroupBox1, "Label1", QStringLiteral("Surname:"), edSname);
+    Label3 = PageWidgets::label(GroupBox1, "Label3", QStringLiteral("Family name:"), edFname);
+    Label2 = PageWidgets::label(GroupBox1, "Label2", QStringLiteral("Nick name:"), edNname);
 
     auto *grid = new QGridLayout(GroupBox1);
     grid->addWidget(chbOld, 0, 0);

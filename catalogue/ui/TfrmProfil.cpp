@@ -17,16 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(glyph);
-    b->setToolTip(hint);
-    return b;
-}
-
 void flip(QListWidgetItem *item)
 {
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -49,10 +39,10 @@ TfrmProfil::TfrmProfil(const Texts &texts, QWidget *parent) : QDialog(parent), m
     clbProfil->setObjectName(QStringLiteral("clbProfil"));
     clbProfil->setUniformItemSizes(true);
     clbProfil->installEventFilter(this);
-    btnSelectAll = toolButton(this, "btnSelectAll", QStringLiteral("\u2611"), m_texts.Text(QStringLiteral("selectall")));
-    btnSelectInverse = toolButton(this, "btnSelectInverse", QStringLiteral("\u21C4"),
+    btnSelectAll = PageWidgets::toolButton(this, "btnSelectAll", QStringLiteral("\u2611"), m_texts.Text(QStringLiteral("selectall")));
+    btnSelectInverse = PageWidgets::toolButton(this, "btnSelectInverse", QStringLiteral("\u21C4"),
                                    m_texts.Text(QStringLiteral("selectinvert")));
-    btnSelectNone = toolButton(this, "btnSelectNone", QStringLiteral("\u2610"), m_texts.Text(QStringLiteral("selectnone")));
+    btnSelectNone = PageWidgets::toolButton(this, "btnSelectNone", QStringLiteral("\u2610"), m_texts.Text(QStringLiteral("selectnone")));
     const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
     btnOk = buttons.ok;
     btnCancel = buttons.cancel;

@@ -25,30 +25,6 @@
 
 namespace {
 
-QLabel *label(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QComboBox *dropDown(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(false);
-    return c;
-}
-
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(glyph);
-    b->setToolTip(hint);
-    return b;
-}
-
 int selectedInt(const QComboBox *combo)
 {
     const QString id = ComboList::selectedId(combo);
@@ -74,25 +50,25 @@ TfrmRep::TfrmRep(const Texts &texts, TDBMaint &db, TfrmName &names, TCheckObj &c
 
 void TfrmRep::buildControls()
 {
-    Label2 = label(this, "Label2", QStringLiteral("Title:"));
-    cbTitle = dropDown(this, "cbTitle");
-    Label7 = label(this, "Label7", QStringLiteral("Group:"));
-    cbGroup = dropDown(this, "cbGroup");
-    btnAdd = toolButton(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Add new group"));
-    btnMod = toolButton(this, "btnMod", QStringLiteral("\u270E"), QStringLiteral("Edit group"));
-    btnDel = toolButton(this, "btnDel", QStringLiteral("\u2212"), QStringLiteral("Delete group"));
-    Label3 = label(this, "Label3", QStringLiteral("Singer:"));
-    cbSinger = dropDown(this, "cbSinger");
-    Label1 = label(this, "Label1", QStringLiteral("Key:"));
-    cbKey = dropDown(this, "cbKey");
-    Label4 = label(this, "Label4", QStringLiteral("Tempo:"));
+    Label2 = PageWidgets::label(this, "Label2", QStringLiteral("Title:"));
+    cbTitle = PageWidgets::dropDown(this, "cbTitle");
+    Label7 = PageWidgets::label(this, "Label7", QStringLiteral("Group:"));
+    cbGroup = PageWidgets::dropDown(this, "cbGroup");
+    btnAdd = PageWidgets::toolButton(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Add new group"));
+    btnMod = PageWidgets::toolButton(this, "btnMod", QStringLiteral("\u270E"), QStringLiteral("Edit group"));
+    btnDel = PageWidgets::toolButton(this, "btnDel", QStringLiteral("\u2212"), QStringLiteral("Delete group"));
+    Label3 = PageWidgets::label(this, "Label3", QStringLiteral("Singer:"));
+    cbSinger = PageWidgets::dropDown(this, "cbSinger");
+    Label1 = PageWidgets::label(this, "Label1", QStringLiteral("Key:"));
+    cbKey = PageWidgets::dropDown(this, "cbKey");
+    Label4 = PageWidgets::label(this, "Label4", QStringLiteral("Tempo:"));
     seTempo = new QSpinBox(this);
     seTempo->setObjectName(QStringLiteral("seTempo"));
     seTempo->setRange(0, 280);
     seTempo->setValue(60);
-    Label5 = label(this, "Label5", QStringLiteral("Measure"));
-    cbMeas = dropDown(this, "cbMeas");
-    Label6 = label(this, "Label6", QStringLiteral("Info:"));
+    Label5 = PageWidgets::label(this, "Label5", QStringLiteral("Measure"));
+    cbMeas = PageWidgets::dropDown(this, "cbMeas");
+    Label6 = PageWidgets::label(this, "Label6", QStringLiteral("Info:"));
     edInfo = new QLineEdit(this);
     edInfo->setObjectName(QStringLiteral("edInfo"));
     edInfo->setMaxLength(50);

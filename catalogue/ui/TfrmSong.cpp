@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/TfrmSong.h"
 
-
 #include "widgets/ComboList.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
@@ -22,34 +21,6 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *label(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(glyph);
-    b->setToolTip(hint);
-    return b;
-}
-
-QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-} // namespace
 
 TfrmSong::TfrmSong(const Texts &texts, TDBMaint &db, TfrmName &names, TCheckObj &check, QWidget *parent)
     : QDialog(parent), m_texts(texts), m_db(db), m_names(names), m_check(check)
@@ -72,15 +43,15 @@ TfrmSong::TfrmSong(const Texts &texts, TDBMaint &db, TfrmName &names, TCheckObj 
 void TfrmSong::buildControls()
 {
     // Creation order is the order the required-field check walks.
-    Label4 = label(this, "Label4", QStringLiteral("Code:"));
-    edSongId = lineEdit(this, "edSongId", 3);
+    Label4 = PageWidgets::label(this, "Label4", QStringLiteral("Code:"));
+    edSongId = PageWidgets::lineEdit(this, "edSongId", 3);
     // Codes never start with 0: a 0 typed into the empty box is refused.
     edSongId->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[1-9][0-9]{0,2}")),
                                                            edSongId));
     edSongId->setProperty("tag", 1);
     edSongId->installEventFilter(this);
-    btnID = toolButton(this, "btnID", QStringLiteral("?"), QStringLiteral("Check ID"));
-    Label5 = label(this, "Label5", QStringLiteral("OK!"));
+    btnID = PageWidgets::toolButton(this, "btnID", QStringLiteral("?"), QStringLiteral("Check ID"));
+    Label5 = PageWidgets::label(this, "Label5", QStringLiteral("OK!"));
     QFont bold = Label5->font();
     bold.setBold(true);
     Label5->setFont(bold);
@@ -89,24 +60,24 @@ void TfrmSong::buildControls()
     keepPlace.setRetainSizeWhenHidden(true);
     Label5->setSizePolicy(keepPlace);
 
-    Label6 = label(this, "Label6", QStringLiteral("Title:"));
-    edtitle = lineEdit(this, "edtitle", 35);
+    Label6 = PageWidgets::label(this, "Label6", QStringLiteral("Title:"));
+    edtitle = PageWidgets::lineEdit(this, "edtitle", 35);
     edtitle->installEventFilter(this);
 
-    Label1 = label(this, "Label1", QStringLiteral("Artist:"));
+    Label1 = PageWidgets::label(this, "Label1", QStringLiteral("Artist:"));
     cbArtist = new QComboBox(this);
     cbArtist->setObjectName(QStringLiteral("cbArtist"));
     cbArtist->setEditable(false);
-    btnAdd = toolButton(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Add artist"));
-    btnMod = toolButton(this, "btnMod", QStringLiteral("\u270E"), QStringLiteral("Edit artist"));
-    btnDel = toolButton(this, "btnDel", QStringLiteral("\u2212"), QStringLiteral("Delete artist"));
+    btnAdd = PageWidgets::toolButton(this, "btnAdd", QStringLiteral("+"), QStringLiteral("Add artist"));
+    btnMod = PageWidgets::toolButton(this, "btnMod", QStringLiteral("\u270E"), QStringLiteral("Edit artist"));
+    btnDel = PageWidgets::toolButton(this, "btnDel", QStringLiteral("\u2212"), QStringLiteral("Delete artist"));
 
-    Label2 = label(this, "Label2", QStringLiteral("Link:"));
-    edLink = lineEdit(this, "edLink", 350);
+    Label2 = PageWidgets::label(this, "Label2", QStringLiteral("Link:"));
+    edLink = PageWidgets::lineEdit(this, "edLink", 350);
     edLink->setFrame(false); // borderless: optional for the required-field check
     CopyPasteMenu::attach(edLink);
 
-    Label7 = label(this, "Label7", QStringLiteral("Duration (mm:ss):"));
+    Label7 = PageWidgets::label(this, "Label7", QStringLiteral("Duration (mm:ss):"));
     meDuration = new QLineEdit(this);
     meDuration->setObjectName(QStringLiteral("meDuration"));
     meDuration->setInputMask(QStringLiteral("09:99;_"));

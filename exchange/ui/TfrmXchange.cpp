@@ -49,14 +49,6 @@ TIpSpinBox *addressBox(const char *name, int value, QWidget *parent)
     box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return box;
 }
-
-QLabel *label(const char *name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 } // namespace
 
 TfrmXchange::TfrmXchange(const Texts &texts, Settings &settings, const QString &savingsFolder, QWidget *parent) : QDialog(parent), m_texts(texts), m_settings(settings), m_savingsFolder(savingsFolder)
@@ -70,7 +62,7 @@ TfrmXchange::TfrmXchange(const Texts &texts, Settings &settings, const QString &
 
     gbFile = new QGroupBox(QStringLiteral("Path:"), this);
     gbFile->setObjectName(QStringLiteral("gbFile"));
-    Label5 = label("Label5", QStringLiteral("Directory:"), gbFile);
+    Label5 = PageWidgets::label(gbFile, "Label5", QStringLiteral("Directory:"));
     edPath = new QLineEdit(gbFile);
     edPath->setObjectName(QStringLiteral("edPath"));
     btnBrowse = new QToolButton(gbFile);
@@ -83,10 +75,10 @@ TfrmXchange::TfrmXchange(const Texts &texts, Settings &settings, const QString &
 
     gbCloud = new QGroupBox(QStringLiteral("Web service:"), this);
     gbCloud->setObjectName(QStringLiteral("gbCloud"));
-    Label3 = label("Label3", QStringLiteral("Name space:"), gbCloud);
+    Label3 = PageWidgets::label(gbCloud, "Label3", QStringLiteral("Name space:"));
     edNameSpace = new QLineEdit(gbCloud);
     edNameSpace->setObjectName(QStringLiteral("edNameSpace"));
-    Label4 = label("Label4", QStringLiteral("WSDL link:"), gbCloud);
+    Label4 = PageWidgets::label(gbCloud, "Label4", QStringLiteral("WSDL link:"));
     edWsdl = new QLineEdit(gbCloud);
     edWsdl->setObjectName(QStringLiteral("edWsdl"));
     auto *cloudLayout = new QVBoxLayout(gbCloud);
@@ -97,7 +89,7 @@ TfrmXchange::TfrmXchange(const Texts &texts, Settings &settings, const QString &
 
     gbServer = new QGroupBox(QStringLiteral("HarbiloServer:"), this);
     gbServer->setObjectName(QStringLiteral("gbServer"));
-    Label1 = label("Label1", QStringLiteral("IPaddress:"), gbServer);
+    Label1 = PageWidgets::label(gbServer, "Label1", QStringLiteral("IPaddress:"));
     TIpSpinBox *ip1 = addressBox("seIp01", 192, gbServer);
     TIpSpinBox *ip2 = addressBox("seIp02", 0, gbServer);
     TIpSpinBox *ip3 = addressBox("seIp03", 0, gbServer);
@@ -106,7 +98,7 @@ TfrmXchange::TfrmXchange(const Texts &texts, Settings &settings, const QString &
     seIp02 = ip2;
     seIp03 = ip3;
     seIp04 = ip4;
-    Label2 = label("Label2", QStringLiteral("Port number:"), gbServer);
+    Label2 = PageWidgets::label(gbServer, "Label2", QStringLiteral("Port number:"));
     sePort = new QSpinBox(gbServer);
     sePort->setObjectName(QStringLiteral("sePort"));
     sePort->setRange(5000, 65535);

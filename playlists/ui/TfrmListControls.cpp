@@ -21,14 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *label(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 QListWidget *listBox(QWidget *parent, const char *name, QListWidget *list)
 {
     list->setParent(parent);
@@ -45,26 +37,26 @@ void TfrmList::buildControls()
 {
     using PageWidgets::button;
     GroupBox1 = PageWidgets::group(this, "GroupBox1", QStringLiteral("Performance"));
-    Label1 = label(GroupBox1, "Label1", QStringLiteral("Title:"));
+    Label1 = PageWidgets::label(GroupBox1, "Label1", QStringLiteral("Title:"));
     cbProg = PageWidgets::dropDown(GroupBox1, "cbProg");
     cbProg->setMinimumContentsLength(30);
     const PageWidgets::EditButtons titles = PageWidgets::editButtons(GroupBox1, "btnAdd", "btnMod", "btnDel");
     btnAdd = titles.add;
     btnMod = titles.mod;
     btnDel = titles.del;
-    Label2 = label(GroupBox1, "Label2", QStringLiteral("Date:"));
+    Label2 = PageWidgets::label(GroupBox1, "Label2", QStringLiteral("Date:"));
     dtp1 = new QDateEdit(GroupBox1);
     dtp1->setObjectName(QStringLiteral("dtp1"));
     dtp1->setCalendarPopup(true);
-    Label4 = label(GroupBox1, "Label4", QStringLiteral("Time:"));
+    Label4 = PageWidgets::label(GroupBox1, "Label4", QStringLiteral("Time:"));
     dtp2 = new QTimeEdit(GroupBox1);
     dtp2->setObjectName(QStringLiteral("dtp2"));
     dtp2->setDisplayFormat(QStringLiteral("hh:mm AP"));
-    Label3 = label(GroupBox1, "Label3", QStringLiteral("Location:"));
+    Label3 = PageWidgets::label(GroupBox1, "Label3", QStringLiteral("Location:"));
     edLocation = new QLineEdit(GroupBox1);
     edLocation->setObjectName(QStringLiteral("edLocation"));
     edLocation->setMaxLength(30);
-    Label5 = label(GroupBox1, "Label5", QStringLiteral("Import:"));
+    Label5 = PageWidgets::label(GroupBox1, "Label5", QStringLiteral("Import:"));
     cbImport = PageWidgets::dropDown(GroupBox1, "cbImport");
     btnImport = button(GroupBox1, "btnImport", QStringLiteral("\u2713"));
 
@@ -89,12 +81,12 @@ void TfrmList::buildControls()
     perf->setColumnStretch(1, 1);
     perf->setColumnStretch(3, 1);
 
-    Label17 = label(this, "Label17", QStringLiteral("Repertoire:"));
+    Label17 = PageWidgets::label(this, "Label17", QStringLiteral("Repertoire:"));
     LBS = listBox(this, "LBS", new QListWidget);
-    lblS = label(this, "lblS", QString());
-    Label22 = label(this, "Label22", QStringLiteral("List:"));
+    lblS = PageWidgets::label(this, "lblS", QString());
+    Label22 = PageWidgets::label(this, "Label22", QStringLiteral("List:"));
     LBD = listBox(this, "LBD", new EntryLists::EntryList);
-    lblD = label(this, "lblD", QString());
+    lblD = PageWidgets::label(this, "lblD", QString());
 
     sbIn = button(this, "sbIn", QStringLiteral("\u2192"));
     sbOut = button(this, "sbOut", QStringLiteral("\u2190"));
