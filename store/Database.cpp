@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "store/Database.h"
 
+#include "store/SchemaVersion.h"
 #include "store/SqlFunctions.h"
 #include "store/TDBMaint.h"
 
@@ -64,46 +65,44 @@ bool registerFunctions(TDBMaint &db)
     db.Disconnect();
     return false;
 }
+
+// Keeps the engine's message when the connection closes.
+bool closeFailed(TDBMaint &db)
+{
+    const QString error = db.LastError;
+    const QString statement = db.LastStatement;
+    db.Disconnect();
+    db.LastError = error;
+    db.LastStatement = statement;
+    return false;
+}
 } // namespace
 
 bool connect(TDBMaint &db, const QString &file)
 {
-    return db.Connect(file) && registerFunctions(db);
+    if (!db.Connect(file) || !registerFunctions(db))
+        return false;
+    return SchemaVersion::checkNotNewer(db) || closeFailed(db);
 }
 
 bool openOrCreate(TDBMaint &db, const QString &file)
 {
-    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
-        if (!db.Connect(file))
-            return false;
-        // An empty database (a zero-length file, say) holds nothing to keep: give it the schema.
-        if (db.RecordCount(QStringLiteral("select name from sqlite_master")) == 0 && !createSchema(db)) {
-            db.Disconnect();
-            return false;
-        }
-    } else {
-        if (!db.Create(file))
-            return false;
-        if (!createSchema(db)) {
-            // Leave no half-made database behind: the next start tries again.
-            const QString error = db.LastError;
-            const QString statement = db.LastStatement;
-            db.Disconnect();
+    const bool exists = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
+    if (!(exists ? db.Connect(file) : db.Create(file)) || !registerFunctions(db))
+        return false;
+    // An empty database (a new or zero-length file) gets every step, an older one
+    // the steps it lacks, in one transaction.
+    if (!SchemaVersion::upgrade(db)) {
+        closeFailed(db);
+        // Leave no half-made database behind: the next start tries again.
+        if (!exists)
             QFile::remove(file);
-            db.LastError = error;
-            db.LastStatement = statement;
-            return false;
-        }
+        return false;
     }
     // Write-ahead logging: a page that is still reading its rows never blocks a
     // worker's import on its own connection, and the worker never blocks the pages.
     db.ExecSql(QStringLiteral("PRAGMA journal_mode=WAL"));
-    // Databases made before an index joined the schema get it once.
-    for (const char *index : {"CREATE INDEX IF NOT EXISTS Songs_title ON Songs (title)",
-                              "CREATE INDEX IF NOT EXISTS Lists_prog ON Lists (prog_id)",
-                              "CREATE INDEX IF NOT EXISTS Programme_band ON Programme (band_id)"})
-        db.ExecSql(QLatin1String(index));
-    return registerFunctions(db);
+    return true;
 }
 
 } // namespace Database
