@@ -21,7 +21,7 @@ QString datasetSql()
     return QStringLiteral(
         "SELECT Songs.id as id, Songs.title as title , Artists.name as name , Songs.Link as link,  "
         "substr(Songs.duration,-5)  as duration \r\nFROM Artists INNER JOIN Songs ON Artists.id = "
-        "Songs.artist_id order by Songs.title;\r\n");
+        "Songs.artist_id order by Songs.title collate LOCALE;\r\n");
 }
 
 int codeCount(TDBMaint &db, int code, int excludeCode)

@@ -2,7 +2,9 @@
 #include "store/Database.h"
 
 #include "store/SchemaVersion.h"
+#include "store/SortCollation.h"
 #include "store/SqlFunctions.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 
 #include <QFile>
@@ -57,9 +59,21 @@ bool createSchema(TDBMaint &db)
 }
 
 namespace {
+// The language the name indexes were built with; the default where none is
+// recorded (yet). Read without touching db.LastError.
+QString recordedSortLanguage(TDBMaint &db)
+{
+    Statement q(db, QStringLiteral("select language from SortLanguage"));
+    const QString language = q.isValid() && q.step() == Statement::Row ? q.columnText(0) : QString();
+    return language.isEmpty() ? QLatin1String(SortCollation::DefaultLanguage) : language;
+}
+
+// Every connection compares names by the language its indexes were built
+// with, whatever the language of the program: an index is only sound while it
+// is read and written in one order.
 bool registerFunctions(TDBMaint &db)
 {
-    if (SqlFunctions::registerAll(db.database()))
+    if (SqlFunctions::registerAll(db.database(), recordedSortLanguage(db)))
         return true;
     db.LastError = QStringLiteral("cannot register the SQL helper functions");
     db.Disconnect();
@@ -103,6 +117,37 @@ bool openOrCreate(TDBMaint &db, const QString &file)
     // worker's import on its own connection, and the worker never blocks the pages.
     db.ExecSql(QStringLiteral("PRAGMA journal_mode=WAL"));
     return true;
+}
+
+QString sortLanguage(TDBMaint &db)
+{
+    return SortCollation::language(Statement::handleOf(db));
+}
+
+bool setSortLanguage(TDBMaint &db, const QString &language)
+{
+    sqlite3 *handle = Statement::handleOf(db);
+    if (!handle) {
+        db.LastError = QStringLiteral("the database is not open");
+        return false;
+    }
+    const QString before = SortCollation::language(handle);
+    if (before == language && recordedSortLanguage(db) == language)
+        return true;
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return false;
+    if (!SortCollation::install(handle, language)) {
+        db.LastError = QStringLiteral("no collation for the language %1").arg(language);
+        return false;
+    }
+    // The name indexes are in the collation's order: rebuilt in the new one.
+    if (db.ExecSql(QStringLiteral("REINDEX %1").arg(QLatin1String(SortCollation::Name)))
+        && db.ExecSql(QStringLiteral("delete from SortLanguage"))
+        && db.ExecSql(QStringLiteral("insert into SortLanguage (language) values(?)"), {language}) && tx.commit())
+        return true;
+    SortCollation::install(handle, before); // rolled back: the indexes keep the old order
+    return false;
 }
 
 } // namespace Database

@@ -24,6 +24,17 @@ bool openOrCreate(TDBMaint &db, const QString &file);
 // or when a newer version of the program made it.
 bool connect(TDBMaint &db, const QString &file);
 
+// The language the connection sorts names by (the collation LOCALE): at first
+// the one its database records, the language its name indexes were built with.
+QString sortLanguage(TDBMaint &db);
+
+// Sorts names on this connection by `language` ("en", "hu") from now on and,
+// when the database's name indexes were built with another language, rebuilds
+// them and records the new one, in one transaction; connections opened later
+// take the language from there. False with db.LastError (nothing changed) when
+// that fails. Call it before lists are read, while no other connection is open.
+bool setSortLanguage(TDBMaint &db, const QString &language);
+
 // Runs the schema script (tables and special rows) on an empty, open database:
 // the first schema step.
 bool createSchema(TDBMaint &db);

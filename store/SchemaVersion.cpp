@@ -39,11 +39,28 @@ bool playlistTargets(TDBMaint &db)
                         "minutes integer not null, primary key (band_id, locdate))"});
 }
 
+// 4: lists ordered the way the language sorts. The indexes that serve the
+// first screens by name are in the order of the collation LOCALE, which
+// follows a language; the local table SortLanguage records the one they were
+// built with (the one this connection sorts by).
+bool languageOrder(TDBMaint &db)
+{
+    return execAll(db, {
+               "CREATE TABLE SortLanguage (language TEXT NOT NULL)",
+               "DROP INDEX IF EXISTS Songs_title",
+               "CREATE INDEX Songs_title ON Songs (title COLLATE LOCALE)",
+               "DROP INDEX IF EXISTS SongGroups_name",
+               "CREATE INDEX SongGroups_name ON SongGroups (name COLLATE LOCALE)",
+           })
+           && db.ExecSql(QStringLiteral("INSERT INTO SortLanguage (language) VALUES (?)"), {Database::sortLanguage(db)});
+}
+
 using Step = bool (*)(TDBMaint &);
-constexpr std::array<Step, 3> Steps = {
+constexpr std::array<Step, 4> Steps = {
     Database::createSchema,
     firstScreenIndexes,
     playlistTargets,
+    languageOrder,
 };
 
 bool hasTables(TDBMaint &db)

@@ -45,6 +45,7 @@ const QList<QPair<QString, QStringList>> &expectedTables()
         {"Dev_Settings", {"settings_id", "device_id", "net_id", "targetpath", "connectivity"}},
         // Local to this program, never exchanged.
         {"PlaylistTarget", {"band_id", "locdate", "minutes"}},
+        {"SortLanguage", {"language"}},
     };
     return tables;
 }

@@ -54,8 +54,13 @@ QString dataFolder()
 
 bool openDatabase(TDBMaint &db)
 {
-    if (Database::openOrCreate(db, dataFolder() + QLatin1Char('/') + QLatin1String(Database::FileName)))
+    if (Database::openOrCreate(db, dataFolder() + QLatin1Char('/') + QLatin1String(Database::FileName))) {
+        // Names sort the way the language of the texts does. Should that fail
+        // (the database busy), they sort as before: no reason to stop.
+        Database::setSortLanguage(db, Texts::CurrentLanguage() == Texts::Hungarian ? QStringLiteral("hu")
+                                                                                   : QStringLiteral("en"));
         return true;
+    }
     err(db.LastError + QLatin1Char('\n'));
     return false;
 }

@@ -24,6 +24,7 @@
 #include "metronome/ui/TfrmMetro.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/ui/ListsPage.h"
+#include "store/Database.h"
 #include "widgets/TCheckObj.h"
 
 #include <QAction>
@@ -223,14 +224,18 @@ void TForm1::LoadBandList()
 
 void TForm1::FormShow()
 {
+    const bool hungarian = Texts::SystemLanguageAbbrev() == QLatin1String("HUN");
+    const QString language = hungarian ? QStringLiteral("hu") : QStringLiteral("en");
+    // Before any list is read: from the first one on, names sort the language's way.
+    if (!Database::setSortLanguage(m_context.db(), language))
+        m_context.log().AddLine(QStringLiteral("Sort order not changed: ") + m_context.db().LastError);
     const int last = m_context.settings().readInt(QStringLiteral("lastPageIndex"), 0);
     if (last >= PageSongs && last <= PageSettings)
         pageButtonClick(last);
     if (cb1()->currentIndex() >= 0)
         cb1Change();
     RefreshPage(PageLists);
-    const bool hungarian = Texts::SystemLanguageAbbrev() == QLatin1String("HUN");
-    m_context.LanguageCode = hungarian ? QStringLiteral("hu") : QStringLiteral("en");
+    m_context.LanguageCode = language;
     Texts::SetLanguage(hungarian ? Texts::Hungarian : Texts::English);
     ApplyCaptions(this);
     findChild<QAction *>(QStringLiteral("mnImportSongs"))->setText(MoreTexts::Text("importSongs"));
