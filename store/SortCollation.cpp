@@ -44,7 +44,8 @@ int compare(void *arg, int lengthA, const void *a, int lengthB, const void *b)
                                                      static_cast<const char *>(b), lengthB, &status);
     if (U_SUCCESS(status))
         return int(result);
-    // Not UTF-8 after all: the bytes still give an order that stays the same.
+    // ICU reads ill-formed UTF-8 as U+FFFD and fails only on arguments it
+    // refuses; the bytes then still give an order.
     const int common = std::min(lengthA, lengthB);
     const int bytes = common > 0 ? std::memcmp(a, b, size_t(common)) : 0;
     return bytes != 0 ? bytes : lengthA - lengthB;
