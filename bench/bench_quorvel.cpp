@@ -258,6 +258,17 @@ int main(int argc, char *argv[])
     // Yardsticks: sqlite3 writing the dump of the file, and loading it into a new one.
     const QString dump = work.filePath(QStringLiteral("dump.sql"));
     const Run dumpRun = medianRun(5, [&] { return runProcess({QStringLiteral("sqlite3"), dbFile, QStringLiteral(".dump")}, {}, dump); });
+    // sqlite3 has no collation LOCALE: it loads the same indexes with its own comparison.
+    {
+        QFile file(dump);
+        if (!file.open(QIODevice::ReadWrite))
+            qFatal("cannot read the dump");
+        QByteArray text = file.readAll();
+        text.replace(" COLLATE LOCALE", "");
+        file.resize(0);
+        file.seek(0);
+        file.write(text);
+    }
     const QString loaded = work.filePath(QStringLiteral("loaded.db"));
     const Run loadRun = medianRun(3, [&] {
         QFile::remove(loaded);

@@ -10,7 +10,7 @@ bool exists(TDBMaint &db, const QString &name)
 
 TDBList list(TDBMaint &db, const QString &first)
 {
-    return db.SelectList(first, QStringLiteral("select id, name from artists order by name"), QStringLiteral("ID"),
+    return db.SelectList(first, QStringLiteral("select id, name from artists order by name collate LOCALE"), QStringLiteral("ID"),
                          QStringLiteral("NAME"));
 }
 

@@ -14,7 +14,7 @@ TDBList list(TDBMaint &db, const QString &bandId)
 {
     return db.SelectList(QString(),
                          QStringLiteral("SELECT Repcfg.id, Repcfg.title FROM Repcfg where Repcfg.band_id=? order by "
-                                        "title"),
+                                        "title collate LOCALE"),
                          QStringLiteral("ID"), QStringLiteral("TITLE"), {bandId});
 }
 

@@ -12,7 +12,7 @@ namespace {
 const char *const GridGroupAndOrder =
     "GROUP BY devices.name, dev_settings.net_id, Members.id, Members.fname, Members.sname, Members.nname, "
     "devices.member_id, devices.descr, devices.id "
-    "ORDER BY Members.sname, Members.fname, devices.name";
+    "ORDER BY Members.sname COLLATE LOCALE, Members.fname COLLATE LOCALE, devices.name COLLATE LOCALE";
 
 QString text(const QString &s)
 {
@@ -82,7 +82,7 @@ TDBList list(TDBMaint &db, int memberId)
 {
     return db.SelectJoinedIdList(QString(),
                                  QStringLiteral("SELECT devices.* FROM devices where devices.member_id=? order by "
-                                                "devices.name"),
+                                                "devices.name collate LOCALE"),
                                  QStringLiteral("id"), {QStringLiteral("name")}, {memberId});
 }
 

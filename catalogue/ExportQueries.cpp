@@ -14,7 +14,7 @@ bool openProfile(TDataset &dataset, const QString &bandId, const QString &profil
                        "profiles.band_id) ON songprofile.profile_id = profiles.id) INNER JOIN Repertoire ON "
                        "(Repertoire.band_id = Bands.id) AND (songprofile.song_id = Repertoire.song_id)) ON Songs.id = "
                        "Repertoire.song_id WHERE Repertoire.band_id=? and profiles.type>0  and profiles.id=? ORDER BY "
-                       "Songs.title"),
+                       "Songs.title COLLATE LOCALE"),
         {bandId, profileId});
 }
 
@@ -32,7 +32,7 @@ bool openRepertoire(TDataset &dataset, const QString &bandId, const QString &rep
             "Measure.id) INNER JOIN Members ON Songcfg.singer_id = Members.id) INNER JOIN Songs ON Songcfg.song_id = "
             "Songs.id WHERE (((Repertoire.band_id)=?))  and  (((Repcfg.id)=?)) GROUP BY Songs.id, Songs.title, "
             "Songs.link, duration, SongGroups.name, Members.nname, Keys.key, Songcfg.tempo, Measure.id, Songcfg.info, "
-            "Members.id, Repertoire.active ORDER BY  SongGroups.name, Songs.title"),
+            "Members.id, Repertoire.active ORDER BY  SongGroups.name COLLATE LOCALE, Songs.title COLLATE LOCALE"),
         {bandId, repcfgId});
 }
 

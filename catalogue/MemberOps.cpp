@@ -20,7 +20,7 @@ TDBList list(TDBMaint &db, const QString &bandId)
     return db.SelectList(QStringLiteral("*"),
                          QStringLiteral("SELECT Members.id as ID ,  Members.sname || ' ' || Members.fname  as NAME  "
                                         "FROM Members INNER JOIN Memberof ON Members.id = Memberof.member_id where "
-                                        "memberof.band_id=? order by Members.sname || ' ' || Members.fname"),
+                                        "memberof.band_id=? order by (Members.sname || ' ' || Members.fname) collate LOCALE"),
                          QStringLiteral("ID"), QStringLiteral("NAME"), {bandId});
 }
 
@@ -28,7 +28,7 @@ TDBList otherBandsList(TDBMaint &db, const QString &bandId)
 {
     return db.SelectList(QString(),
                          QStringLiteral("select id, sname || ' ' || fname as name from members where id>=0 and id "
-                                        "not in (select member_id from memberof where band_id=?) order by name, id"),
+                                        "not in (select member_id from memberof where band_id=?) order by name collate LOCALE, id"),
                          QStringLiteral("ID"), QStringLiteral("NAME"), {bandId});
 }
 

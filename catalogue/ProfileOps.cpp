@@ -47,7 +47,7 @@ QString datasetSql(const GridColumns &columns)
         "CROSS JOIN Repertoire ON Repertoire.band_id=profiles.band_id AND Repertoire.song_id=Songs.id "
         "JOIN Artists ON Artists.id=Songs.artist_id "
         "WHERE profiles.id=?2 AND profiles.band_id=?1 AND profiles.type>0 "
-        "ORDER BY Songs.title");
+        "ORDER BY Songs.title COLLATE LOCALE");
 }
 
 TDBList list(TDBMaint &db, const QString &bandId)
@@ -64,7 +64,7 @@ TDBList songChoices(TDBMaint &db, const QString &bandId)
                          QStringLiteral("SELECT Songs.id, Songs.title || ' - ' || artists.name as title FROM (ARTISTS "
                                         "INNER JOIN (Songs INNER JOIN Repertoire ON Songs.id = Repertoire.song_id) ON "
                                         "SONGS.ARTIST_ID=ARTISTS.ID ) WHERE Repertoire.band_id=? and Songs.id>0 "
-                                        "ORDER BY Songs.title"),
+                                        "ORDER BY Songs.title COLLATE LOCALE"),
                          QStringLiteral("ID"), QStringLiteral("TITLE"), {bandId});
 }
 

@@ -58,7 +58,7 @@ QString datasetSql(const GridColumns &columns)
         "SELECT Repertoire.song_id, Songs.title, NULL, Repertoire.active "
         "FROM Repertoire JOIN Songs ON Songs.id=Repertoire.song_id "
         "WHERE Repertoire.band_id=?1 AND Repertoire.group_id<0 AND ?3 IS NULL "
-        "ORDER BY groupname, title LIMIT -1) AS o "
+        "ORDER BY groupname COLLATE LOCALE, title COLLATE LOCALE LIMIT -1) AS o "
         "CROSS JOIN Repcfg ON Repcfg.id=?2 AND Repcfg.band_id=?1 "
         "CROSS JOIN Songcfg ON Songcfg.repcfg_id=Repcfg.id AND Songcfg.song_id=o.id "
         "JOIN Songs ON Songs.id=o.id "
@@ -75,7 +75,7 @@ TDBList groups(TDBMaint &db, const QString &bandId, const QString &first)
     return db.SelectList(first,
                          QStringLiteral("Select SongGroups.id, SongGroups.name from (SongGroups inner join SongGroupsOf "
                                         "on SongGroupsOf.group_id=SongGroups.id) where SongGroupsOf.band_id=? order by "
-                                        "name"),
+                                        "name collate LOCALE"),
                          QStringLiteral("ID"), QStringLiteral("name"), {bandId});
 }
 
@@ -95,7 +95,7 @@ TDBList songsToJoin(TDBMaint &db, const QString &bandId)
 {
     return db.SelectList(QString(),
                          QStringLiteral("select id, title from songs where id not in (select song_id from repertoire "
-                                        "where band_id=?) and id>0 order by title"),
+                                        "where band_id=?) and id>0 order by title collate LOCALE"),
                          QStringLiteral("ID"), QStringLiteral("Title"), {bandId});
 }
 
@@ -103,7 +103,7 @@ TDBList repertoireSongs(TDBMaint &db, const QString &bandId)
 {
     return db.SelectList(QString(),
                          QStringLiteral("select id, title from songs where id in (select song_id from repertoire r "
-                                        "where r.band_id=?) order by title"),
+                                        "where r.band_id=?) order by title collate LOCALE"),
                          QStringLiteral("ID"), QStringLiteral("Title"), {bandId});
 }
 

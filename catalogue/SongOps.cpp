@@ -31,7 +31,7 @@ const GridColumns &gridColumns()
 QString datasetSql(const GridColumns &columns)
 {
     return QStringLiteral("SELECT ") + Grid::selectList(columns)
-           + QStringLiteral(" FROM Artists INNER JOIN Songs ON Artists.id = Songs.artist_id order by Songs.title");
+           + QStringLiteral(" FROM Artists INNER JOIN Songs ON Artists.id = Songs.artist_id order by Songs.title collate LOCALE");
 }
 
 int codeCount(TDBMaint &db, int code, int excludeCode)

@@ -249,7 +249,8 @@ TDBList repertoireForNew(TDBMaint &db, const QString &bandId)
     return songList(db,
                     withCaption("SELECT Songs.id, ",
                                 ", Songs.duration FROM Songs INNER JOIN Repertoire ON Songs.id = Repertoire.song_id "
-                                "where Repertoire.band_id=? and Repertoire.active=1 and songs.id>0 order by title"),
+                                "where Repertoire.band_id=? and Repertoire.active=1 and songs.id>0 order by title "
+                                "collate LOCALE"),
                     {bandNumber(bandId)});
 }
 
@@ -260,7 +261,7 @@ TDBList repertoireForEdit(TDBMaint &db, const QString &bandId, int programmeId)
                                 ", Songs.duration FROM Songs INNER JOIN Repertoire ON Songs.id = Repertoire.song_id "
                                 "WHERE Repertoire.band_id=? and songs.id>0 and Repertoire.active=1 and Songs.id not in "
                                 "(SELECT Lists.song_id FROM Lists WHERE Lists.song_id>0 AND Lists.prog_id=?) "
-                                "order by title"),
+                                "order by title collate LOCALE"),
                     {bandNumber(bandId), programmeId});
 }
 
@@ -292,7 +293,7 @@ ImportLists importFrom(TDBMaint &db, const QString &bandId, int programmeId)
         withCaption("SELECT Songs.id, ",
                     ", Songs.duration FROM Songs INNER JOIN Repertoire ON Songs.id = Repertoire.song_id WHERE "
                     "Repertoire.band_id=? and Songs.id not in (SELECT Lists.song_id FROM Lists WHERE "
-                    "Lists.prog_id=?) and songs.id>0 order by title"),
+                    "Lists.prog_id=?) and songs.id>0 order by title collate LOCALE"),
         {bandNumber(bandId), programmeId});
     out.entries = songList(
         db,
@@ -326,7 +327,7 @@ Header header(TDBMaint &db, int programmeId)
 TDBList titles(TDBMaint &db, bool byName)
 {
     return db.SelectList(QString(),
-                         byName ? QStringLiteral("select id, name from programname order by name")
+                         byName ? QStringLiteral("select id, name from programname order by name collate LOCALE")
                                 : QStringLiteral("select id, name from programname"),
                          QStringLiteral("ID"), QStringLiteral("Name"));
 }

@@ -8,19 +8,8 @@
 
 namespace SetLength {
 
-namespace {
-
-bool ensureTable(TDBMaint &db)
-{
-    return db.ExecSql(QStringLiteral("create table if not exists PlaylistTarget (band_id integer not null, "
-                                     "locdate text not null, minutes integer not null, primary key (band_id, locdate))"));
-}
-
-} // namespace
-
 int target(TDBMaint &db, int programmeId)
 {
-    // A database that never had a target has no table yet.
     const QString minutes = db.FirstRowText(
         QStringLiteral("select t.minutes from PlaylistTarget t join programme p on p.band_id=t.band_id and "
                        "substr(p.Locdate,1,16)=t.locdate where p.id=?"),
@@ -30,7 +19,7 @@ int target(TDBMaint &db, int programmeId)
 
 bool write(TDBMaint &db, int programmeId, int minutes)
 {
-    if (!ensureTable(db) || !forget(db, programmeId))
+    if (!forget(db, programmeId))
         return false;
     if (minutes < 0)
         return true;
@@ -41,10 +30,9 @@ bool write(TDBMaint &db, int programmeId, int minutes)
 
 bool forget(TDBMaint &db, int programmeId)
 {
-    return ensureTable(db)
-           && db.ExecSql(QStringLiteral("delete from PlaylistTarget where (band_id, locdate) in (select band_id, "
-                                        "substr(Locdate,1,16) from programme where id=?)"),
-                         {programmeId});
+    return db.ExecSql(QStringLiteral("delete from PlaylistTarget where (band_id, locdate) in (select band_id, "
+                                     "substr(Locdate,1,16) from programme where id=?)"),
+                      {programmeId});
 }
 
 QString clock(int minutes)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "store/Database.h"
 
+#include "store/SchemaVersion.h"
+#include "store/SortCollation.h"
 #include "store/SqlFunctions.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 
 #include <QFile>
@@ -56,54 +59,95 @@ bool createSchema(TDBMaint &db)
 }
 
 namespace {
+// The language the name indexes were built with; the default where none is
+// recorded (yet). Read without touching db.LastError.
+QString recordedSortLanguage(TDBMaint &db)
+{
+    Statement q(db, QStringLiteral("select language from SortLanguage"));
+    const QString language = q.isValid() && q.step() == Statement::Row ? q.columnText(0) : QString();
+    return language.isEmpty() ? QLatin1String(SortCollation::DefaultLanguage) : language;
+}
+
+// Every connection compares names by the language its indexes were built
+// with, whatever the language of the program: an index is only sound while it
+// is read and written in one order.
 bool registerFunctions(TDBMaint &db)
 {
-    if (SqlFunctions::registerAll(db.database()))
+    if (SqlFunctions::registerAll(db.database(), recordedSortLanguage(db)))
         return true;
     db.LastError = QStringLiteral("cannot register the SQL helper functions");
     db.Disconnect();
+    return false;
+}
+
+// Keeps the engine's message when the connection closes.
+bool closeFailed(TDBMaint &db)
+{
+    const QString error = db.LastError;
+    const QString statement = db.LastStatement;
+    db.Disconnect();
+    db.LastError = error;
+    db.LastStatement = statement;
     return false;
 }
 } // namespace
 
 bool connect(TDBMaint &db, const QString &file)
 {
-    return db.Connect(file) && registerFunctions(db);
+    if (!db.Connect(file) || !registerFunctions(db))
+        return false;
+    return SchemaVersion::checkNotNewer(db) || closeFailed(db);
 }
 
 bool openOrCreate(TDBMaint &db, const QString &file)
 {
-    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
-        if (!db.Connect(file))
-            return false;
-        // An empty database (a zero-length file, say) holds nothing to keep: give it the schema.
-        if (db.RecordCount(QStringLiteral("select name from sqlite_master")) == 0 && !createSchema(db)) {
-            db.Disconnect();
-            return false;
-        }
-    } else {
-        if (!db.Create(file))
-            return false;
-        if (!createSchema(db)) {
-            // Leave no half-made database behind: the next start tries again.
-            const QString error = db.LastError;
-            const QString statement = db.LastStatement;
-            db.Disconnect();
+    const bool exists = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
+    if (!(exists ? db.Connect(file) : db.Create(file)) || !registerFunctions(db))
+        return false;
+    // An empty database (a new or zero-length file) gets every step, an older one
+    // the steps it lacks, in one transaction.
+    if (!SchemaVersion::upgrade(db)) {
+        closeFailed(db);
+        // Leave no half-made database behind: the next start tries again.
+        if (!exists)
             QFile::remove(file);
-            db.LastError = error;
-            db.LastStatement = statement;
-            return false;
-        }
+        return false;
     }
     // Write-ahead logging: a page that is still reading its rows never blocks a
     // worker's import on its own connection, and the worker never blocks the pages.
     db.ExecSql(QStringLiteral("PRAGMA journal_mode=WAL"));
-    // Databases made before an index joined the schema get it once.
-    for (const char *index : {"CREATE INDEX IF NOT EXISTS Songs_title ON Songs (title)",
-                              "CREATE INDEX IF NOT EXISTS Lists_prog ON Lists (prog_id)",
-                              "CREATE INDEX IF NOT EXISTS Programme_band ON Programme (band_id)"})
-        db.ExecSql(QLatin1String(index));
-    return registerFunctions(db);
+    return true;
+}
+
+QString sortLanguage(TDBMaint &db)
+{
+    return SortCollation::language(Statement::handleOf(db));
+}
+
+bool setSortLanguage(TDBMaint &db, const QString &language)
+{
+    sqlite3 *handle = Statement::handleOf(db);
+    if (!handle) {
+        db.LastError = QStringLiteral("the database is not open");
+        return false;
+    }
+    const QString before = SortCollation::language(handle);
+    if (before == language && recordedSortLanguage(db) == language)
+        return true;
+    TDBTransaction tx(db);
+    if (!tx.isOpen())
+        return false;
+    if (!SortCollation::install(handle, language)) {
+        db.LastError = QStringLiteral("no collation for the language %1").arg(language);
+        return false;
+    }
+    // The name indexes are in the collation's order: rebuilt in the new one.
+    if (db.ExecSql(QStringLiteral("REINDEX %1").arg(QLatin1String(SortCollation::Name)))
+        && db.ExecSql(QStringLiteral("delete from SortLanguage"))
+        && db.ExecSql(QStringLiteral("insert into SortLanguage (language) values(?)"), {language}) && tx.commit())
+        return true;
+    SortCollation::install(handle, before); // rolled back: the indexes keep the old order
+    return false;
 }
 
 } // namespace Database

@@ -2,6 +2,7 @@
 #include "store/SqlFunctions.h"
 
 #include "store/DateFormat.h"
+#include "store/SortCollation.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -69,7 +70,7 @@ void right(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 } // namespace
 
-bool registerAll(const QSqlDatabase &db)
+bool registerAll(const QSqlDatabase &db, const QString &sortLanguage)
 {
     if (!db.isOpen() || !db.driver())
         return false;
@@ -82,7 +83,8 @@ bool registerAll(const QSqlDatabase &db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     return sqlite3_create_function(raw, "ucase", 1, flags, nullptr, ucase, nullptr, nullptr) == SQLITE_OK
         && sqlite3_create_function(raw, "formatdate", 2, flags, nullptr, formatdate, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_create_function(raw, "right", 2, flags, nullptr, right, nullptr, nullptr) == SQLITE_OK;
+        && sqlite3_create_function(raw, "right", 2, flags, nullptr, right, nullptr, nullptr) == SQLITE_OK
+        && SortCollation::install(raw, sortLanguage);
 }
 
 } // namespace SqlFunctions

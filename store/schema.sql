@@ -3,6 +3,13 @@
 -- on it) and the rows the program treats as fixed. Relations are kept by the
 -- program itself, so there are no foreign keys. Text compares without regard to
 -- case, as the statements of the program expect.
+--
+-- This script is the first schema step (store/SchemaVersion.cpp) and stays as
+-- it is: a later change to the database is a new step at the end of that list.
+-- The columns of the seventeen exchanged tables, names and order, are the wire
+-- format of every backup, server and cloud document (each is written with
+-- "select *"): never add, drop, rename or reorder one (tst_schema pins them);
+-- what only this program needs goes into a local table of its own.
 
 CREATE TABLE Bands (
   id INTEGER PRIMARY KEY,

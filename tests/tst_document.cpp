@@ -8,6 +8,7 @@
 #include "exchange/FullDbDocument.h"
 #include "exchange/JsonReader.h"
 #include "exchange/Tjsonutils.h"
+#include "store/Database.h"
 #include "store/Statement.h"
 #include "store/TDBMaint.h"
 
@@ -60,7 +61,7 @@ private:
             if (!me->done && sql && me->trigger == sql) {
                 me->done = true;
                 TDBMaint other;
-                if (!other.Connect(me->file))
+                if (!Database::connect(other, me->file))
                     qFatal("cannot open a second connection: %s", qPrintable(other.LastError));
                 TDBTransaction tx(other);
                 for (const QString &sql : me->statements)

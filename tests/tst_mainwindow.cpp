@@ -8,6 +8,7 @@
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/SongsPage.h"
 #include "playlists/ui/ListsPage.h"
+#include "store/Database.h"
 #include "store/TDataset.h"
 #include "testsupport/TestHome.h"
 
@@ -314,6 +315,7 @@ void TstMainWindow::languageFromSystem_hungarianCaptions()
     QVERIFY(form.FormCreate());
     form.FormShow();
     QCOMPARE(form.context().LanguageCode(), QStringLiteral("hu"));
+    QCOMPARE(Database::sortLanguage(form.context().db()), QStringLiteral("hu"));
     QCOMPARE(form.pages()->tabText(0), QStringLiteral("Dalok"));
     QCOMPARE(form.findChild<QAction *>(QStringLiteral("Kilps1"))->text(), QStringLiteral("Kilépés"));
     QCOMPARE(form.songsPage()->DBGrid0->model()->headerData(4, Qt::Horizontal).toString(),

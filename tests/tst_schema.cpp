@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The database made at first start, and files that are not usable databases.
+#include "exchange/FullDbDocument.h"
+#include "playlists/SetLength.h"
 #include "store/Database.h"
+#include "store/SchemaVersion.h"
 #include "store/TDBMaint.h"
 #include "testsupport/TestHome.h"
 
@@ -40,6 +43,9 @@ const QList<QPair<QString, QStringList>> &expectedTables()
         {"Devices", {"id", "member_id", "name", "song_id", "song_title", "singer_name", "tempo", "measure",
                      "keyof", "info", "descr", "synch"}},
         {"Dev_Settings", {"settings_id", "device_id", "net_id", "targetpath", "connectivity"}},
+        // Local to this program, never exchanged.
+        {"PlaylistTarget", {"band_id", "locdate", "minutes"}},
+        {"SortLanguage", {"language"}},
     };
     return tables;
 }
@@ -57,6 +63,37 @@ QStringList rows(TDBMaint &db, const QString &sql)
         out << cells.join(QLatin1Char('|'));
     }
     return out;
+}
+
+QStringList columnsOf(TDBMaint &db, const QString &table)
+{
+    return rows(db, QStringLiteral("select name from pragma_table_info('%1') order by cid").arg(table));
+}
+
+// Every row of every table, by table name.
+QMap<QString, QStringList> contents(TDBMaint &db)
+{
+    QMap<QString, QStringList> out;
+    for (const QString &table : rows(db, "select name from sqlite_master where type='table' and name not like 'sqlite_%'"))
+        out.insert(table, rows(db, QStringLiteral("select * from \"%1\" order by rowid").arg(table)));
+    return out;
+}
+
+// Tables, indexes and their statements.
+QStringList schemaOf(TDBMaint &db)
+{
+    return rows(db, "select type, name, tbl_name, sql from sqlite_master order by type, name");
+}
+
+// A database as the program made it before schema versions were recorded:
+// two bands, songs, artists, groups, members, configurations, a profile, a
+// playlist with a target length and a device.
+void copyEarlierDatabase(const TestHome &home)
+{
+    const QString fixture = QFINDTESTDATA("fixtures/quorvel-1.5.4.db");
+    QVERIFY(!fixture.isEmpty());
+    QVERIFY(QFile::copy(fixture, home.dbFile()));
+    QVERIFY(QFile::setPermissions(home.dbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 QByteArray digest(const QString &file)
@@ -99,6 +136,14 @@ private slots:
         for (const auto &t : expectedTables())
             QCOMPARE(rows(*db, QStringLiteral("select count(*) from pragma_foreign_key_list('%1')").arg(t.first)),
                      QStringList{"0"});
+    }
+
+    void firstStart_recordsTheLatestSchemaVersion()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        QVERIFY(SchemaVersion::latest() >= 3);
+        QCOMPARE(SchemaVersion::recorded(*db), SchemaVersion::latest());
     }
 
     void firstStart_holdsExactlyTheSpecialRows()
@@ -150,6 +195,136 @@ private slots:
         QCOMPARE(db.RecordCount("select * from songs"), 1);
         db.Disconnect();
         QCOMPARE(digest(home.dbFile()), before);
+    }
+
+    void earlierDatabase_isUpgradedInPlaceKeepingEveryRow()
+    {
+        TestHome home;
+        copyEarlierDatabase(home);
+        QMap<QString, QStringList> before;
+        {
+            TDBMaint plain;
+            QVERIFY(plain.Connect(home.dbFile()));
+            QCOMPARE(SchemaVersion::recorded(plain), 0);
+            before = contents(plain);
+        }
+        QCOMPARE(before.value("Songs").size(), 8);
+        QCOMPARE(before.value("PlaylistTarget").size(), 1);
+
+        auto db = home.openDb();
+        QCOMPARE(SchemaVersion::recorded(*db), SchemaVersion::latest());
+        const QMap<QString, QStringList> after = contents(*db);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(after.value(it.key()), it.value());
+        QCOMPARE(rows(*db, "PRAGMA integrity_check"), QStringList{"ok"});
+
+        // Exactly what a new database has: tables, columns, indexes.
+        TestHome fresh;
+        auto made = fresh.openDb();
+        QCOMPARE(schemaOf(*db), schemaOf(*made));
+
+        // The playlist's target length is still read.
+        const int playlist = db->FirstRowText("select id from programme").toInt();
+        QCOMPARE(SetLength::target(*db, playlist), 90);
+    }
+
+    void failingStep_leavesTheDatabaseAsItWas()
+    {
+        // An earlier database whose title index went missing and that lacks a
+        // table a later index needs: the first index is made, then a step fails.
+        TestHome home;
+        copyEarlierDatabase(home);
+        {
+            TDBMaint plain;
+            QVERIFY(plain.Connect(home.dbFile()));
+            QVERIFY(plain.ExecSql("drop index Songs_title"));
+            QVERIFY(plain.ExecSql("drop table Programme"));
+        }
+        const QByteArray before = digest(home.dbFile());
+        {
+            TDBMaint db;
+            QVERIFY(!Database::openOrCreate(db, home.dbFile()));
+            QVERIFY(!db.Connected());
+            QVERIFY2(db.LastError.contains("Programme"), qPrintable(db.LastError));
+        }
+        QCOMPARE(digest(home.dbFile()), before);
+        TDBMaint plain;
+        QVERIFY(plain.Connect(home.dbFile()));
+        QCOMPARE(SchemaVersion::recorded(plain), 0);
+        QCOMPARE(plain.RecordCount("select * from sqlite_master where name='Songs_title'"), 0);
+    }
+
+    void newerDatabase_isRefusedAndLeftByteForByte()
+    {
+        TestHome home;
+        {
+            auto db = home.openDb();
+            QVERIFY(db->ExecSql("insert into bands values(0, 'Kept')"));
+            QVERIFY(db->ExecSql(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion::latest() + 1)));
+        }
+        const QByteArray before = digest(home.dbFile());
+        {
+            TDBMaint db;
+            QVERIFY(!Database::openOrCreate(db, home.dbFile()));
+            QVERIFY(!db.Connected());
+            QVERIFY2(db.LastError.contains("newer version of the program"), qPrintable(db.LastError));
+            TDBMaint worker;
+            QVERIFY(!Database::connect(worker, home.dbFile()));
+            QVERIFY(!worker.Connected());
+            QVERIFY2(worker.LastError.contains("newer version of the program"), qPrintable(worker.LastError));
+        }
+        QCOMPARE(digest(home.dbFile()), before);
+    }
+
+    // The columns of the exchanged tables are written as they stand into every
+    // backup, server and cloud document: they are its wire format.
+    void exchangedTables_keepTheirColumns_data()
+    {
+        QTest::addColumn<bool>("upgraded");
+        QTest::newRow("new database") << false;
+        QTest::newRow("upgraded database") << true;
+    }
+
+    void exchangedTables_keepTheirColumns()
+    {
+        QFETCH(bool, upgraded);
+        static const QMap<QString, QStringList> wire = {
+            {"bands", {"id", "name"}},
+            {"artists", {"id", "name"}},
+            {"songs", {"id", "title", "artist_id", "link", "lyrics", "duration"}},
+            {"lists", {"song_id", "prog_id", "number", "disp_number"}},
+            {"programme", {"id", "band_id", "progname_id", "locdate", "location", "selected", "itempos"}},
+            {"programname", {"id", "name"}},
+            {"repertoire", {"band_id", "song_id", "group_id", "active"}},
+            {"songgroups", {"id", "name"}},
+            {"songgroupsof", {"band_id", "group_id"}},
+            {"memberof", {"band_id", "member_id"}},
+            {"devices", {"id", "member_id", "name", "song_id", "song_title", "singer_name", "tempo", "measure",
+                         "keyof", "info", "descr", "synch"}},
+            {"dev_settings", {"settings_id", "device_id", "net_id", "targetpath", "connectivity"}},
+            {"songprofile", {"song_id", "profile_id"}},
+            {"profiles", {"id", "band_id", "title", "type"}},
+            {"members", {"id", "fname", "sname", "nname"}},
+            {"repcfg", {"id", "band_id", "title", "type"}},
+            {"songcfg", {"repcfg_id", "song_id", "singer_id", "tempo", "measure_id", "key_id", "info"}},
+        };
+        TestHome home;
+        if (upgraded)
+            copyEarlierDatabase(home);
+        auto db = home.openDb();
+        QStringList exchanged = FullDbDocument::exportOrder();
+        exchanged.sort();
+        QCOMPARE(exchanged, wire.keys());
+        for (auto it = wire.cbegin(); it != wire.cend(); ++it) {
+            const QString columns = columnsOf(*db, it.key()).join(QLatin1Char(',')).toLower();
+            const QString pinned = it.value().join(QLatin1Char(','));
+            QVERIFY2(columns == pinned,
+                     qPrintable(QStringLiteral("%1 has the columns (%2) instead of (%3). The columns of the seventeen "
+                                               "exchanged tables, names and order, are the wire format of every "
+                                               "backup, server and cloud document: keep them, and keep what this "
+                                               "program alone needs in tables of its own.")
+                                    .arg(it.key(), columns, pinned)));
+        }
     }
 
     void zeroLengthFile_getsTheSchema()

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
           nlohmann-json3-dev libfluidsynth-dev fluidsynth fluid-soundfont-gm libxlsxwriter-dev fonts-liberation2
-          libcsv-dev libzip-dev libqt6svg6 poppler-utils python3-openpyxl)
+          libcsv-dev libzip-dev libicu-dev libqt6svg6 poppler-utils python3-openpyxl)
 # libFuzzer and the sanitizer runtimes come with clang; llvm-14 brings the symbolizer for readable reports.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 

@@ -58,8 +58,12 @@ Environment &Context::environment()
 
 bool Context::openDatabase(TDBMaint &db)
 {
-    if (Database::openOrCreate(db, folder().databaseFile()))
+    if (Database::openOrCreate(db, folder().databaseFile())) {
+        // Names sort the way the language of the texts does. Should that fail
+        // (the database busy), they sort as before: no reason to stop.
+        Database::setSortLanguage(db, m_texts.LanguageCode());
         return true;
+    }
     err(db.LastError + QLatin1Char('\n'));
     return false;
 }

@@ -25,6 +25,7 @@
 #include "metronome/ui/TfrmMetro.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/ui/ListsPage.h"
+#include "store/Database.h"
 #include "widgets/TCheckObj.h"
 
 #include <QAction>
@@ -232,13 +233,17 @@ void TForm1::selectBand()
 
 void TForm1::FormShow()
 {
+    const Texts::Language language = Texts::languageFor(Texts::SystemLanguageAbbrev());
+    // Before any list is read: from the first one on, names sort the language's way.
+    if (!Database::setSortLanguage(m_context.db(), Texts(language).LanguageCode()))
+        m_context.log().AddLine(QStringLiteral("Sort order not changed: ") + m_context.db().LastError);
     const int last = m_context.settings().readInt(QStringLiteral("lastPageIndex"), 0);
     if (last >= PageSongs && last <= PageSettings)
         pageButtonClick(last);
     if (cb1()->currentIndex() >= 0)
         cb1Change();
     RefreshPage(PageLists);
-    m_context.texts().SetLanguage(Texts::languageFor(Texts::SystemLanguageAbbrev()));
+    m_context.texts().SetLanguage(language);
     ApplyCaptions(this, m_context.texts());
     findChild<QAction *>(QStringLiteral("mnImportSongs"))->setText(m_context.texts().Text("importSongs"));
     findChild<QAction *>(QStringLiteral("mnExportSongs"))->setText(m_context.texts().Text("exportSongs"));

@@ -9,9 +9,9 @@ namespace EntryLists {
 
 namespace {
 
-const QCollator &collator()
+QCollator &collator()
 {
-    static const QCollator c = [] {
+    static QCollator c = [] {
         QCollator c{QLocale()};
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
@@ -20,6 +20,12 @@ const QCollator &collator()
 }
 
 } // namespace
+
+void sortBy(const QString &language)
+{
+    if (collator().locale().name() != QLocale(language).name())
+        collator().setLocale(QLocale(language));
+}
 
 SortedItem::SortedItem(const QString &caption) : QListWidgetItem(caption), m_key(collator().sortKey(caption)) {}
 

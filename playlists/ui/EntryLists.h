@@ -9,6 +9,10 @@
 // The two list boxes of the playlist editor and what they share.
 namespace EntryLists {
 
+// Entries sort by `language` ("en", "hu") from now on: the language the
+// database's lists sort by, so an entry put back lands where the list had it.
+void sortBy(const QString &language);
+
 // An entry of the repertoire list, which keeps its entries in alphabetical
 // order, letter case ignored. The sort key is made once per entry: a
 // repertoire has thousands.

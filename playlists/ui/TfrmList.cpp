@@ -10,6 +10,7 @@
 #include "catalogue/ui/TfrmName.h"
 #include "playlists/SetLength.h"
 #include "playlists/ui/EntryLists.h"
+#include "store/Database.h"
 #include "store/DateFormat.h"
 
 #include <QCheckBox>
@@ -152,6 +153,7 @@ void TfrmList::fillRepertoire(const TDBList &songs)
     LBS->setUpdatesEnabled(false);
     LBS->setSortingEnabled(false);
     LBS->clear();
+    EntryLists::sortBy(Database::sortLanguage(m_db));
     for (const TDBObjlist &s : songs)
         LBS->addItem(entry<EntryLists::SortedItem>(s.caption, s.id, s.captionValue, s.extra));
     LBS->setSortingEnabled(true);

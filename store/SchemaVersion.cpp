@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "store/SchemaVersion.h"
+
+#include "store/Database.h"
+#include "store/TDBMaint.h"
+
+#include <array>
+
+namespace SchemaVersion {
+
+namespace {
+
+bool execAll(TDBMaint &db, std::initializer_list<const char *> statements)
+{
+    for (const char *sql : statements)
+        if (!db.ExecSql(QLatin1String(sql)))
+            return false;
+    return true;
+}
+
+// 2: the indexes that let the first screens show without sorting everything.
+// Databases made before they joined the schema script lack some of them.
+bool firstScreenIndexes(TDBMaint &db)
+{
+    return execAll(db, {
+        "CREATE INDEX IF NOT EXISTS Songs_title ON Songs (title)",
+        "CREATE INDEX IF NOT EXISTS SongGroups_name ON SongGroups (name)",
+        "CREATE INDEX IF NOT EXISTS Repertoire_group ON Repertoire (band_id, group_id, song_id, active)",
+        "CREATE INDEX IF NOT EXISTS Lists_prog ON Lists (prog_id)",
+        "CREATE INDEX IF NOT EXISTS Programme_band ON Programme (band_id)",
+    });
+}
+
+// 3: the playlists' target lengths, a local table that never enters the
+// exchanged document. Earlier programs made it when a target was first set.
+bool playlistTargets(TDBMaint &db)
+{
+    return execAll(db, {"CREATE TABLE IF NOT EXISTS PlaylistTarget (band_id integer not null, locdate text not null, "
+                        "minutes integer not null, primary key (band_id, locdate))"});
+}
+
+// 4: lists ordered the way the language sorts. The indexes that serve the
+// first screens by name are in the order of the collation LOCALE, which
+// follows a language; the local table SortLanguage records the one they were
+// built with (the one this connection sorts by).
+bool languageOrder(TDBMaint &db)
+{
+    return execAll(db, {
+               "CREATE TABLE SortLanguage (language TEXT NOT NULL)",
+               "DROP INDEX IF EXISTS Songs_title",
+               "CREATE INDEX Songs_title ON Songs (title COLLATE LOCALE)",
+               "DROP INDEX IF EXISTS SongGroups_name",
+               "CREATE INDEX SongGroups_name ON SongGroups (name COLLATE LOCALE)",
+           })
+           && db.ExecSql(QStringLiteral("INSERT INTO SortLanguage (language) VALUES (?)"), {Database::sortLanguage(db)});
+}
+
+using Step = bool (*)(TDBMaint &);
+constexpr std::array<Step, 4> Steps = {
+    Database::createSchema,
+    firstScreenIndexes,
+    playlistTargets,
+    languageOrder,
+};
+
+bool hasTables(TDBMaint &db)
+{
+    return db.FirstRowText(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt() > 0;
+}
+
+} // namespace
+
+int latest()
+{
+    return int(Steps.size());
+}
+
+int recorded(TDBMaint &db)
+{
+    const QString version = db.FirstRowText(QStringLiteral("PRAGMA user_version"));
+    bool ok = false;
+    const int n = version.toInt(&ok);
+    if (!ok && db.LastError.isEmpty())
+        db.LastError = QStringLiteral("cannot read the database's schema version");
+    return ok ? n : -1;
+}
+
+bool checkNotNewer(TDBMaint &db)
+{
+    const int version = recorded(db);
+    if (version < 0)
+        return false;
+    if (version <= latest())
+        return true;
+    db.LastError = QStringLiteral("The database was made by a newer version of the program (schema version %1; "
+                                  "this version knows up to %2). It was left unchanged: use the newer version.")
+                       .arg(version)
+                       .arg(latest());
+    db.LastStatement = QStringLiteral("PRAGMA user_version");
+    return false;
+}
+
+bool upgrade(TDBMaint &db)
+{
+    if (!checkNotNewer(db))
+        return false;
+    if (recorded(db) == latest())
+        return true;
+    TDBTransaction tx(db);
+    // Read again inside the transaction: another start may have done it meanwhile.
+    if (!tx.isOpen() || !checkNotNewer(db))
+        return false;
+    int version = recorded(db);
+    if (version == 0 && hasTables(db))
+        version = 1; // made before versions were recorded: it has the schema script
+    for (int step = version; step < latest(); ++step)
+        if (!Steps[size_t(step)](db))
+            return false;
+    return db.ExecSql(QStringLiteral("PRAGMA user_version = %1").arg(latest())) && tx.commit();
+}
+
+} // namespace SchemaVersion
