@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/KeyNotation.h"
 
+#include "base/Settings.h"
 #include "store/TDBMaint.h"
 #include "store/Transaction.h"
 
 namespace KeyNotation {
+
+Notation stored(const Settings &settings)
+{
+    return settings.readInt(QStringLiteral("ixRbKeynote"), 1) != 0 ? German : English;
+}
 
 bool apply(TDBMaint &db, Notation notation)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+class Settings;
 class TDBMaint;
 
 // The working key table holds a copy of the English or the German notation;
@@ -8,6 +9,10 @@ class TDBMaint;
 namespace KeyNotation {
 
 enum Notation { English = 0, German = 1 };
+
+// The notation chosen on the Settings page (settings key ixRbKeynote; German
+// until one is chosen).
+Notation stored(const Settings &settings);
 
 // Refills Keys from KeysEn or KeysGer in one transaction; false (LastError set) on failure.
 bool apply(TDBMaint &db, Notation notation);

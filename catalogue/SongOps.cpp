@@ -2,6 +2,7 @@
 #include "catalogue/SongOps.h"
 
 #include "catalogue/OpsSupport.h"
+#include "lyrics/LyricsText.h"
 #include "store/TDBMaint.h"
 
 namespace {
@@ -10,6 +11,16 @@ namespace {
 QString text(const QString &s)
 {
     return s.isNull() ? QStringLiteral("") : s;
+}
+
+// Lyrics over the size limit are refused before anything is written.
+Result lyricsFit(const QString &lyrics)
+{
+    if (Lyrics::lyricsBytes(lyrics) <= Lyrics::MaxLyricsBytes)
+        return Result::done();
+    return Result::refused(QStringLiteral("The lyrics take %1 bytes; at most %2 can be stored.")
+                               .arg(Lyrics::lyricsBytes(lyrics))
+                               .arg(Lyrics::MaxLyricsBytes));
 }
 
 } // namespace
@@ -43,6 +54,8 @@ int codeCount(TDBMaint &db, int code, int excludeCode)
 
 Result addSong(TDBMaint &db, const SongInput &song)
 {
+    if (const Result size = lyricsFit(song.lyrics); !size.ok())
+        return size;
     const Result check =
         OpsSupport::unused(db, QStringLiteral("Select * from songs where title=? and artist_id=?"),
                            {song.title.trimmed(), song.artistId});
@@ -50,7 +63,7 @@ Result addSong(TDBMaint &db, const SongInput &song)
         return check;
     const bool ok = db.ExecParams(
         QStringLiteral("insert into songs (id,title,artist_id,Link,lyrics, duration) values(?,?,?,?,?,?)"),
-        {QString::number(song.code), song.title, QString::number(song.artistId), song.link, QString(),
+        {QString::number(song.code), song.title, QString::number(song.artistId), song.link, text(song.lyrics),
          QStringLiteral("00:") + song.duration},
         {QStringLiteral("p0"), QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
          QStringLiteral("p4"), QStringLiteral("p5")},
@@ -60,16 +73,34 @@ Result addSong(TDBMaint &db, const SongInput &song)
 
 Result editSong(TDBMaint &db, int oldCode, const SongInput &song)
 {
+    if (const Result size = lyricsFit(song.lyrics); !size.ok())
+        return size;
     const QVariantList move{song.code, oldCode};
     return OpsSupport::runAll(db, {
-        {QStringLiteral("update songs set id=?, title=?, artist_id=?, Link=?, duration=? where id=?"),
-         {song.code, text(song.title), song.artistId, text(song.link), QStringLiteral("00:") + song.duration,
-          oldCode}},
+        {QStringLiteral("update songs set id=?, title=?, artist_id=?, Link=?, lyrics=?, duration=? where id=?"),
+         {song.code, text(song.title), song.artistId, text(song.link), text(song.lyrics),
+          QStringLiteral("00:") + song.duration, oldCode}},
         {QStringLiteral("update repertoire set song_id=? where song_id=?"), move},
         {QStringLiteral("update songcfg set song_id=? where song_id=?"), move},
         {QStringLiteral("update lists set song_id=? where song_id=?"), move},
         {QStringLiteral("update songprofile set song_id=? where song_id=?"), move},
     });
+}
+
+QString lyricsOf(TDBMaint &db, int code)
+{
+    return db.FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {code});
+}
+
+Result setLyrics(TDBMaint &db, int code, const QString &lyrics)
+{
+    if (const Result size = lyricsFit(lyrics); !size.ok())
+        return size;
+    if (!db.ExecSql(QStringLiteral("update songs set lyrics=? where id=? and id>0"), {text(lyrics), code}))
+        return Result::failed(db.LastError);
+    if (db.FirstRowText(QStringLiteral("select changes()")) != QLatin1String("1"))
+        return Result::refused(QStringLiteral("No song with the code %1.").arg(code));
+    return Result::done();
 }
 
 Result deleteSong(TDBMaint &db, int code)

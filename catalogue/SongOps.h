@@ -17,6 +17,7 @@ struct SongInput
     int artistId = -1;
     QString link;
     QString duration; // mm:ss as typed; stored as "00:" + mm:ss
+    QString lyrics;   // ChordPro text, stored as typed (at most Lyrics::MaxLyricsBytes)
 };
 
 // Songs of the shared catalogue. Every user text reaches the engine as a bound
@@ -31,13 +32,21 @@ QString datasetSql(const GridColumns &columns = gridColumns());
 // Rows holding `code` (other than `excludeCode`, -1 for none); -1 on an engine error.
 int codeCount(TDBMaint &db, int code, int excludeCode = -1);
 
-// Inserts the song. Refused (nothing inserted) when the artist already has a
-// song of this title, ignoring outer blanks, or when that look-up fails.
+// Inserts the song with its lyrics. Refused (nothing inserted) when the
+// artist already has a song of this title, ignoring outer blanks, or when that
+// look-up fails.
 Result addSong(TDBMaint &db, const SongInput &song);
 
-// Rewrites the song `oldCode` and moves its repertoire, configuration, playlist
-// and profile rows to the new code; all or nothing.
+// Rewrites the song `oldCode` (its lyrics too) and moves its repertoire,
+// configuration, playlist and profile rows to the new code; all or nothing.
 Result editSong(TDBMaint &db, int oldCode, const SongInput &song);
+
+// The song's lyrics (ChordPro); empty when it has none or there is no such song.
+QString lyricsOf(TDBMaint &db, int code);
+// Stores the song's lyrics as given. Refused when there is no such song or
+// the text is over the size limit (the refusal says so in English; the
+// window checks the size first in its own language).
+Result setLyrics(TDBMaint &db, int code, const QString &lyrics);
 
 // Deletes the song and its repertoire rows. Refused when a repertoire uses it.
 Result deleteSong(TDBMaint &db, int code);

@@ -4,3 +4,7 @@
 quorvel_test(tst_lyrics SOURCES tst_lyrics.cpp)
 target_compile_definitions(tst_lyrics PRIVATE QUORVEL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 quorvel_test(tst_lyrics_gui SOURCES tst_lyrics_gui.cpp GUI)
+# Through quorvelctl: set-lyrics, lyrics, songbook, and lyrics through a backup.
+quorvel_test(tst_lyricsctl SOURCES tst_lyricsctl.cpp PlaylistsFixture.h)
+target_compile_definitions(tst_lyricsctl PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>")
+add_dependencies(tst_lyricsctl quorvelctl)

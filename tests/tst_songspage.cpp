@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Songs page: add, edit, delete, delete-all, filter, search and the grid.
 #include "SongsFixture.h"
+#include "lyrics/ui/LyricsEditor.h"
 
 namespace {
 // A CSV file in the window's data folder, the next answer of the file picker.
@@ -28,6 +29,7 @@ private slots:
 
     void addSong_typedInDialog_storedCapitalizedAndListed();
     void addSong_sameTitleSameArtist_insertsNothingAndSaysNothing();
+    void lyrics_storedAsTypedKeptOnEditRefusedOverTheLimit();
     void hostileTitles_storedLiterallyAndFound_data();
     void hostileTitles_storedLiterallyAndFound();
     void editSong_data();
@@ -77,6 +79,57 @@ void TstSongsPage::addSong_typedInDialog_storedCapitalizedAndListed()
              QStringLiteral("The Long Road|2|NULL|00:04:20"));
     QVERIFY(w.column("id").contains("105"));
     QCOMPARE(w.currentCode(), QStringLiteral("9")); // back on the remembered row
+}
+
+void TstSongsPage::lyrics_storedAsTypedKeptOnEditRefusedOverTheLimit()
+{
+    Window w;
+    QVERIFY(w.start());
+    const QString typed = QStringLiteral("{title: Road}\n{key: G}\n[G]Down the [D]road\n\n{soc}\n[C]Ő \"é\" \\ [G]la\n{eoc}");
+    bool added = false;
+    whenShown<TfrmSong>([&](TfrmSong *d) {
+        QVERIFY(d->lyricsEditor->lyrics().isEmpty());
+        QTest::keyClicks(d->edSongId, "106");
+        typeInto(d->edtitle, "Road");
+        selectArtist(d, "Beta");
+        d->lyricsEditor->editor()->setPlainText(typed);
+        QTest::mouseClick(d->btnOk, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+        added = true;
+    });
+    w.page->btnDAdd->click();
+    QVERIFY(added);
+    QCOMPARE(w.db().FirstRowText("select lyrics from songs where id=106"), typed);
+
+    // Editing shows them and keeps them; a change of title leaves them alone.
+    QVERIFY(w.page->DBGrid0->locate("id", 106));
+    bool edited = false;
+    whenShown<TfrmSong>([&](TfrmSong *d) {
+        QCOMPARE(d->lyricsEditor->lyrics(), typed);
+        typeInto(d->edtitle, "Road Two");
+        QTest::mouseClick(d->btnOk, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+        edited = true;
+    });
+    w.page->btnDmod->click();
+    QVERIFY(edited);
+    QCOMPARE(w.db().FirstRowText("select title from songs where id=106"), QStringLiteral("Road Two"));
+    QCOMPARE(w.db().FirstRowText("select lyrics from songs where id=106"), typed);
+
+    // Over 64 KiB: refused with its message, the dialog stays, nothing is stored.
+    bool refused = false;
+    whenShown<TfrmSong>([&](TfrmSong *d) {
+        d->lyricsEditor->editor()->setPlainText(QString(65537, QLatin1Char('a')));
+        QTest::mouseClick(d->btnOk, Qt::LeftButton);
+        QVERIFY(d->isVisible());
+        const QList<Messages::Shown> boxes = shown();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().text.contains(QStringLiteral("65537")), qPrintable(boxes.first().text));
+        refused = true;
+    });
+    w.page->btnDmod->click();
+    QVERIFY(refused);
+    QCOMPARE(w.db().FirstRowText("select lyrics from songs where id=106"), typed);
 }
 
 void TstSongsPage::addSong_sameTitleSameArtist_insertsNothingAndSaysNothing()

@@ -80,6 +80,7 @@ const Entry Table[] = {
     {"Form1", "btnLmod", Prop::Hint, "hntModPlaylist"},
     {"Form1", "btnLdel", Prop::Hint, "hntDelPlaylist"},
     {"Form1", "btnPrint", Prop::Hint, "hntPrintPlaylist"},
+    {"Form1", "btnSongbook", Prop::Hint, "hntSongbook"},
     {"Form1", "btnExcel", Prop::Hint, "hntExcel"},
     {"Form1", "sbtnWeb2", Prop::Hint, "hntViewWeblink"},
     {"Form1", "sbM02", Prop::Hint, "hntMetronome"},

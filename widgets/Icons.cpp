@@ -23,7 +23,7 @@ const QHash<QString, QString> &byObjectName()
             for (const char *n : names)
                 t.insert(QLatin1String(n), QLatin1String(icon));
         };
-        put("song", {"sbSong"});
+        put("song", {"sbSong", "btnSongbook"});
         put("repertoire", {"sbRep"});
         put("playlist", {"sbList"});
         put("profile", {"sbProfile"});

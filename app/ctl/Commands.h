@@ -21,5 +21,8 @@ int serverImport(Ctl::Context &context, QStringList args);
 int cloudExport(Ctl::Context &context, QStringList args);
 int cloudImport(Ctl::Context &context, QStringList args);
 int clickTrack(Ctl::Context &context, QStringList args);
+int lyrics(Ctl::Context &context, QStringList args);
+int setLyrics(Ctl::Context &context, QStringList args);
+int songbook(Ctl::Context &context, QStringList args);
 
 } // namespace Commands

@@ -5,11 +5,13 @@
 #include "app/ctl/Ctl.h"
 #include "base/texts/Texts.h"
 #include "catalogue/ConfigurationOps.h"
+#include "catalogue/KeyNotation.h"
 #include "catalogue/ProfileOps.h"
 #include "catalogue/ExportQueries.h"
 #include "playlists/PlaylistExport.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/PlaylistReport.h"
+#include "playlists/Songbook.h"
 #include "store/TDataset.h"
 #include "store/Workbook.h"
 
@@ -103,6 +105,37 @@ int printPlaylist(Ctl::Context &ctl, QStringList args)
     data.rows = PlaylistReport::rowsOf(rows);
     data.timing = PlaylistReport::timingOf(context.db(), rows, playlist.toInt(), ctl.texts());
     const QString error = PlaylistReport::writePdf(pdf, data);
+    if (!error.isEmpty())
+        return failWith(error);
+    Ctl::out(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
+    return Ctl::Success;
+}
+
+int songbook(Ctl::Context &ctl, QStringList args)
+{
+    QString band, playlist, config, pdf;
+    if (!Ctl::takeOption(args, QStringLiteral("--band"), band) || !Ctl::takeOption(args, QStringLiteral("--playlist"), playlist)
+        || !Ctl::takeOption(args, QStringLiteral("--config"), config) || !Ctl::takeOption(args, QStringLiteral("--pdf"), pdf)
+        || !args.isEmpty() || band.isNull() || playlist.isNull() || pdf.isEmpty())
+        return Ctl::Usage;
+    AppContext context(ctl.folder(), ctl.texts().language());
+    if (!context.openDatabase())
+        return failWith(context.db().LastError);
+    Scope scope;
+    int status = Ctl::Failed;
+    if (!resolveScope(context, band, config, scope, status))
+        return status;
+    const QString caption =
+        captionOf(PlaylistOps::list(context.db(), band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
+    if (caption.isEmpty())
+        return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
+    const QList<Lyrics::SongbookEntry> entries = Songbook::entries(
+        context.db(), band, playlist.toInt(), scope.config,
+        KeyNotation::stored(context.settings()) == KeyNotation::German ? Lyrics::Notation::German
+                                                                       : Lyrics::Notation::English);
+    if (!context.db().LastError.isEmpty())
+        return failWith(context.db().LastError);
+    const QString error = Lyrics::writeSongbook(pdf, caption, entries, Lyrics::Words::fromCatalogue(ctl.texts()));
     if (!error.isEmpty())
         return failWith(error);
     Ctl::out(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));

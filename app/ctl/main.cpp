@@ -35,6 +35,20 @@ const Ctl::Command CommandTable[] = {
      "                 songs from a CSV or .xlsx file: the outcome of every row, then the import",
      Commands::importSongs},
     {"export-songs", "export-songs [-o FILE]   the catalogue as CSV (standard output unless -o)", Commands::exportSongs},
+    {"lyrics",
+     "lyrics --song CODE [--band ID [--config ID]]\n"
+     "                 the song's lyrics and chords as stored (ChordPro); with a band, chords over\n"
+     "                 the words in the key the configuration gives the song",
+     Commands::lyrics},
+    {"set-lyrics",
+     "set-lyrics --song CODE FILE\n"
+     "                 store a ChordPro file (.cho, .chordpro, .chopro, .crd) or a text file of chords\n"
+     "                 over words as the song's lyrics",
+     Commands::setLyrics},
+    {"songbook",
+     "songbook --band ID --playlist ID [--config ID] --pdf FILE\n"
+     "                 the playlist's songs with lyrics and chords in the band's keys, as a PDF file",
+     Commands::songbook, true},
     {"server-export", "server-export HOST PORT   send the database to the server", Commands::serverExport},
     {"server-import", "server-import HOST PORT   replace the database with the server's", Commands::serverImport},
     {"cloud-export", "cloud-export --user NAME --schema NAME [--wsdl URL]\n"

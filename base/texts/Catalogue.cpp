@@ -252,6 +252,9 @@ const CatalogueEntry Further[] = {
     {u"lyricsFileUnreadable", u"The file %1 cannot be read: %2", u"A(z) %1 fájl nem olvasható: %2"},
     {u"lyricsNotUtf8", u"The file %1 is not UTF-8 text.", u"A(z) %1 fájl nem UTF-8 kódolású szöveg."},
     {u"lyricsContinued", u"%1 (continued)", u"%1 (folytatás)"},
+    {u"lyricsLoadFile", u"Load from file…", u"Betöltés fájlból…"},
+    {u"songbook", u"Songbook", u"Daloskönyv"},
+    {u"hntSongbook", u"Songbook of the list (lyrics and chords, PDF)", u"A lista daloskönyve (dalszöveg és akkordok, PDF)"},
 };
 
 const int FurtherCount = int(std::size(Further));

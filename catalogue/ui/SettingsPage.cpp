@@ -151,7 +151,7 @@ bool SettingsPage::refresh()
 void SettingsPage::applyStoredKeyNotation()
 {
     // Both buttons start unselected, so the stored one always runs its handler once.
-    if (context().settings().readInt(QStringLiteral("ixRbKeynote"), 1) != 0)
+    if (KeyNotation::stored(context().settings()) == KeyNotation::German)
         rbKeyNoteGer->setChecked(true);
     else
         rbKeynoteEn->setChecked(true);

@@ -208,7 +208,8 @@ void SongsPage::btnDmodClick()
     dialog->prepareEdit(oldCode, Dset0->value(row, QStringLiteral("title")).toString(),
                         Dset0->value(row, QStringLiteral("LINK")).toString(),
                         Dset0->value(row, QStringLiteral("DURATION")).toString(),
-                        Dset0->value(row, QStringLiteral("name")).toString());
+                        Dset0->value(row, QStringLiteral("name")).toString(),
+                        SongOps::lyricsOf(context().db(), oldCode));
     if (dialog->exec() == QDialog::Accepted) {
         const SongInput song = dialog->input();
         const Result r = SongOps::editSong(context().db(), oldCode, song);

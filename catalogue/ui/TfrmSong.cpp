@@ -4,6 +4,9 @@
 #include "widgets/ComboList.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
+#include "widgets/Pickers.h"
+#include "lyrics/ui/LyricsEditor.h"
+#include "lyrics/LyricsText.h"
 #include "widgets/Captions.h"
 #include "base/texts/Texts.h"
 #include "catalogue/ArtistOps.h"
@@ -18,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
+#include <QGroupBox>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,6 +43,7 @@ TfrmSong::TfrmSong(const Texts &texts, TDBMaint &db, TfrmName &names, TCheckObj 
     connect(btnMod, &QToolButton::clicked, this, &TfrmSong::btnModClick);
     connect(btnDel, &QToolButton::clicked, this, &TfrmSong::btnDelClick);
     connect(btnOk, &QPushButton::clicked, this, &TfrmSong::btnOkClick);
+    connect(btnLyricsFile, &QPushButton::clicked, this, &TfrmSong::btnLyricsFileClick);
 }
 
 void TfrmSong::buildControls()
@@ -85,6 +91,16 @@ void TfrmSong::buildControls()
     meDuration->setProperty("tag", 5);
     meDuration->setText(QStringLiteral("04:30"));
 
+    // After the fields, so the required-field check walks them as before.
+    gbLyrics = PageWidgets::group(this, "gbLyrics", QStringLiteral("Lyrics and chords"));
+    lyricsEditor = new LyricsEditor(Lyrics::Words::fromCatalogue(m_texts), gbLyrics);
+    btnLyricsFile = new QPushButton(QStringLiteral("Load from file…"), gbLyrics);
+    btnLyricsFile->setObjectName(QStringLiteral("btnLyricsFile"));
+    btnLyricsFile->setAutoDefault(false);
+    auto *lyricsBox = new QVBoxLayout(gbLyrics);
+    lyricsBox->addWidget(lyricsEditor, 1);
+    lyricsBox->addWidget(btnLyricsFile, 0, Qt::AlignLeft);
+
     const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, false);
     btnOk = buttons.ok;
     btnCancel = buttons.cancel;
@@ -112,9 +128,9 @@ void TfrmSong::buildControls()
     grid->addWidget(meDuration, 4, 1, Qt::AlignLeft);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addStretch(1);
+    layout->addWidget(gbLyrics, 1);
     layout->addLayout(buttons.row);
-    resize(460, 220);
+    resize(900, 640);
 }
 
 void TfrmSong::prepareAdd()
@@ -126,14 +142,16 @@ void TfrmSong::prepareAdd()
     btnID->setEnabled(true);
     setWindowTitle(m_texts.Text(QStringLiteral("hntAddSong")));
     meDuration->setText(QStringLiteral("04:20"));
+    lyricsEditor->setLyrics(QString());
     loadArtists(-1);
     m_tag = AddMode;
     m_excludeCode = -1;
 }
 
 void TfrmSong::prepareEdit(int code, const QString &title, const QString &link, const QString &duration,
-                           const QString &artistName)
+                           const QString &artistName, const QString &lyrics)
 {
+    lyricsEditor->setLyrics(lyrics);
     edSongId->setText(QString::number(code));
     edtitle->setText(title);
     edLink->setText(link);
@@ -153,6 +171,7 @@ SongInput TfrmSong::input() const
     s.artistId = selectedArtistId();
     s.link = edLink->text();
     s.duration = meDuration->text();
+    s.lyrics = lyricsEditor->lyrics();
     return s;
 }
 
@@ -216,7 +235,27 @@ void TfrmSong::btnOkClick()
         meDuration->setFocus();
         return;
     }
+    if (const QString refused = lyricsEditor->refusal(); !refused.isEmpty()) {
+        Messages::warning(this, m_texts, refused);
+        lyricsEditor->editor()->setFocus();
+        return;
+    }
     accept();
+}
+
+void TfrmSong::btnLyricsFileClick()
+{
+    const QString path =
+        Pickers::openFile(this, m_texts.Text("lyricsAndChords"),
+                          QStringLiteral("ChordPro (*.cho *.chordpro *.chopro *.crd);;Text (*.txt);;* (*)"));
+    if (path.isEmpty())
+        return;
+    const Lyrics::LyricsFile file = Lyrics::readLyricsFile(path, Lyrics::Words::fromCatalogue(m_texts));
+    if (!file.ok()) {
+        Messages::error(this, m_texts, file.error);
+        return;
+    }
+    lyricsEditor->setLyrics(file.text);
 }
 
 void TfrmSong::edtitleExit()
@@ -271,6 +310,9 @@ void TfrmSong::showEvent(QShowEvent *event)
 {
     ApplyCaptions(this, m_texts);
     Label2->setText(m_texts.Text(QStringLiteral("colLink")) + QLatin1Char(':'));
+    gbLyrics->setTitle(m_texts.Text("lyricsAndChords"));
+    btnLyricsFile->setText(m_texts.Text("lyricsLoadFile"));
+    lyricsEditor->setWords(Lyrics::Words::fromCatalogue(m_texts));
     Label5->hide();
     edSongId->setFocus();
     QDialog::showEvent(event);

@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
+class LyricsEditor;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,8 +18,9 @@ class TfrmName;
 
 class Texts;
 
-// The song dialog: code, title, artist (with artist management), link and
-// duration. It collects and checks the input; the Songs page stores it.
+// The song dialog: code, title, artist (with artist management), link,
+// duration, and the lyrics and chords (ChordPro, with a preview beside them).
+// It collects and checks the input; the Songs page stores it.
 class TfrmSong : public QDialog
 {
     Q_OBJECT
@@ -31,7 +34,7 @@ public:
     void prepareAdd();
     // Fills the boxes from a song of the catalogue; its own code counts as free.
     void prepareEdit(int code, const QString &title, const QString &link, const QString &duration,
-                     const QString &artistName);
+                     const QString &artistName, const QString &lyrics = QString());
     int tag() const { return m_tag; }
     // What the user entered (title as typed, duration mm:ss).
     SongInput input() const;
@@ -43,6 +46,8 @@ public:
     void btnAddClick();
     void btnModClick();
     void btnDelClick();
+    // Loads a ChordPro or chords-over-words file into the lyrics.
+    void btnLyricsFileClick();
 
     // Reloads the artist list; selects `artistId` (none when -1).
     void loadArtists(int artistId = -1);
@@ -62,6 +67,9 @@ public:
     QLineEdit *edLink = nullptr;
     QLabel *Label7 = nullptr;
     QLineEdit *meDuration = nullptr;
+    QGroupBox *gbLyrics = nullptr;
+    LyricsEditor *lyricsEditor = nullptr;
+    QPushButton *btnLyricsFile = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnCancel = nullptr;
 

@@ -54,6 +54,12 @@ void LyricsEditor::setTarget(int targetKey, Lyrics::Notation notation)
     m_preview->setTarget(targetKey, notation);
 }
 
+void LyricsEditor::setWords(const Lyrics::Words &words)
+{
+    m_words = words;
+    showPreview();
+}
+
 QString LyricsEditor::refusal() const
 {
     return Lyrics::lyricsRefusal(lyrics(), m_words);

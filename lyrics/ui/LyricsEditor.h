@@ -32,6 +32,8 @@ public:
     void setTarget(int targetKey, Lyrics::Notation notation);
     // Empty when the text may be stored; else the refusal to show.
     QString refusal() const;
+    // The words of another language (the refusal's text).
+    void setWords(const Lyrics::Words &words);
 
     QPlainTextEdit *editor() const { return m_edit; }
     LyricsPreview *preview() const { return m_preview; }

@@ -12,6 +12,11 @@
 #include "metronome/ui/MetronomeButtons.h"
 #include "catalogue/ExportQueries.h"
 #include "playlists/PlaylistExport.h"
+#include "store/Utils.h"
+#include "widgets/Shell.h"
+#include "widgets/Pickers.h"
+#include "playlists/Songbook.h"
+#include "catalogue/KeyNotation.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/PlaylistReport.h"
 #include "playlists/SetLength.h"
@@ -25,6 +30,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,6 +53,8 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     btnLmod = edit.mod;
     btnLdel = edit.del;
     btnPrint = button(this, "btnPrint", QStringLiteral("\u2399"));
+    btnSongbook = button(this, "btnSongbook", QStringLiteral("\u266B"));
+    btnSongbook->setToolTip(QStringLiteral("Songbook"));
     btnExcel = button(this, "btnExcel", QStringLiteral("X"));
     sbtnWeb2 = button(this, "sbtnWeb2", QStringLiteral("\u2197"), true);
     sbM02 = button(this, "sbM02", QStringLiteral("\u266A"), true);
@@ -56,7 +64,7 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
 
     auto *top = new QHBoxLayout;
     top->addWidget(GBx2, 3);
-    for (QToolButton *b : {btnLadd, btnLmod, btnLdel, btnPrint, btnExcel, sbtnWeb2, sbM02})
+    for (QToolButton *b : {btnLadd, btnLmod, btnLdel, btnPrint, btnSongbook, btnExcel, sbtnWeb2, sbM02})
         top->addWidget(b);
 
     DBGrid2 = new DataGrid(texts(), QStringLiteral("DBGrid2"), this);
@@ -71,6 +79,7 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
 
     connect(sbtnWeb2, &QToolButton::clicked, this, &ListsPage::sbtnWeb2Click);
     connect(btnPrint, &QToolButton::clicked, this, &ListsPage::btnPrintClick);
+    connect(btnSongbook, &QToolButton::clicked, this, &ListsPage::btnSongbookClick);
     connect(btnExcel, &QToolButton::clicked, this, &ListsPage::btnExcelClick);
     connect(btnLadd, &QToolButton::clicked, this, &ListsPage::btnLaddClick);
     connect(btnLmod, &QToolButton::clicked, this, &ListsPage::btnLmodClick);
@@ -202,6 +211,32 @@ void ListsPage::btnPrintClick()
     data.rows = PlaylistReport::rowsOf(*Dset2); // as the grid shows them, sorted or not
     data.timing = PlaylistReport::timingOf(context().db(), *Dset2, context().CurrentProgrammeId(), texts());
     PrintPreview::show(this, texts(), data);
+}
+
+void ListsPage::btnSongbookClick()
+{
+    if (!Dset2->isOpen() || Dset2->recordCount() == 0)
+        return;
+    const QString path = Pickers::saveFile(this, texts().Text("songbook"),
+                                           SafeFileName(cb2->currentText()) + QStringLiteral(".pdf"),
+                                           QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    const QList<Lyrics::SongbookEntry> entries = Songbook::entries(
+        context().db(), context().CurrentBandId(), context().CurrentProgrammeId(), context().CurrentRepcfgId(),
+        KeyNotation::stored(context().settings()) == KeyNotation::German ? Lyrics::Notation::German
+                                                                         : Lyrics::Notation::English);
+    if (!context().db().LastError.isEmpty()) {
+        showEngineError(context().db().LastError);
+        return;
+    }
+    const QString error =
+        Lyrics::writeSongbook(path, cb2->currentText(), entries, Lyrics::Words::fromCatalogue(texts()));
+    if (!error.isEmpty()) {
+        Messages::error(this, texts(), error);
+        return;
+    }
+    Shell::open(QUrl::fromLocalFile(path).toString());
 }
 
 void ListsPage::btnExcelClick()

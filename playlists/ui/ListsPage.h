@@ -39,6 +39,8 @@ public:
     void sbtnWeb2Click();
     // The playlist as the grid shows it: printed (with a PDF beside), or as a workbook.
     void btnPrintClick();
+    // The playlist's songs with lyrics and chords, as a PDF file the user names.
+    void btnSongbookClick();
     void btnExcelClick();
     void btnLaddClick();
     void btnLmodClick();
@@ -60,6 +62,7 @@ public:
     QToolButton *btnLmod = nullptr;
     QToolButton *btnLdel = nullptr;
     QToolButton *btnPrint = nullptr;
+    QToolButton *btnSongbook = nullptr;
     QToolButton *btnExcel = nullptr;
     QToolButton *sbtnWeb2 = nullptr;
     QToolButton *sbM02 = nullptr;

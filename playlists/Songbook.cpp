@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "playlists/Songbook.h"
+
+#include "store/Statement.h"
+#include "store/TDBMaint.h"
+
+namespace Songbook {
+
+QList<Lyrics::SongbookEntry> entries(TDBMaint &db, const QString &bandId, int programmeId, const QString &repcfgId,
+                                     Lyrics::Notation notation)
+{
+    QList<Lyrics::SongbookEntry> out;
+    // A song without settings in the configuration still has its words.
+    Statement q(db, QStringLiteral(
+                        "SELECT Songs.title, Keys.\"key\", Songcfg.key_id, Songcfg.tempo, Measure.value, "
+                        "Members.nname, Songs.lyrics "
+                        "FROM Lists JOIN Programme ON Programme.id = Lists.prog_id "
+                        "JOIN Songs ON Songs.id = Lists.song_id "
+                        "LEFT JOIN Songcfg ON Songcfg.song_id = Lists.song_id AND Songcfg.repcfg_id = ? "
+                        "LEFT JOIN Keys ON Keys.id = Songcfg.key_id "
+                        "LEFT JOIN Measure ON Measure.id = Songcfg.measure_id "
+                        "LEFT JOIN Members ON Members.id = Songcfg.singer_id AND Members.id >= 0 "
+                        "WHERE Lists.prog_id = ? AND Programme.band_id = ? AND Lists.song_id > 0 "
+                        "ORDER BY Lists.number"));
+    if (!q.isValid()) {
+        db.LastError = q.error();
+        return out;
+    }
+    q.bindAll({repcfgId.toInt(), programmeId, bandId.toInt()});
+    Statement::Step step;
+    while ((step = q.step()) == Statement::Row) {
+        Lyrics::SongbookEntry e;
+        e.title = q.columnText(0);
+        e.keyName = q.columnText(1);
+        e.targetKey = q.isNull(2) || q.columnInt(2) < 0 ? Lyrics::NoKey : int(q.columnInt(2));
+        const qint64 tempo = q.columnInt(3);
+        e.tempo = tempo > 0 ? QString::number(tempo) : QString();
+        e.measure = q.columnText(4);
+        e.singer = q.columnText(5);
+        e.lyrics = q.columnText(6);
+        e.notation = notation;
+        out << e;
+    }
+    if (step == Statement::Error) {
+        db.LastError = q.error();
+        out.clear();
+    }
+    return out;
+}
+
+} // namespace Songbook

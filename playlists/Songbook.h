@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "lyrics/Songbook.h"
+
+#include <QList>
+#include <QString>
+
+class TDBMaint;
+
+// The songbook of a playlist: its songs in list order (breaks left out), each
+// with its title, the configuration's key, tempo, measure and singer, and its
+// lyrics, the chords to be named in the configuration's key in `notation`.
+namespace Songbook {
+
+// Empty with db.LastError set when the statement fails.
+QList<Lyrics::SongbookEntry> entries(TDBMaint &db, const QString &bandId, int programmeId, const QString &repcfgId,
+                                     Lyrics::Notation notation);
+
+} // namespace Songbook
