@@ -10,6 +10,7 @@
 #include "exchange/Tjsonutils.h"
 #include "store/TDBMaint.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -174,6 +175,35 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         auto db = home.openDb();
         QCOMPARE(f.readAll(), BackupFiles::fileBytes(buildFullDbDocument(*db).text));
+    }
+
+    // A document that fails after much of it was built (the last table is
+    // gone) prints nothing and writes no file, temporary ones included.
+    void exportThatFailsLate_printsAndWritesNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("document") << "document";
+        QTest::newRow("backup") << "backup";
+    }
+    void exportThatFailsLate_printsAndWritesNothing()
+    {
+        QFETCH(QString, command);
+        TestHome home;
+        {
+            auto db = home.openDb();
+            ExchangeFixture::populate(*db);
+            const QString lyrics = QStringLiteral("la la la\r\n").repeated(100000);
+            for (int id = 100; id < 105; ++id)
+                QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(?,?,1,'',?,'')"),
+                                    {id, QStringLiteral("Long %1").arg(id), lyrics}));
+            QVERIFY(db->ExecSql(QStringLiteral("drop table songcfg")));
+        }
+        const Run r = ctl({QStringLiteral("--home"), home.path(), command});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.isEmpty(), r.out.left(200).constData());
+        QVERIFY2(r.err.contains(Texts(Texts::English).Text("expFailed").toUtf8()) && r.err.contains("songcfg"),
+                 r.err.constData());
+        QCOMPARE(QDir(home.savingsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A refused row stops the import unless the good rows are asked for; a dry
