@@ -8,9 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,32 +47,39 @@ inline unsigned kindOf(const QString &path)
 }
 
 // Makes a FIFO at `path` and reads it on a thread from the moment it exists.
+// The reader holds the FIFO itself, not its name: a writer that replaced the
+// FIFO by a file, or never came, leaves it with nothing instead of waiting.
 class FifoReader
 {
 public:
     explicit FifoReader(const QString &path)
-        : m_path(QFile::encodeName(path))
     {
-        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
-        if (m_made)
-            m_thread = std::thread([this] { read(); });
+        const QByteArray name = QFile::encodeName(path);
+        if (::mkfifo(name.constData(), 0600) != 0)
+            return;
+        // Opened for reading first (without waiting for a writer), then held
+        // open for writing too, so the reader sees its end only in finish().
+        m_read = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        m_hold = m_read < 0 ? -1 : ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+        if (m_hold < 0 || ::fcntl(m_read, F_SETFL, ::fcntl(m_read, F_GETFL) & ~O_NONBLOCK) != 0)
+            return;
+        m_thread = std::thread([this] { read(); });
     }
-    ~FifoReader() { finish(); }
+    ~FifoReader()
+    {
+        finish();
+        if (m_read >= 0)
+            ::close(m_read);
+    }
 
-    bool made() const { return m_made; }
+    bool made() const { return m_thread.joinable(); }
 
-    // Everything read once the writers have gone. A writer that never came
-    // gives nothing: the reader still waiting for one is let go.
+    // Everything read once the writers have gone (call it after they have).
     QByteArray finish()
     {
-        while (m_thread.joinable() && !m_done) {
-            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-            else
-                QThread::msleep(5); // the reader has not reached its open() yet
-            if (fd >= 0)
-                break;
+        if (m_hold >= 0) {
+            ::close(m_hold);
+            m_hold = -1;
         }
         if (m_thread.joinable())
             m_thread.join();
@@ -84,25 +89,19 @@ public:
 private:
     void read()
     {
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            char buffer[65536];
-            for (;;) {
-                const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                m_bytes.append(buffer, n);
-            }
-            ::close(fd);
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(m_read, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            m_bytes.append(buffer, n);
         }
-        m_done = true;
     }
 
-    QByteArray m_path;
-    bool m_made = false;
-    std::atomic<bool> m_done{false};
+    int m_read = -1;
+    int m_hold = -1;
     QByteArray m_bytes;
     std::thread m_thread;
 };
