@@ -5,6 +5,7 @@
 // helper itself and for every command that takes -o or --pdf.
 #include "PlaylistsFixture.h"
 #include "testsupport/OutputTargets.h"
+#include "testsupport/Quorvelctl.h"
 #include "testsupport/TestHome.h"
 
 #include "store/OutputFile.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 
 using namespace OutputTargets;
+using Quorvelctl::Run;
 
 namespace {
 
@@ -219,7 +221,7 @@ void TstOutputTargets::commands_writeToEveryKindOfTarget()
     const QString out = home.file(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
     auto run = [&](const QString &to) {
-        return ctl(QStringList{QStringLiteral("--home"), home.path()} + QStringList(args).replaceInStrings(QStringLiteral("@T"), to));
+        return Quorvelctl::run(QStringList{QStringLiteral("--home"), home.path()} + QStringList(args).replaceInStrings(QStringLiteral("@T"), to));
     };
     // What the command writes to a plain new file.
     const Run plain = run(home.file(QStringLiteral("plain")));

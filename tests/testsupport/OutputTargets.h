@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
-// What the output-target tests share: quorvelctl run as its own process, and
-// a FIFO read to its end by a thread of its own, as another program reads it.
+// What the output-target tests share: the kind of a file, and a FIFO read to
+// its end by a thread of its own, as another program reads it.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 #include <QString>
-#include <QStringList>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,26 +14,6 @@
 #include <unistd.h>
 
 namespace OutputTargets {
-
-struct Run
-{
-    int exitCode = -1; // -1: did not end on its own
-    QByteArray out;
-    QByteArray err;
-};
-
-inline Run ctl(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUORVEL_CTL_PATH), args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 // The kind of what is at `path`, links followed (S_IFREG, S_IFIFO, ...); 0 when nothing is.
 inline unsigned kindOf(const QString &path)
