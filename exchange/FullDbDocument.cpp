@@ -128,7 +128,8 @@ public:
     {
         if (!m_bodyEnded)
             countUpTo(position());
-        if (!m_device || m_size == 0)
+        // After a write error nothing more goes out.
+        if (!m_device || m_size == 0 || !m_error.isEmpty())
             return m_error.isEmpty();
         if (m_device->write(m_data, m_size) != m_size) {
             m_error = m_device->errorString();
