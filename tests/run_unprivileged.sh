@@ -10,7 +10,8 @@ shift
 if [ "$(id -u)" != 0 ]; then
     exec "$exe" "$@"
 fi
-home=$(mktemp -d)
+# In /tmp, which every user can pass through, whatever TMPDIR says.
+home=$(mktemp -d /tmp/quorvel_unprivileged.XXXXXX)
 trap 'rm -rf "$home"' EXIT
 # The build tree may lie where that user cannot reach it: the executable goes
 # into a home of its own, which is also its temporary folder.
