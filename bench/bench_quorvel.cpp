@@ -3,7 +3,10 @@
 // repertoires in three configurations, 200 playlists of 60 entries): start-up
 // to the Songs page, each page's refresh, the document, a backup and a restore,
 // as whole processes and in process, with sqlite3's .dump and load of the same
-// file as yardsticks. Run by `tools/dev.sh bench` on a Release build.
+// file as yardsticks; then the peak memory of document, backup and restore on
+// the same database and on one ten times its size (`--memory`: only those).
+// Run by `tools/dev.sh bench` on a Release build. A step that fails prints
+// no figure, and says so.
 #include "BenchSupport.h"
 #include "base/Settings.h"
 #include "base/texts/Texts.h"
@@ -21,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,9 +37,8 @@
 
 namespace {
 
-int g_rows = 0;
-
-void insertMany(TDBMaint &db, const char *sql, int count, const std::function<QVariantList(int)> &values)
+// Inserts `count` rows; returns the count.
+int insertMany(TDBMaint &db, const char *sql, int count, const std::function<QVariantList(int)> &values)
 {
     Statement insert(db, QString::fromLatin1(sql));
     for (int i = 0; i < count; ++i) {
@@ -43,63 +46,68 @@ void insertMany(TDBMaint &db, const char *sql, int count, const std::function<QV
         if (!insert.exec())
             qFatal("insert failed: %s: %s", sql, qPrintable(insert.error()));
     }
-    g_rows += count;
+    return count;
 }
 
-void generate(TDBMaint &db)
+// The large database, `scale` times over (more songs, bands, playlists,
+// members, profiles and devices, each band as large as at 1x); its rows.
+int generate(TDBMaint &db, int scale = 1)
 {
-    const int songs = 20000, artists = 2000, bands = 10, repertoire = 2500, configs = 3, programmes = 200,
-              entries = 60;
+    const int songs = 20000 * scale, artists = 2000 * scale, bands = 10 * scale, repertoire = 2500, configs = 3,
+              programmes = 200 * scale, entries = 60, members = 50 * scale;
+    int rows = 0;
     TDBTransaction tx(db);
     db.ExecSql(QStringLiteral("delete from songs where id<>0"));
-    insertMany(db, "insert into artists values(?,?)", artists,
-               [](int i) { return QVariantList{i + 1, QStringLiteral("Előadó \"%1\"").arg(i)}; });
-    insertMany(db, "insert into songs values(?,?,?,?,?,?)", songs, [](int i) {
-        return QVariantList{i + 1, QStringLiteral("Song title %1 \\ ő").arg(i), i % 2000 + 1,
+    rows += insertMany(db, "insert into artists values(?,?)", artists,
+                       [](int i) { return QVariantList{i + 1, QStringLiteral("Előadó \"%1\"").arg(i)}; });
+    rows += insertMany(db, "insert into songs values(?,?,?,?,?,?)", songs, [&](int i) {
+        return QVariantList{i + 1, QStringLiteral("Song title %1 \\ ő").arg(i), i % artists + 1,
                             QStringLiteral("http://example.org/song/%1").arg(i),
                             QStringLiteral("first line\r\nsecond line %1\nthird").arg(i), QStringLiteral("00:03:25")};
     });
-    insertMany(db, "insert into bands values(?,?)", bands,
-               [](int i) { return QVariantList{i, QStringLiteral("Band %1").arg(i)}; });
-    insertMany(db, "insert into songgroups values(?,?)", 20,
-               [](int i) { return QVariantList{i, QStringLiteral("Group %1").arg(i)}; });
-    insertMany(db, "insert into songgroupsof values(?,?)", bands * 10, [](int i) { return QVariantList{i / 10, i % 10}; });
-    insertMany(db, "insert into members values(?,?,?,?)", 50, [](int i) {
+    rows += insertMany(db, "insert into bands values(?,?)", bands,
+                       [](int i) { return QVariantList{i, QStringLiteral("Band %1").arg(i)}; });
+    rows += insertMany(db, "insert into songgroups values(?,?)", 20,
+                       [](int i) { return QVariantList{i, QStringLiteral("Group %1").arg(i)}; });
+    rows += insertMany(db, "insert into songgroupsof values(?,?)", bands * 10, [](int i) { return QVariantList{i / 10, i % 10}; });
+    rows += insertMany(db, "insert into members values(?,?,?,?)", members, [](int i) {
         return QVariantList{i, QStringLiteral("Given"), QStringLiteral("Family %1").arg(i), QStringLiteral("N%1").arg(i)};
     });
-    insertMany(db, "insert into memberof values(?,?)", 50, [](int i) { return QVariantList{i / 5, i}; });
-    insertMany(db, "insert into repertoire values(?,?,?,?)", bands * repertoire,
-               [&](int i) { return QVariantList{i / repertoire, (i * 7) % songs + 1, i % 10, 1}; });
-    insertMany(db, "insert into repcfg values(?,?,?,?)", bands * configs, [&](int i) {
+    rows += insertMany(db, "insert into memberof values(?,?)", members, [](int i) { return QVariantList{i / 5, i}; });
+    rows += insertMany(db, "insert into repertoire values(?,?,?,?)", bands * repertoire,
+                       [&](int i) { return QVariantList{i / repertoire, (i * 7) % songs + 1, i % 10, 1}; });
+    rows += insertMany(db, "insert into repcfg values(?,?,?,?)", bands * configs, [&](int i) {
         return QVariantList{i, i / configs, QStringLiteral("Config %1").arg(i), i % configs == 0 ? 0 : 1};
     });
-    insertMany(db, "insert into songcfg values(?,?,?,?,?,?,?)", bands * configs * repertoire, [&](int i) {
+    rows += insertMany(db, "insert into songcfg values(?,?,?,?,?,?,?)", bands * configs * repertoire, [&](int i) {
         const int cfg = i / repertoire, band = cfg / configs, n = i % repertoire;
         return QVariantList{cfg, ((band * repertoire + n) * 7) % songs + 1, band * 5, 120, 0, n % 24,
                             QStringLiteral("info")};
     });
-    insertMany(db, "insert into programname values(?,?)", programmes,
-               [](int i) { return QVariantList{i, QStringLiteral("Event %1").arg(i)}; });
-    insertMany(db, "insert into programme values(?,?,?,?,?,0,0)", programmes, [](int i) {
-        return QVariantList{i, i % 10, i,
+    rows += insertMany(db, "insert into programname values(?,?)", programmes,
+                       [](int i) { return QVariantList{i, QStringLiteral("Event %1").arg(i)}; });
+    rows += insertMany(db, "insert into programme values(?,?,?,?,?,0,0)", programmes, [&](int i) {
+        return QVariantList{i, i % bands, i,
                             QDateTime(QDate(2020, 1, 1).addDays(i), QTime(20, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                             QStringLiteral("Place %1").arg(i)};
     });
-    insertMany(db, "insert into lists values(?,?,?,?)", programmes * entries, [&](int i) {
+    rows += insertMany(db, "insert into lists values(?,?,?,?)", programmes * entries, [&](int i) {
         return QVariantList{(i * 13) % songs + 1, i / entries, i % entries, QStringLiteral("%1.").arg(i % entries + 1)};
     });
-    insertMany(db, "insert into profiles values(?,?,?,?)", 30,
-               [](int i) { return QVariantList{i, i % 10, QStringLiteral("Profile %1").arg(i), i < 10 ? 0 : 1}; });
-    insertMany(db, "insert into songprofile values(?,?)", 5000,
-               [](int i) { return QVariantList{i % songs + 1, i / 250 + 10}; });
-    insertMany(db, "insert into devices values(?,?,?,1,1,1,1,1,1,1,?,NULL)", 50, [](int i) {
+    rows += insertMany(db, "insert into profiles values(?,?,?,?)", 30 * scale, [&](int i) {
+        return QVariantList{i, i % bands, QStringLiteral("Profile %1").arg(i), i < bands ? 0 : 1};
+    });
+    rows += insertMany(db, "insert into songprofile values(?,?)", 5000 * scale,
+                       [&](int i) { return QVariantList{i % songs + 1, i / 250 + 10}; });
+    rows += insertMany(db, "insert into devices values(?,?,?,1,1,1,1,1,1,1,?,NULL)", members, [](int i) {
         return QVariantList{i, i, QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Tablet")};
     });
-    insertMany(db, "insert into dev_settings values(?,?,?,'',0)", 50, [](int i) {
+    rows += insertMany(db, "insert into dev_settings values(?,?,?,'',0)", members, [](int i) {
         return QVariantList{i, i, QStringLiteral("AA:BB:CC:DD:EE:%1").arg(i, 2, 16, QLatin1Char('0'))};
     });
     if (!tx.commit())
         qFatal("generate failed: %s", qPrintable(db.LastError));
+    return rows;
 }
 
 struct Run
@@ -110,28 +118,21 @@ struct Run
     int status = -1;
 };
 
-// Runs a program as its own process; stdin and stdout from and to files.
-Run runProcess(const QStringList &args, const QString &in = QString(), const QString &out = QStringLiteral("/dev/null"))
+// Runs a program as a child of this process; stdin and stdout from and to
+// files (no stdin when `in` is empty).
+Run spawn(char *const argv[], const char *in, const char *out)
 {
-    std::vector<QByteArray> storage;
-    std::vector<char *> argv;
-    for (const QString &a : args)
-        storage.push_back(a.toLocal8Bit());
-    for (QByteArray &a : storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const QByteArray inPath = in.toLocal8Bit(), outPath = out.toLocal8Bit();
     QElapsedTimer t;
     t.start();
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!in.isEmpty()) {
-            const int fd = open(inPath.constData(), O_RDONLY);
+        if (in && *in) {
+            const int fd = open(in, O_RDONLY);
             dup2(fd, 0);
         }
-        const int fd = open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fd = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, 1);
-        execvp(argv[0], argv.data());
+        execvp(argv[0], argv);
         _exit(127);
     }
     int status = 0;
@@ -142,6 +143,37 @@ Run runProcess(const QStringList &args, const QString &in = QString(), const QSt
     r.cpu = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
     r.rssMb = double(ru.ru_maxrss) / 1024.0;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// Helper (--measure IN OUT PROGRAM ARGS...): runs the program and prints its
+// figures. A child's peak memory counts the memory of the process it was
+// forked from, and the bench grows large; started afresh, this one is small.
+int measure(char *argv[])
+{
+    const Run r = spawn(argv + 4, argv[2], argv[3]);
+    std::printf("%.3f %.3f %.3f %d\n", r.wall, r.cpu, r.rssMb, r.status);
+    return 0;
+}
+
+// Runs a program as its own process, through the small helper above; stdin
+// and stdout from and to files.
+Run runProcess(const QStringList &args, const QString &in = QString(), const QString &out = QStringLiteral("/dev/null"))
+{
+    std::vector<QByteArray> storage{"/proc/self/exe", "--measure", in.toLocal8Bit(), out.toLocal8Bit()};
+    for (const QString &a : args)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    QTemporaryFile figures;
+    if (!figures.open())
+        qFatal("cannot make a temporary file");
+    spawn(argv.data(), nullptr, QFile::encodeName(figures.fileName()).constData());
+    Run r;
+    if (std::sscanf(figures.readAll().constData(), "%lf %lf %lf %d", &r.wall, &r.cpu, &r.rssMb, &r.status) != 4)
+        r.status = -1;
     return r;
 }
 
@@ -219,10 +251,77 @@ Run inProcess(int n, const std::function<void()> &step)
     return r;
 }
 
+// The first line a process printed to `file` (the path `backup` prints).
+QString firstLine(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readLine()).trimmed() : QString();
+}
+
+// A figure that could not be measured: what failed instead of a number.
+void failedRow(const char *name, const QString &why)
+{
+    std::printf("%-34s failed: %s\n", name, qPrintable(why));
+}
+
+// Peak memory of quorvelctl document, backup and restore on the large
+// database `scale` times over: it must not grow with the database.
+struct Memory
+{
+    int rows = 0;
+    double backupMb = 0;
+    double documentRss = 0, backupRss = 0, restoreRss = 0;
+    QString failure; // empty when every run succeeded
+};
+
+Memory memoryAt(const QString &ctl, int scale, const QString &work)
+{
+    Memory m;
+    QTemporaryDir home;
+    {
+        TDBMaint db;
+        if (!Database::openOrCreate(db, home.filePath(QStringLiteral("quorvel.db"))))
+            qFatal("cannot create the database: %s", qPrintable(db.LastError));
+        m.rows = generate(db, scale);
+    }
+    const QStringList args{ctl, QStringLiteral("--home"), home.path()};
+    const Run document = runProcess(args + QStringList{QStringLiteral("document")});
+    const QString list = work + QStringLiteral("/memory-backup.txt");
+    const Run backup = runProcess(args + QStringList{QStringLiteral("backup")}, {}, list);
+    const QString file = firstLine(list);
+    const Run restore = backup.status == 0 ? runProcess(args + QStringList{QStringLiteral("restore"), file}) : Run{};
+    if (document.status != 0 || backup.status != 0 || restore.status != 0) {
+        m.failure = QStringLiteral("exit status of document %1, backup %2, restore %3")
+                        .arg(document.status).arg(backup.status).arg(restore.status);
+        return m;
+    }
+    m.backupMb = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+    m.documentRss = document.rssMb;
+    m.backupRss = backup.rssMb;
+    m.restoreRss = restore.rssMb;
+    return m;
+}
+
+void printMemory(const QString &ctl, const QString &work)
+{
+    const Memory one = memoryAt(ctl, 1, work), ten = memoryAt(ctl, 10, work);
+    if (!one.failure.isEmpty() || !ten.failure.isEmpty()) {
+        failedRow("peak memory at 1x and 10x", one.failure.isEmpty() ? ten.failure : one.failure);
+        return;
+    }
+    std::printf("%-34s %9s %9s   (%d / %d rows; backup file %.1f / %.1f MB)\n", "peak memory, MB", "1x", "10x",
+                one.rows, ten.rows, one.backupMb, ten.backupMb);
+    std::printf("%-34s %9.1f %9.1f\n", "  quorvelctl document", one.documentRss, ten.documentRss);
+    std::printf("%-34s %9.1f %9.1f\n", "  quorvelctl backup", one.backupRss, ten.backupRss);
+    std::printf("%-34s %9.1f %9.1f\n", "  quorvelctl restore", one.restoreRss, ten.restoreRss);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc >= 5 && qstrcmp(argv[1], "--measure") == 0)
+        return measure(argv);
     if (argc >= 3 && qstrcmp(argv[1], "--startup-once") == 0)
         return startupOnce(QString::fromLocal8Bit(argv[2]), argc, argv);
     if (argc >= 3 && qstrcmp(argv[1], "--generate") == 0) { // the large database in a folder, for profiling
@@ -234,12 +333,20 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    if (argc >= 2 && qstrcmp(argv[1], "--memory") == 0) { // only the peak memory at 1x and 10x
+        QCoreApplication app(argc, argv);
+        QTemporaryDir work;
+        printMemory(QStringLiteral(QUORVEL_CTL_PATH), work.path());
+        return 0;
+    }
+
     Bench::quietOffscreen();
     QApplication app(argc, argv);
     Messages::setScripted(true);
     const QString self = QCoreApplication::applicationFilePath();
     const QString ctl = QStringLiteral(QUORVEL_CTL_PATH);
     QTemporaryDir emptyHome, largeHome, work;
+    int rows = 0;
     {
         TDBMaint db;
         if (!Database::openOrCreate(db, emptyHome.filePath(QStringLiteral("quorvel.db"))))
@@ -250,7 +357,7 @@ int main(int argc, char *argv[])
         TDBMaint db;
         if (!Database::openOrCreate(db, dbFile))
             qFatal("cannot create the database: %s", qPrintable(db.LastError));
-        generate(db);
+        rows = generate(db);
     }
     for (const QTemporaryDir *home : {&emptyHome, &largeHome})
         Settings(home->filePath(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 0);
@@ -280,9 +387,7 @@ int main(int argc, char *argv[])
     const Run documentRun = medianRun(5, [&] { return runProcess(home + QStringList{QStringLiteral("document")}); });
     const QString backupList = work.filePath(QStringLiteral("backup.txt"));
     const Run backupRun = medianRun(3, [&] { return runProcess(home + QStringList{QStringLiteral("backup")}, {}, backupList); });
-    QFile listFile(backupList);
-    listFile.open(QIODevice::ReadOnly);
-    const QString backup = QString::fromUtf8(listFile.readAll()).trimmed();
+    const QString backup = firstLine(backupList);
     const double backupMb = double(QFileInfo(backup).size()) / (1024.0 * 1024.0);
     const Run restoreRun =
         medianRun(3, [&] { return runProcess(home + QStringList{QStringLiteral("restore"), backup}); });
@@ -291,6 +396,7 @@ int main(int argc, char *argv[])
     QTemporaryDir hugeHome;
     double hugeMb = 0;
     Run hugeRestore;
+    QString hugeFailure;
     {
         {
             TDBMaint db;
@@ -298,25 +404,40 @@ int main(int argc, char *argv[])
             Statement update(db, QStringLiteral("update songs set lyrics=? where id=0"));
             const QByteArray lyrics(200 * 1024 * 1024, 'x');
             update.bindText(0, std::string_view(lyrics.constData(), size_t(lyrics.size())));
-            update.exec();
+            if (!update.exec())
+                hugeFailure = QStringLiteral("the value was not stored: ") + update.error();
         }
         const QStringList hugeCtl{ctl, QStringLiteral("--home"), hugeHome.path()};
         const QString list = work.filePath(QStringLiteral("huge.txt"));
-        runProcess(hugeCtl + QStringList{QStringLiteral("backup")}, {}, list);
-        QFile f(list);
-        f.open(QIODevice::ReadOnly);
-        const QString file = QString::fromUtf8(f.readAll()).trimmed();
-        hugeMb = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
-        hugeRestore = runProcess(hugeCtl + QStringList{QStringLiteral("restore"), file});
+        const Run hugeBackup = runProcess(hugeCtl + QStringList{QStringLiteral("backup")}, {}, list);
+        const QString file = firstLine(list);
+        if (hugeFailure.isEmpty() && hugeBackup.status != 0)
+            hugeFailure = QStringLiteral("the backup exited with %1").arg(hugeBackup.status);
+        if (hugeFailure.isEmpty()) {
+            hugeMb = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+            hugeRestore = runProcess(hugeCtl + QStringList{QStringLiteral("restore"), file});
+            if (hugeRestore.status != 0)
+                hugeFailure = QStringLiteral("the restore exited with %1").arg(hugeRestore.status);
+        }
     }
 
-    // In process.
+    // In process; a step that fails once has no figure.
     Run documentIn, restoreIn;
+    QString documentInFailure, restoreInFailure;
     {
         TDBMaint db;
         Database::connect(db, dbFile);
-        documentIn = inProcess(5, [&] { buildFullDbDocument(db); });
-        restoreIn = inProcess(3, [&] { ImportPipeline::restoreFile(db, backup, ImportOptions{largeHome.filePath(QStringLiteral("Savings")), Texts(Texts::English)}); });
+        documentIn = inProcess(5, [&] {
+            const FullDbDocumentResult doc = buildFullDbDocument(db);
+            if (!doc.complete && documentInFailure.isEmpty())
+                documentInFailure = doc.error;
+        });
+        restoreIn = inProcess(3, [&] {
+            const ImportResult restored = ImportPipeline::restoreFile(
+                db, backup, ImportOptions{largeHome.filePath(QStringLiteral("Savings")), Texts(Texts::English)});
+            if (!restored.ok() && restoreInFailure.isEmpty())
+                restoreInFailure = QStringLiteral("status %1: %2").arg(int(restored.status)).arg(restored.report.trimmed());
+        });
     }
 
     // Start-up to the Songs page, as whole processes.
@@ -344,7 +465,7 @@ int main(int argc, char *argv[])
     }
 
     std::printf("%d rows; backup file %.1f MB; medians of 5 (3 for backup, restore and load, 7 for start-up)\n",
-                g_rows, backupMb);
+                rows, backupMb);
     std::printf("%-34s %9s %9s   %-16s %9s %9s %8s %8s\n", "", "wall ms", "cpu ms", "yardstick", "wall ms", "cpu ms",
                 "wall", "cpu");
     row("start-up to Songs page, empty db", startEmpty);
@@ -354,15 +475,25 @@ int main(int argc, char *argv[])
     for (int page = 0; page < 5; ++page)
         row(pages[page], refresh[page]);
     row("quorvelctl document", documentRun, "sqlite3 .dump", &dumpRun);
-    row("document build, in process", documentIn);
+    if (documentInFailure.isEmpty())
+        row("document build, in process", documentIn);
+    else
+        failedRow("document build, in process", documentInFailure);
     row("quorvelctl backup", backupRun, "sqlite3 .dump", &dumpRun);
     row("quorvelctl restore", restoreRun, "sqlite3 load", &loadRun);
-    row("restore, in process", restoreIn);
+    if (restoreInFailure.isEmpty())
+        row("restore, in process", restoreIn);
+    else
+        failedRow("restore, in process", restoreInFailure);
     std::printf("%-34s %9.1f %9s   %-16s %9.1f %9s %8s %7.2fx\n", "peak memory of restore, MB", restoreRun.rssMb, "",
                 "backup file, MB", backupMb, "", "", restoreRun.rssMb / backupMb);
-    std::printf("%-34s %9.1f %9s   %-16s %9.1f %9s %8s %7.2fx\n", "peak memory, 200 MB value restore", hugeRestore.rssMb, "",
-                "backup file, MB", hugeMb, "", "", hugeRestore.rssMb / hugeMb);
+    if (hugeFailure.isEmpty())
+        std::printf("%-34s %9.1f %9s   %-16s %9.1f %9s %8s %7.2fx\n", "peak memory, 200 MB value restore",
+                    hugeRestore.rssMb, "", "backup file, MB", hugeMb, "", "", hugeRestore.rssMb / hugeMb);
+    else
+        failedRow("peak memory, 200 MB value restore", hugeFailure);
     std::printf("%-34s %9.1f %9s   %-16s %9.1f %9s %8s %7.2fx\n", "peak memory of sqlite3 load, MB", loadRun.rssMb, "",
                 "backup file, MB", backupMb, "", "", loadRun.rssMb / backupMb);
+    printMemory(ctl, work.path());
     return 0;
 }

@@ -92,22 +92,24 @@ WriteResult writeBackupFile(TDBMaint &db, const QString &folder, const QDateTime
         result.error = QStringLiteral("cannot create the folder %1").arg(folder);
         return result;
     }
-    // Built with CR LF line ends straight away: the same bytes as fileBytes()
-    // of the document, without a second pass over it.
-    FullDbDocumentUtf8 doc = buildFullDbDocumentUtf8(db, true);
+    // Written whole under a name no listing shows, then given its name in one
+    // step that never replaces a file already there. The document goes into
+    // it as it is built, with CR LF line ends straight away: the same bytes as
+    // fileBytes() of the document, without holding it.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".export_XXXXXX.part")));
+    if (!file.open()) {
+        result.error = file.errorString();
+        return result;
+    }
+    const FullDbDocumentWrite doc = writeFullDbDocument(db, file, true);
     if (!doc.complete) {
         result.error = doc.error;
         return result;
     }
-    QByteArray bytes = std::move(doc.utf8);
-    bytes.append("\r\n", 2);
-    // Written whole under a name no listing shows, then given its name in one
-    // step that never replaces a file already there.
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".export_XXXXXX.part")));
     // A temporary file is private; a backup gets the usual permissions.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() || ::fchmod(file.handle(), 0666 & ~mask) != 0
+    if (file.write("\r\n", 2) != 2 || !file.flush() || ::fchmod(file.handle(), 0666 & ~mask) != 0
         || ::fsync(file.handle()) != 0) {
         result.error = file.errorString();
         return result;
@@ -175,10 +177,8 @@ ReadResult readBackupFile(QIODevice &file)
     QByteArray buffer(Piece + member.size(), Qt::Uninitialized);
     qsizetype carried = 0; // the end of the previous piece, where a member may begin
     qint64 pos = 0;        // file offset of buffer[carried]
-    qint64 breaks = 0;
-    bool pendingCr = false;
-    char last = 0;
-    bool first = true, bom = false, any = false;
+    LineCounter lines;
+    bool first = true, bom = false;
     qint64 textStart = 0;
     qint64 brace = -1;
     if (!file.seek(0)) {
@@ -201,21 +201,7 @@ ReadResult readBackupFile(QIODevice &file)
             if (bom)
                 from = textStart = 3;
         }
-        if (from < n)
-            any = true;
-        if (pendingCr && from < n && piece[from] != '\n')
-            ++breaks;
-        pendingCr = false;
-        breaks += std::count(piece + from, piece + n, '\n');
-        for (const char *cr = piece + from; (cr = static_cast<const char *>(std::memchr(cr, '\r', size_t(piece + n - cr))));
-             ++cr) {
-            if (cr + 1 == piece + n)
-                pendingCr = true;
-            else if (cr[1] != '\n')
-                ++breaks;
-        }
-        if (from < n)
-            last = piece[n - 1];
+        lines.add(QByteArrayView(piece + from, qsizetype(n) - from));
         if (bom && brace < 0) {
             if (const void *b = std::memchr(piece + from, '{', size_t(n - from)))
                 brace = pos + (static_cast<const char *>(b) - piece);
@@ -230,9 +216,6 @@ ReadResult readBackupFile(QIODevice &file)
         pos += n;
         carried = keep;
     }
-    if (pendingCr)
-        ++breaks;
-    const int lines = any ? int(breaks) + (last == '\n' || last == '\r' ? 0 : 1) : 0;
     if (result.checksumAt >= 0 && result.checksumAt < textStart)
         result.checksumAt = -1;
 
@@ -255,7 +238,7 @@ ReadResult readBackupFile(QIODevice &file)
     }
     result.ok = true;
     result.documentStart = bom ? (brace < 0 ? pos : brace) : 0;
-    result.checksumMatches = stored == Tjsonutils::lineChecksum(lines);
+    result.checksumMatches = stored == Tjsonutils::lineChecksum(lines.lines());
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include "store/Statement.h"
 #include "store/TDBMaint.h"
 
+#include <QIODevice>
+
 #include <sqlite3.h>
 
 #include <charconv>
@@ -54,17 +56,30 @@ const QStringList &deviceFlagColumns()
 
 namespace {
 
-// The document grows in one buffer; rows are written straight from the
-// engine's UTF-8 into it.
+// The document goes out in pieces of about this size, so memory stays flat
+// whatever the size of the database.
+constexpr qsizetype Piece = 1 << 20;
+
+// The document's text, written straight from the engine's UTF-8. Without a
+// device it grows in one buffer; with one, it is handed on a piece at a time
+// between rows. The lines of the body are counted as it goes.
 class Writer
 {
 public:
-    explicit Writer(QByteArray &buffer) : m_buffer(buffer), m_size(buffer.size()) {}
+    Writer(QByteArray &buffer, QIODevice *device = nullptr)
+        : m_buffer(buffer), m_device(device), m_size(buffer.size())
+    {
+    }
     ~Writer() { m_buffer.resize(m_size); }
 
-    qsizetype size() const { return m_size; }
-    void truncate(qsizetype size) { m_size = size; }
-    void chop(qsizetype n) { m_size -= n; }
+    qint64 position() const { return m_flushed + m_size; }
+    // Back to an earlier position, within what has not gone out yet (a
+    // document that fails while it streams is thrown away whole anyway).
+    void truncate(qint64 position)
+    {
+        if (position >= m_flushed)
+            m_size = qsizetype(position - m_flushed);
+    }
 
     void append(const char *data, size_t n)
     {
@@ -75,6 +90,7 @@ public:
         m_size += qsizetype(n);
     }
     void append(std::string_view text) { append(text.data(), text.size()); }
+    void append(const QByteArray &text) { append(text.constData(), size_t(text.size())); }
     void append(char c)
     {
         reserve(1);
@@ -96,6 +112,35 @@ public:
         }
     }
 
+    // The body (whose lines the checksum counts) starts here.
+    void startBody() { m_bodyStart = position(); }
+    // The body ends here: its number of lines.
+    int endBody()
+    {
+        countUpTo(position());
+        m_bodyEnded = true;
+        return m_lines.lines();
+    }
+    // A row is complete: a full piece goes out. False on a write error.
+    bool endRow() { return !m_device || m_size < Piece || flush(); }
+    // Everything written so far goes out. False on a write error.
+    bool flush()
+    {
+        if (!m_bodyEnded)
+            countUpTo(position());
+        // After a write error nothing more goes out.
+        if (!m_device || m_size == 0 || !m_error.isEmpty())
+            return m_error.isEmpty();
+        if (m_device->write(m_data, m_size) != m_size) {
+            m_error = m_device->errorString();
+            return false;
+        }
+        m_flushed += m_size;
+        m_size = 0;
+        return true;
+    }
+    QString error() const { return m_error; }
+
 private:
     void reserve(qsizetype n)
     {
@@ -104,10 +149,25 @@ private:
         m_buffer.resize(std::max(m_size + n, m_buffer.size() * 2 + 4096));
         m_data = m_buffer.data();
     }
+    // Counts the body's bytes up to `end` that are not counted yet.
+    void countUpTo(qint64 end)
+    {
+        const qint64 from = std::max(m_counted, m_bodyStart);
+        if (end > from)
+            m_lines.add(QByteArrayView(m_data + (from - m_flushed), qsizetype(end - from)));
+        m_counted = std::max(m_counted, end);
+    }
 
     QByteArray &m_buffer;
+    QIODevice *m_device;
     qsizetype m_size;
     char *m_data = m_buffer.data();
+    qint64 m_flushed = 0; // bytes handed to the device
+    qint64 m_bodyStart = 0;
+    qint64 m_counted = 0;
+    bool m_bodyEnded = false;
+    LineCounter m_lines;
+    QString m_error;
 };
 
 bool equalsIgnoringCase(std::string_view text, const char *word)
@@ -143,15 +203,17 @@ struct ColumnOut
 };
 
 // Appends the table text of one table. On a database error the writer is back
-// where it was and the engine's message is returned.
+// where it was and the engine's message is returned; on a write error, the
+// device's. Separators go before what they separate, so nothing written is
+// ever taken back and a row may go out as soon as it is complete.
 QString appendTable(sqlite3 *handle, const QString &tableName, Writer &out, bool crLf = false)
 {
-    const std::string_view rowEnd = crLf ? std::string_view("\r\n},") : std::string_view("\n},");
-    const qsizetype start = out.size();
-    const QByteArray name = tableName.toUtf8();
+    const QByteArray lineEnd = crLf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    const QByteArray rowEnd = '"' + lineEnd + '}';
+    const qint64 start = out.position();
     out.append('"');
-    out.append(name.constData(), size_t(name.size()));
-    out.append("\": [ ");
+    out.append(tableName.toUtf8());
+    out.append(std::string_view("\": ["));
     Statement q(handle, QStringLiteral("select * from ") + tableName);
     if (!q.isValid()) {
         out.truncate(start);
@@ -162,18 +224,21 @@ QString appendTable(sqlite3 *handle, const QString &tableName, Writer &out, bool
     for (size_t c = 0; c < columns.size(); ++c) {
         const QString column = q.columnName(int(c));
         const QString lower = column.toLower();
-        columns[c].prefix = (crLf ? "\r\n\"" : "\n\"") + lower.toUtf8() + "\": \"";
+        // The value before ends with `",`, the row's first with nothing.
+        columns[c].prefix = (c == 0 ? QByteArray() : QByteArrayLiteral("\",")) + lineEnd + '"' + lower.toUtf8() + "\": \"";
         columns[c].yesNo = devices && FullDbDocument::deviceFlagColumns().contains(lower);
         columns[c].locdate = column == QLatin1String("Locdate");
     }
     sqlite3_stmt *stmt = q.handle();
     Statement::Step step;
     char number[32];
+    bool firstRow = true;
     while ((step = q.step()) == Statement::Row) {
-        out.append('{');
+        out.append(firstRow ? std::string_view(" {") : std::string_view(",{"));
+        firstRow = false;
         for (size_t c = 0; c < columns.size(); ++c) {
             const ColumnOut &col = columns[c];
-            out.append(col.prefix.constData(), size_t(col.prefix.size()));
+            out.append(col.prefix);
             const int i = int(c);
             std::string_view value;
             QByteArray converted;
@@ -204,18 +269,56 @@ QString appendTable(sqlite3 *handle, const QString &tableName, Writer &out, bool
                 value = std::string_view(converted.constData(), size_t(converted.size()));
             }
             out.appendEscaped(value);
-            out.append("\",");
         }
-        out.chop(1);
         out.append(rowEnd);
+        if (!out.endRow())
+            return out.error();
     }
     if (step == Statement::Error) {
         out.truncate(start);
         return q.error();
     }
-    out.chop(1);
     out.append(']');
     return {};
+}
+
+// The whole document: from one snapshot of the database (a read transaction),
+// so a restore committing on another connection meanwhile is either wholly in
+// it or not at all. Complete only when every table was read and, with a
+// device, every byte went out.
+FullDbDocumentWrite writeDocument(TDBMaint &db, Writer &out, bool crLf)
+{
+    FullDbDocumentWrite result;
+    result.complete = true;
+    {
+        TDBTransaction snapshot(db);
+        out.append('{');
+        out.startBody();
+        if (!snapshot.isOpen()) {
+            result.complete = false;
+            result.error = db.LastError;
+        }
+        sqlite3 *handle = Statement::handleOf(db);
+        const QStringList &order = FullDbDocument::exportOrder();
+        for (int i = 0; result.complete && i < order.size(); ++i) {
+            const QString error = appendTable(handle, order[i], out, crLf);
+            if (!error.isEmpty()) {
+                result.complete = false;
+                result.error = error;
+                break;
+            }
+            if (i + 1 < order.size())
+                out.append(',');
+        }
+        snapshot.commit();
+    }
+    const int lines = out.endBody();
+    out.append(",\"checksum\" : \"" + Tjsonutils::lineChecksum(lines).toLatin1() + "\"}");
+    if (!out.flush() && result.complete) {
+        result.complete = false;
+        result.error = out.error();
+    }
+    return result;
 }
 
 } // namespace
@@ -236,34 +339,22 @@ QString tableToJson(TDBMaint &db, const QString &tableName, QString *error)
 FullDbDocumentUtf8 buildFullDbDocumentUtf8(TDBMaint &db, bool crLf)
 {
     FullDbDocumentUtf8 result;
-    result.complete = true;
+    FullDbDocumentWrite written;
     {
-        // Every table from the same snapshot: a restore committing on another
-        // connection meanwhile is either wholly in the document or not at all.
-        TDBTransaction snapshot(db);
         Writer out(result.utf8);
-        out.append('{');
-        if (!snapshot.isOpen()) {
-            result.complete = false;
-            result.error = db.LastError;
-        }
-        sqlite3 *handle = Statement::handleOf(db);
-        const QStringList &order = FullDbDocument::exportOrder();
-        for (int i = 0; result.complete && i < order.size(); ++i) {
-            const QString error = appendTable(handle, order[i], out, crLf);
-            if (!error.isEmpty()) {
-                result.complete = false;
-                result.error = error;
-                break;
-            }
-            if (i + 1 < order.size())
-                out.append(',');
-        }
-        snapshot.commit();
+        written = writeDocument(db, out, crLf);
     }
-    const int lines = Tjsonutils::lineCount(QByteArrayView(result.utf8).sliced(1));
-    result.utf8 += ",\"checksum\" : \"" + Tjsonutils::lineChecksum(lines).toLatin1() + "\"}";
+    result.complete = written.complete;
+    result.error = written.error;
     return result;
+}
+
+FullDbDocumentWrite writeFullDbDocument(TDBMaint &db, QIODevice &device, bool crLf)
+{
+    QByteArray buffer;
+    buffer.reserve(Piece + Piece / 4);
+    Writer out(buffer, &device);
+    return writeDocument(db, out, crLf);
 }
 
 FullDbDocumentResult buildFullDbDocument(TDBMaint &db)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
 class TDBMaint;
 
 // The full-database document: every row of the seventeen exchanged tables as
@@ -44,6 +45,13 @@ struct FullDbDocumentUtf8
     QString error;
 };
 
+// How writing the document to a device went.
+struct FullDbDocumentWrite
+{
+    bool complete = false;
+    QString error; // the engine's or the device's message when not complete
+};
+
 // Builds the document from one snapshot of the database (a read transaction),
 // so a restore running meanwhile on another connection never mixes into it.
 // A document that is not complete must not be written or sent anywhere.
@@ -51,3 +59,8 @@ FullDbDocumentResult buildFullDbDocument(TDBMaint &db);
 // `crLf`: the document's own line ends written as CR LF, as a backup file
 // holds them (values keep theirs; the line count, and so the checksum, is the same).
 FullDbDocumentUtf8 buildFullDbDocumentUtf8(TDBMaint &db, bool crLf = false);
+// The same bytes written to `device` as they are built, a piece at a time:
+// memory stays flat whatever the size of the database. A document that is
+// not complete has left part of itself on the device: write to a temporary
+// file and put it in place only when complete.
+FullDbDocumentWrite writeFullDbDocument(TDBMaint &db, QIODevice &device, bool crLf = false);

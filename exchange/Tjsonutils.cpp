@@ -239,19 +239,37 @@ QString Tjsonutils::lineChecksum(int lines)
 
 int Tjsonutils::lineCount(QByteArrayView utf8)
 {
+    LineCounter counter;
+    counter.add(utf8);
+    return counter.lines();
+}
+
+void LineCounter::add(QByteArrayView piece)
+{
     // Counts LF and lone CR; the common document has no CR at all.
-    const char *p = utf8.data();
-    const char *end = p + utf8.size();
-    if (p == end)
-        return 0;
-    qsizetype breaks = std::count(p, end, '\n');
+    if (piece.isEmpty())
+        return;
+    const char *p = piece.data();
+    const char *end = p + piece.size();
+    if (m_pendingCr && *p != '\n')
+        ++m_breaks;
+    m_pendingCr = false;
+    m_breaks += std::count(p, end, '\n');
     for (const char *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p))); cr;
          cr = static_cast<const char *>(std::memchr(cr + 1, '\r', size_t(end - cr - 1)))) {
-        if (cr + 1 == end || cr[1] != '\n')
-            ++breaks;
-        if (cr + 1 == end)
+        if (cr + 1 == end) {
+            m_pendingCr = true;
             break;
+        }
+        if (cr[1] != '\n')
+            ++m_breaks;
     }
-    const char last = end[-1];
-    return int(breaks) + (last == '\n' || last == '\r' ? 0 : 1);
+    m_any = true;
+    m_last = end[-1];
+}
+
+int LineCounter::lines() const
+{
+    const qint64 breaks = m_breaks + (m_pendingCr ? 1 : 0);
+    return int(breaks) + (m_any && m_last != '\n' && m_last != '\r' ? 1 : 0);
 }

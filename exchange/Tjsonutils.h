@@ -8,6 +8,22 @@
 #include <QStringView>
 #include <QTime>
 
+// Counts lines as Tjsonutils::lineCount() does, over UTF-8 text that comes in
+// pieces (a CR LF may be split between two of them): a document written or
+// read piece by piece gets its checksum without being held whole.
+class LineCounter
+{
+public:
+    void add(QByteArrayView piece);
+    int lines() const;
+
+private:
+    qint64 m_breaks = 0;
+    bool m_pendingCr = false; // the last piece ended with a CR
+    bool m_any = false;
+    char m_last = 0;
+};
+
 struct TnameValuePair
 {
     QString name;

@@ -1,41 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "metronome/ClickTrack.h"
 
-#include <QFile>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "store/OutputFile.h"
 
 namespace ClickTrack {
-
-namespace {
-
-// Writes a new file beside `path` and puts it in place in one step: a reader
-// finds the old click track or the new one, never part of one. Not synced to
-// the disk (that costs more than the rest of a start): the file is rebuilt at
-// every start anyway.
-bool replaceFile(const QString &path, const QByteArray &bytes, QString &error)
-{
-    QTemporaryFile file(path + QLatin1String(".XXXXXX"));
-    // Read and write for the user, read for the others, as any new file.
-    if (!file.open()
-        || !file.setPermissions(
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)
-        || file.write(bytes) != bytes.size() || !file.flush()) {
-        error = file.errorString();
-        return false;
-    }
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    file.setAutoRemove(false);
-    return true;
-}
-
-} // namespace
 
 quint32 microsecondsPerQuarter(int tempo)
 {
@@ -75,7 +43,9 @@ BuildResult BuildClickTrack(
     else
         result.outcome = BuildResult::UnknownMeasure;
 
-    if (!replaceFile(path, bytes, result.error))
+    // A reader finds the old click track or the new one, never part of one.
+    result.error = OutputFile::write(path, bytes);
+    if (!result.error.isEmpty())
         result.outcome = BuildResult::WriteFailed;
     return result;
 }

@@ -33,9 +33,9 @@ struct BuildResult
 };
 
 // Chooses the template of `measure` ("4/4", "3/4" or "6/8" exactly) and the
-// choices, patches it to `tempo` and writes it to `path`, replacing the file
-// as a whole. Any other measure writes an empty file (UnknownMeasure): there
-// is nothing to play.
+// choices, patches it to `tempo` and writes it to `path` as OutputFile does
+// ("-" is standard output). Any other measure writes an empty file
+// (UnknownMeasure): there is nothing to play.
 BuildResult BuildClickTrack(
     const ClickTemplates &templates, const QString &measure, int tempo, ClickChoices choices, const QString &path);
 

@@ -1,32 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include "store/PdfFile.h"
 
+#include "store/OutputFile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 
 namespace PdfFile {
 
 QString write(const QString &path, const QString &title, const std::function<void(QPdfWriter &)> &draw)
 {
-    const QFileInfo info(path);
-    QTemporaryFile file(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return file.errorString() + QStringLiteral(": ") + info.absoluteFilePath();
+    OutputFile out(path);
+    if (!out.open())
+        return out.errorString();
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&out.file());
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Quorvel"));
         draw(writer);
     }
-    if (!file.flush() || file.size() == 0)
-        return QStringLiteral("cannot write %1").arg(path);
-    file.close();
-    QFile::remove(path);
-    if (!file.rename(path))
-        return QStringLiteral("cannot write %1").arg(path);
-    file.setAutoRemove(false);
+    if (!out.file().flush() || out.file().size() == 0)
+        return QStringLiteral("cannot write %1").arg(out.shownName());
+    if (!out.commit())
+        return out.errorString();
     return {};
 }
 

@@ -7,8 +7,8 @@
 
 class QPdfWriter;
 
-// A PDF written whole or not at all: under a temporary name beside the target
-// first, renamed when complete.
+// A PDF written whole or not at all, to any target OutputFile takes ("-" is
+// standard output).
 namespace PdfFile {
 
 // Lets `draw` paint on a writer titled `title` (creator Quorvel) and puts the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "store/Workbook.h"
 
+#include "store/OutputFile.h"
 #include "store/TDataset.h"
 #include "store/Utils.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -55,27 +55,21 @@ Result ExportToWorkbook(const TDataset &dataset, const QString &folder, const QS
                         const QString &sheetName, int fontSize, bool bold, const QString &title, const QString &target)
 {
     Result result;
-    result.path = target.isEmpty() ? QDir(folder).filePath(fileName(prefix)) : target;
-    const QFileInfo info(result.path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        result.error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+    const QString path = target.isEmpty() ? QDir(folder).filePath(fileName(prefix)) : target;
+    if (!OutputFile::isStandardOutput(path) && !QDir().mkpath(QFileInfo(path).absolutePath())) {
+        result.error = QStringLiteral("cannot create the folder %1").arg(QFileInfo(path).absolutePath());
         return result;
     }
-    // The workbook is written beside its final name and renamed once complete.
-    QString temporary;
-    {
-        QTemporaryFile probe(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-        if (!probe.open()) {
-            result.error = probe.errorString() + QStringLiteral(": ") + info.absoluteFilePath();
-            return result;
-        }
-        temporary = probe.fileName();
+    // The writer fills a temporary file; it reaches the target once complete.
+    OutputFile out(path);
+    if (!out.open()) {
+        result.error = out.errorString();
+        return result;
     }
-    const QByteArray tempName = QFile::encodeName(temporary);
+    const QByteArray tempName = QFile::encodeName(out.temporaryName());
     lxw_workbook *book = workbook_new(tempName.constData());
     if (!book) {
-        QFile::remove(temporary);
-        result.error = QStringLiteral("cannot create the workbook %1").arg(temporary);
+        result.error = QStringLiteral("cannot create the workbook %1").arg(out.temporaryName());
         return result;
     }
     const QByteArray sheetUtf8 = sheetName.toUtf8();
@@ -138,17 +132,14 @@ Result ExportToWorkbook(const TDataset &dataset, const QString &folder, const QS
     if (error == LXW_NO_ERROR)
         error = closed;
     if (error != LXW_NO_ERROR) {
-        QFile::remove(temporary);
         result.error = lxwError(error);
         return result;
     }
-    QFile::remove(result.path); // a second export in the same second replaces the first
-    if (!QFile::rename(temporary, result.path)) {
-        QFile::remove(temporary);
-        result.error = QStringLiteral("cannot write %1").arg(result.path);
+    if (!out.commit()) {
+        result.error = out.errorString();
         return result;
     }
-    result.path = QFileInfo(result.path).absoluteFilePath();
+    result.path = out.shownName();
     return result;
 }
 

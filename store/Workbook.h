@@ -32,8 +32,8 @@ struct Result
 // numbers); the block is set in `fontSize` points (bold as asked) with thin
 // inner borders, its columns fitted to their content. The file goes to
 // `folder` (created when missing) under fileName(prefix), or to `target` when
-// given. It is written under a temporary name and renamed, so a failed export
-// leaves no file behind.
+// given (any target OutputFile takes, "-" for standard output). A failed
+// export leaves no file behind.
 Result ExportToWorkbook(const TDataset &dataset, const QString &folder, const QString &prefix,
                         const QString &sheetName, int fontSize, bool bold, const QString &title,
                         const QString &target = QString());

@@ -17,6 +17,7 @@
 #include "catalogue/ui/TfrmProfil.h"
 #include "catalogue/ui/TfrmRep.h"
 #include "store/TDataset.h"
+#include "testsupport/ModalAnswer.h"
 #include "testsupport/TestHome.h"
 
 #include <QApplication>
@@ -121,22 +122,11 @@ struct Window
 // Runs `action` on the dialog of type T as soon as it is the active modal
 // window and has the keyboard, then closes it with Cancel if the action left
 // it open.
+// A dialog that never comes up fails the test (checked in its cleanup()).
 template <typename T>
-void whenShown(std::function<void(T *)> action, int tries = 1000)
+void whenShown(std::function<void(T *)> action)
 {
-    QTimer::singleShot(5, qApp, [action, tries] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow()) {
-            if (tries > 0)
-                whenShown<T>(action, tries - 1);
-            else
-                qWarning("the expected dialog was never shown");
-            return;
-        }
-        action(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+    answerWhenActive<T>(std::move(action), 1000, false);
 }
 
 // True when `trigger` opens a modal dialog of type T (which is then cancelled).

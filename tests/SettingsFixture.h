@@ -69,11 +69,14 @@ struct Window
 };
 
 // Runs `action` on the dialog of type T once it is the active modal window; a
-// dialog the action left open is cancelled.
+// dialog the action left open is cancelled. A dialog that never comes up fails
+// the test (ExpectedDialogs, checked in the test's cleanup()).
 template <typename T>
 void whenShown(QObject *owner, const std::function<void(T *)> &action)
 {
-    onNextModal<T>(owner, [action](T *dialog) {
+    const std::shared_ptr<ExpectedDialogs::Expectation> expected = ExpectedDialogs::expect<T>();
+    onNextModal<T>(owner, [action, expected](T *dialog) {
+        expected->shown = true;
         // Keys and focus belong to the active window: wait until the dialog is it.
         if (!QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); }, 2000))
             qWarning() << "the dialog never became the active window; active:" << QApplication::activeWindow();

@@ -14,6 +14,7 @@
 #include "catalogue/ui/TfrmSongImport.h"
 #include "widgets/Pickers.h"
 #include "store/TDataset.h"
+#include "testsupport/ModalAnswer.h"
 #include "testsupport/TestHome.h"
 
 #include <QAction>
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
@@ -86,26 +86,13 @@ struct Window
 };
 
 // Runs `action` on the dialog of type T as soon as it is the active modal
-// window, then closes it with Cancel if the action left it open.
+// window, then closes it with Cancel if the action left it open. Focus moves
+// (and the handlers on leaving a box) need the dialog to be the active window.
+// A dialog that never comes up fails the test (checked in its cleanup()).
 template <typename T>
-void whenShown(std::function<void(T *)> action, int tries = 400)
+void whenShown(std::function<void(T *)> action)
 {
-    QTimer::singleShot(5, qApp, [action, tries] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        // Focus moves (and the handlers on leaving a box) need the dialog to be the active window.
-        if (dialog && dialog->isVisible() && !dialog->isActiveWindow())
-            dialog->activateWindow();
-        if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow()) {
-            if (tries > 0)
-                whenShown<T>(action, tries - 1);
-            else
-                qWarning("the expected dialog was never shown");
-            return;
-        }
-        action(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+    answerWhenActive<T>(std::move(action), 400, true);
 }
 
 inline QString text(const char *key)

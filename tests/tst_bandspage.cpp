@@ -36,6 +36,7 @@ class TstBandsPage : public QObject
     Q_OBJECT
 private slots:
     void init() { Messages::setScripted(true); }
+    void cleanup() { ExpectedDialogs::verifyAllShown(); }
 
     void bandLifeCycle_addRenameDelete_cb1CaptionAndDatabaseAgree();
     void deleteLastBand_emptiesEveryBandView();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The metronome's click-track files: the twelve templates, the tempo patch,
 // work.mid and the click-track command.
+#include "testsupport/Quorvelctl.h"
 #include "testsupport/TestHome.h"
 
 #include "metronome/ClickTemplates.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -171,25 +171,7 @@ ClickTemplates loadedTemplates()
     return t;
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run ctl(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUORVEL_CTL_PATH), args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using Quorvelctl::Run;
 
 } // namespace
 
@@ -518,7 +500,7 @@ void TstClickTrack::command()
         args[o + 1] = home.file(args.at(o + 1));
     const QString file = o >= 0 ? args.at(o + 1) : home.file(QStringLiteral("work.mid"));
 
-    const Run r = ctl(QStringList { QStringLiteral("--home"), home.path() } + args);
+    const Run r = Quorvelctl::run(QStringList { QStringLiteral("--home"), home.path() } + args);
     QCOMPARE(r.exitCode, status);
     if (templateName == QLatin1String("-")) {
         QVERIFY(r.err.contains("Usage:"));

@@ -111,27 +111,37 @@ private slots:
         const quint32 seed = QRandomGenerator::global()->generate();
         qInfo("restore takes %lld ms; kill moments from seed %u", runtime, seed);
         QRandomGenerator random(seed);
-        int killedRunning = 0, sawBefore = 0, sawAfter = 0;
-        for (int i = 0; i < 20; ++i) {
+        // Twenty moments over the restore and a little past its end; while
+        // kills of one kind (before the end, after it) are still missing, up
+        // to twenty more moments aimed at that kind.
+        int killedRunning = 0, endedFirst = 0;
+        for (int i = 0; i < 20 || ((killedRunning == 0 || endedFirst == 0) && i < 40); ++i) {
             resetDatabase();
-            // A few moments fall after the end, where the state must be the imported one.
-            const int delay = random.bounded(int(runtime * 5 / 4) + 1);
+            int delay = random.bounded(int(runtime * 5 / 4) + 1);
+            if (i >= 20)
+                delay = killedRunning == 0 ? random.bounded(int(runtime / 2) + 1) : int(runtime * 2) + 50 * (i - 19);
             std::unique_ptr<QProcess> p(startRestore(home.path(), backup));
             QThread::msleep(ulong(delay));
-            if (p->state() == QProcess::Running)
-                ++killedRunning;
             p->kill(); // SIGKILL
             QVERIFY(p->waitForFinished(30000));
+            // The process's own end tells where the kill landed: killed, it
+            // was still running; a restore that had ended exited by itself.
+            const bool wasRunning = p->exitStatus() == QProcess::CrashExit;
+            if (!wasRunning)
+                QCOMPARE(p->exitCode(), 0);
             QString integrity;
             const QByteArray state = fingerprint(dbFile, &integrity);
             QVERIFY2(!state.isEmpty(), qPrintable(QStringLiteral("the database does not open after a kill at %1 ms").arg(delay)));
             QCOMPARE(integrity, QStringLiteral("ok"));
             QVERIFY2(state == before || state == after,
                      qPrintable(QStringLiteral("a kill at %1 ms left a state between").arg(delay)));
-            (state == before ? sawBefore : sawAfter)++;
+            if (!wasRunning)
+                QVERIFY2(state == after, "a restore that ended left the database as before");
+            (wasRunning ? killedRunning : endedFirst)++;
         }
-        qInfo("killed while running: %d of 20; before: %d, after: %d", killedRunning, sawBefore, sawAfter);
-        QVERIFY(killedRunning > 0);
+        qInfo("kills before the restore's end: %d, after it: %d", killedRunning, endedFirst);
+        QVERIFY2(killedRunning > 0, "no kill landed while the restore ran");
+        QVERIFY2(endedFirst > 0, "no kill came after the restore had ended");
     }
 };
 

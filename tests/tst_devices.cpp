@@ -31,6 +31,7 @@ class TstDevices : public QObject
     Q_OBJECT
 private slots:
     void init() { Messages::setScripted(true); }
+    void cleanup() { ExpectedDialogs::verifyAllShown(); }
 
     void okRules_firstFailingRuleWins_boxHighlighted_data();
     void okRules_firstFailingRuleWins_boxHighlighted();

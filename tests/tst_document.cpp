@@ -74,6 +74,42 @@ private:
         }
     };
 
+    // A device that keeps what it is given and how much came at once; it
+    // fails like a full disk past `failAfter` bytes.
+    class Recorder : public QIODevice
+    {
+    public:
+        static constexpr qint64 MiB = 1024 * 1024;
+        QByteArray bytes;
+        qint64 largest = 0;
+        int writes = 0;
+        qint64 failAfter = -1;
+        Recorder() { open(QIODevice::WriteOnly); }
+
+    protected:
+        qint64 readData(char *, qint64) override { return -1; }
+        qint64 writeData(const char *data, qint64 n) override
+        {
+            if (failAfter >= 0 && bytes.size() + n > failAfter) {
+                setErrorString(QStringLiteral("the disk is full"));
+                return -1;
+            }
+            bytes.append(data, n);
+            largest = std::max(largest, n);
+            ++writes;
+            return n;
+        }
+    };
+    // Twelve songs of about 300 KB of lyrics with every kind of line break,
+    // quotes and backslashes: a document of several pieces.
+    static void addLongSongs(TDBMaint &db)
+    {
+        const QString lyrics = QStringLiteral("la\r\nla\rla\nla \"x\" \\ ").repeated(15000);
+        for (int id = 100; id < 112; ++id)
+            QVERIFY(db.ExecSql(QStringLiteral("insert into songs values(?,?,1,'',?,'')"),
+                               {id, QStringLiteral("Long %1").arg(id), lyrics}));
+    }
+
 private slots:
 
     void emptyDatabase_documentIsExactTextWithChecksumOf101()
@@ -141,6 +177,8 @@ private slots:
         QTest::newRow("final break starts no line") << "a\n" << 1;
         QTest::newRow("CR LF, CR and LF") << "a\r\nb\rc\nd" << 4;
         QTest::newRow("empty lines") << "\n\n" << 2;
+        QTest::newRow("lone CR at the end") << "a\r" << 1;
+        QTest::newRow("CR before CR LF") << "a\r\r\nb" << 3;
     }
     void checksum_countsTheBodyLines()
     {
@@ -148,6 +186,51 @@ private slots:
         QFETCH(int, lines);
         QCOMPARE(Tjsonutils::lineCount(text), lines);
         QCOMPARE(Tjsonutils::lineChecksum(text), Tjsonutils::sha1Hex(QString::number(lines + 100)));
+        // Counted in two pieces split anywhere, a CR LF too, as a streamed document is.
+        const QByteArray utf8 = text.toUtf8();
+        for (qsizetype at = 0; at <= utf8.size(); ++at) {
+            LineCounter counter;
+            counter.add(QByteArrayView(utf8).first(at));
+            counter.add(QByteArrayView(utf8).sliced(at));
+            QCOMPARE(counter.lines(), lines);
+        }
+    }
+
+    // The document written to a device as it is built is the same bytes,
+    // handed on in pieces none of which holds it whole.
+    void streamedDocument_sameBytesInPieces_data()
+    {
+        QTest::addColumn<bool>("crLf");
+        QTest::newRow("LF") << false;
+        QTest::newRow("CR LF, as a backup file") << true;
+    }
+    void streamedDocument_sameBytesInPieces()
+    {
+        QFETCH(bool, crLf);
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        addLongSongs(*db);
+        Recorder device;
+        const FullDbDocumentWrite written = writeFullDbDocument(*db, device, crLf);
+        QVERIFY2(written.complete, qPrintable(written.error));
+        const QByteArray whole = buildFullDbDocumentUtf8(*db, crLf).utf8;
+        QVERIFY(whole.size() > 3 * Recorder::MiB);
+        QVERIFY2(device.bytes == whole, "the streamed document differs");
+        QVERIFY(device.writes > 2);
+        QVERIFY2(device.largest < 2 * Recorder::MiB, qPrintable(QString::number(device.largest)));
+    }
+
+    void streamedDocument_writeError_isNotComplete()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        addLongSongs(*db);
+        Recorder device;
+        device.failAfter = 2 * Recorder::MiB;
+        const FullDbDocumentWrite written = writeFullDbDocument(*db, device);
+        QVERIFY(!written.complete);
+        QCOMPARE(written.error, QStringLiteral("the disk is full"));
     }
 
     void lyricsLineBreaks_addToTheLineCount()

@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 struct Word
@@ -58,6 +60,26 @@ const Word *find(const QList<Word> &words, const QString &text, int page = 1)
         if (w.text == text && w.page == page)
             return &w;
     return nullptr;
+}
+
+// The page numbers as printed on `page`: the words of the line above the
+// column headings ("Nr."), between 3 and 5 inches from the left edge, left
+// to right, joined ("2/1").
+QString pageNumbers(const QList<Word> &words, int page)
+{
+    const auto nr = std::find_if(words.cbegin(), words.cend(),
+                                 [page](const Word &w) { return w.page == page && w.text == QLatin1String("Nr."); });
+    if (nr == words.cend())
+        return QStringLiteral("(no headings on page %1)").arg(page);
+    QList<Word> line;
+    for (const Word &w : words)
+        if (w.page == page && w.x > 3.0 * 72 && w.x < 5.0 * 72 && w.y < nr->y - 0.05 * 72 && w.y > nr->y - 0.3 * 72)
+            line << w;
+    std::sort(line.begin(), line.end(), [](const Word &a, const Word &b) { return a.x < b.x; });
+    QString text;
+    for (const Word &w : line)
+        text += w.text;
+    return text;
 }
 
 // The workbook as openpyxl reads it: sheet name, cell values with their types,
@@ -268,9 +290,9 @@ private slots:
             QVERIFY(qAbs(key->x - 6.1 * 72) < 3);
             QVERIFY(qAbs(title->y - nr->y) < 1);
         }
-        // Page numbers: total, then the current one.
-        QVERIFY(at(QStringLiteral("2/1"), 1) || (at(QStringLiteral("2"), 1) && at(QStringLiteral("/"), 1)));
-        QVERIFY(at(QStringLiteral("2/2"), 2) || at(QStringLiteral("/"), 2));
+        // Page numbers: total, then the current one, as printed.
+        QCOMPARE(pageNumbers(words, 1), QStringLiteral("2/1"));
+        QCOMPARE(pageNumbers(words, 2), QStringLiteral("2/2"));
         // One band per row; the break prints its title and code 0.
         const Word *first = at(QStringLiteral("Song1"));
         QVERIFY(first);

@@ -34,6 +34,7 @@ private slots:
         Messages::setScripted(true);
         Messages::takeShown();
     }
+    void cleanup() { ExpectedDialogs::verifyAllShown(); }
 
     void page_showsOnlySongsStillInTheRepertoire_bandWithoutProfilesShowsNothing();
     void create_checkedSongsStored_titleUniqueOverAllBands();

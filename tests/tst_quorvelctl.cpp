@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The command line quorvelctl: its interface and exit statuses.
 #include "ExchangeFixture.h"
+#include "testsupport/Quorvelctl.h"
 #include "testsupport/TestHome.h"
 
 #include "base/texts/Texts.h"
@@ -10,6 +11,7 @@
 #include "exchange/Tjsonutils.h"
 #include "store/TDBMaint.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,28 +20,7 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run ctl(const QStringList &args, QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUORVEL_CTL_PATH), args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using Quorvelctl::Run;
 
 // A backup file holding `body` (the tables' texts) with a checksum that matches.
 QString writeBackup(const QString &path, const QString &body)
@@ -80,7 +61,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, status);
         TestHome home;
-        const Run r = ctl(args);
+        const Run r = Quorvelctl::run(args);
         QCOMPARE(r.exitCode, status);
         if (status == 2)
             QVERIFY(r.err.contains("Usage:"));
@@ -94,7 +75,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUORVEL_HOME"), QString());
         env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
-        const Run r = ctl({QStringLiteral("document")}, env);
+        const Run r = Quorvelctl::run({QStringLiteral("document")}, env);
         QCOMPARE(r.exitCode, 0);
         QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Quorvel/quorvel.db"))));
         QVERIFY(!QFileInfo::exists(QStringLiteral("quorvel.db")));
@@ -127,7 +108,7 @@ private slots:
         ExchangeFixture::populate(*db);
         const auto before = ExchangeFixture::snapshot(*db);
         const QString path = writeBackup(home.file(QStringLiteral("hostile.exp")), body);
-        const Run r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), path});
+        const Run r = Quorvelctl::run({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), path});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("Restoring failed!"), r.err.left(500).constData());
         QVERIFY2(r.err.contains(message), r.err.left(500).constData());
@@ -140,7 +121,7 @@ private slots:
         TestHome home;
         QStringList paths;
         for (int i = 0; i < 3; ++i) {
-            const Run r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("backup")});
+            const Run r = Quorvelctl::run({QStringLiteral("--home"), home.path(), QStringLiteral("backup")});
             QCOMPARE(r.exitCode, 0);
             paths << QString::fromUtf8(r.out).trimmed();
         }
@@ -152,7 +133,7 @@ private slots:
     void document_isTheDocumentOfTheCreatedDatabase()
     {
         TestHome home;
-        const Run r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("document")});
+        const Run r = Quorvelctl::run({QStringLiteral("--home"), home.path(), QStringLiteral("document")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(QFileInfo::exists(home.dbFile()));
         auto db = home.openDb();
@@ -166,7 +147,7 @@ private slots:
             auto db = home.openDb();
             ExchangeFixture::populate(*db);
         }
-        const Run r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("backup")});
+        const Run r = Quorvelctl::run({QStringLiteral("--home"), home.path(), QStringLiteral("backup")});
         QCOMPARE(r.exitCode, 0);
         const QString path = QString::fromUtf8(r.out).trimmed();
         QVERIFY(path.startsWith(home.path() + QStringLiteral("/Savings/export_")));
@@ -174,6 +155,35 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         auto db = home.openDb();
         QCOMPARE(f.readAll(), BackupFiles::fileBytes(buildFullDbDocument(*db).text));
+    }
+
+    // A document that fails after much of it was built (the last table is
+    // gone) prints nothing and writes no file, temporary ones included.
+    void exportThatFailsLate_printsAndWritesNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("document") << "document";
+        QTest::newRow("backup") << "backup";
+    }
+    void exportThatFailsLate_printsAndWritesNothing()
+    {
+        QFETCH(QString, command);
+        TestHome home;
+        {
+            auto db = home.openDb();
+            ExchangeFixture::populate(*db);
+            const QString lyrics = QStringLiteral("la la la\r\n").repeated(100000);
+            for (int id = 100; id < 105; ++id)
+                QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(?,?,1,'',?,'')"),
+                                    {id, QStringLiteral("Long %1").arg(id), lyrics}));
+            QVERIFY(db->ExecSql(QStringLiteral("drop table songcfg")));
+        }
+        const Run r = Quorvelctl::run({QStringLiteral("--home"), home.path(), command});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.isEmpty(), r.out.left(200).constData());
+        QVERIFY2(r.err.contains(Texts(Texts::English).Text("expFailed").toUtf8()) && r.err.contains("songcfg"),
+                 r.err.constData());
+        QCOMPARE(QDir(home.savingsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A refused row stops the import unless the good rows are asked for; a dry
@@ -188,32 +198,32 @@ private slots:
                 "6;Second;Abba;3:1x;\r\n");
         f.close();
         const QString dir = home.path();
-        auto exported = [&] { return ctl({"--home", dir, "export-songs"}); };
+        auto exported = [&] { return Quorvelctl::run({"--home", dir, "export-songs"}); };
 
-        Run r = ctl({"--home", dir, "import-songs", csv, "--dry-run"});
+        Run r = Quorvelctl::run({"--home", dir, "import-songs", csv, "--dry-run"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.out.contains("new song, new artist") && r.out.contains("refused: duration not mm:ss"),
                  r.out.constData());
         QCOMPARE(exported().out, QByteArray("code,title,artist,duration,link\r\n"));
 
-        r = ctl({"--home", dir, "import-songs", csv});
+        r = Quorvelctl::run({"--home", dir, "import-songs", csv});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains("nothing was imported"));
         QCOMPARE(exported().out, QByteArray("code,title,artist,duration,link\r\n"));
 
-        QCOMPARE(ctl({"--home", dir, "import-songs", csv, "--skip-refused"}).exitCode, 0);
+        QCOMPARE(Quorvelctl::run({"--home", dir, "import-songs", csv, "--skip-refused"}).exitCode, 0);
         const Run out = exported();
         QCOMPARE(out.exitCode, 0);
         QVERIFY2(out.out.contains("5,\"Hello; World\",Abba,03:10,"), out.out.constData());
 
         const QString again = home.filePath(QStringLiteral("out.csv"));
-        QCOMPARE(ctl({"--home", dir, "export-songs", "-o", again}).exitCode, 0);
-        r = ctl({"--home", dir, "import-songs", again, "--dry-run"});
+        QCOMPARE(Quorvelctl::run({"--home", dir, "export-songs", "-o", again}).exitCode, 0);
+        r = Quorvelctl::run({"--home", dir, "import-songs", again, "--dry-run"});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.contains("already there"), r.out.constData());
 
-        QCOMPARE(ctl({"--home", dir, "import-songs"}).exitCode, 2);
-        QCOMPARE(ctl({"--home", dir, "import-songs", home.filePath(QStringLiteral("none.csv"))}).exitCode, 1);
+        QCOMPARE(Quorvelctl::run({"--home", dir, "import-songs"}).exitCode, 2);
+        QCOMPARE(Quorvelctl::run({"--home", dir, "import-songs", home.filePath(QStringLiteral("none.csv"))}).exitCode, 1);
     }
 
     // What a file holds reaches the terminal as text, never as its commands.
@@ -225,7 +235,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("code,title,artist,duration\r\n5,Clear\x1b[2J,Abba\x07,03:10\r\n6,Bad,Abba,3:1x\x1b]0;t\x07\r\n");
         f.close();
-        const Run r = ctl({"--home", home.path(), "import-songs", csv, "--dry-run"});
+        const Run r = Quorvelctl::run({"--home", home.path(), "import-songs", csv, "--dry-run"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.out.contains("Clear\\x1B[2J") && r.out.contains("Abba\\x07"), r.out.constData());
         QVERIFY(!r.out.contains('\x1b') && !r.out.contains('\x07'));
@@ -251,16 +261,16 @@ private slots:
         t.write(QByteArray(good).replace("\"name\": \"Alpha\"", "\"name\": \"Alpha\"\r\n"));
         t.close();
 
-        Run r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), tampered});
+        Run r = Quorvelctl::run({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), tampered});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("Invalid checksum!"), r.err.constData());
         QCOMPARE(ExchangeFixture::snapshot(*db), emptied);
 
-        r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), home.file(QStringLiteral("none.exp"))});
+        r = Quorvelctl::run({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), home.file(QStringLiteral("none.exp"))});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains("Restoring failed!"));
 
-        r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), path});
+        r = Quorvelctl::run({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), path});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains("Import was succesful!"));
         QCOMPARE(ExchangeFixture::snapshot(*db), original);

@@ -15,6 +15,7 @@ private slots:
         Messages::setScripted(true);
         Messages::takeShown();
     }
+    void cleanup() { ExpectedDialogs::verifyAllShown(); }
 
     void grid_bandAndConfiguration_breakFirst_unsetValuesEmpty_inactiveShownNo();
     void join_threeConfigurations_sameSettingsInEach_andBaseProfile();

@@ -11,6 +11,7 @@ private slots:
         Messages::setScripted(true);
         Shell::setRecording(true);
     }
+    void cleanup() { ExpectedDialogs::verifyAllShown(); }
 
     void codeBox_typing_data();
     void codeBox_typing();

@@ -26,6 +26,7 @@ private slots:
         Messages::setScripted(true);
         Shell::setRecording(true);
     }
+    void cleanup() { ExpectedDialogs::verifyAllShown(); }
 
     void addSong_typedInDialog_storedCapitalizedAndListed();
     void addSong_sameTitleSameArtist_insertsNothingAndSaysNothing();

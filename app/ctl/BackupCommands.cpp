@@ -6,6 +6,7 @@
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportPipeline.h"
+#include "store/OutputFile.h"
 #include "store/TDBMaint.h"
 
 namespace Commands {
@@ -17,10 +18,16 @@ int document(Ctl::Context &ctl, QStringList args)
     TDBMaint db;
     if (!ctl.openDatabase(db))
         return Ctl::Failed;
-    const FullDbDocumentUtf8 doc = buildFullDbDocumentUtf8(db);
+    // Gathered in a temporary file as it is built and printed once complete:
+    // memory stays flat, and a document that fails prints nothing.
+    OutputFile out(QStringLiteral("-"));
+    if (!out.open())
+        return ctl.fail(QStringLiteral("expFailed"), out.errorString());
+    const FullDbDocumentWrite doc = writeFullDbDocument(db, out.file());
     if (!doc.complete)
         return ctl.fail(QStringLiteral("expFailed"), doc.error);
-    Ctl::out(QByteArrayView(doc.utf8));
+    if (!out.commit())
+        return ctl.fail(QStringLiteral("expFailed"), out.errorString());
     return Ctl::Success;
 }
 

@@ -3,6 +3,7 @@
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
 #include "metronome/ClickTrack.h"
+#include "store/OutputFile.h"
 
 #include <QFileInfo>
 
@@ -28,18 +29,23 @@ int clickTrack(Ctl::Context &ctl, QStringList args)
     if (!templates.load().isEmpty())
         return ctl.fail(QStringLiteral("midiMiss"));
     const ClickTrack::BuildResult built = ClickTrack::BuildClickTrack(templates, measure, tempo, choices, path);
+    const bool toOutput = OutputFile::isStandardOutput(path);
+    const QString shown = toOutput ? path : QFileInfo(path).absoluteFilePath();
     switch (built.outcome) {
     case ClickTrack::BuildResult::Written:
-        Ctl::out(QFileInfo(path).absoluteFilePath() + QLatin1Char('\n'));
+        // On standard output the track itself is the output.
+        if (!toOutput)
+            Ctl::out(shown + QLatin1Char('\n'));
         return Ctl::Success;
     case ClickTrack::BuildResult::UnknownMeasure:
         Ctl::err(QStringLiteral("Unknown measure \"%1\": 4/4, 3/4 or 6/8. An empty click track was written to %2\n")
-                     .arg(measure, QFileInfo(path).absoluteFilePath()));
+                     .arg(measure, shown));
         return Ctl::Failed;
     case ClickTrack::BuildResult::WriteFailed:
         break;
     }
-    Ctl::err(QStringLiteral("Cannot write %1: %2\n").arg(QFileInfo(path).absoluteFilePath(), built.error));
+    // The error names the target and says why.
+    Ctl::err(QStringLiteral("Cannot write: %1\n").arg(built.error));
     return Ctl::Failed;
 }
 

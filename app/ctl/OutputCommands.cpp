@@ -12,6 +12,7 @@
 #include "playlists/PlaylistOps.h"
 #include "playlists/PlaylistReport.h"
 #include "playlists/Songbook.h"
+#include "store/OutputFile.h"
 #include "store/TDataset.h"
 #include "store/Workbook.h"
 
@@ -68,7 +69,9 @@ int writeWorkbook(AppContext &context, const TDataset &rows, const QString &capt
                                    sheet, 16, true, title, target);
     if (!written.ok())
         return failWith(written.error);
-    Ctl::out(written.path + QLatin1Char('\n'));
+    // On standard output the workbook itself is the output.
+    if (!OutputFile::isStandardOutput(target))
+        Ctl::out(written.path + QLatin1Char('\n'));
     return Ctl::Success;
 }
 
@@ -107,7 +110,8 @@ int printPlaylist(Ctl::Context &ctl, QStringList args)
     const QString error = PlaylistReport::writePdf(pdf, data);
     if (!error.isEmpty())
         return failWith(error);
-    Ctl::out(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
+    if (!OutputFile::isStandardOutput(pdf))
+        Ctl::out(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
     return Ctl::Success;
 }
 
@@ -138,7 +142,8 @@ int songbook(Ctl::Context &ctl, QStringList args)
     const QString error = Lyrics::writeSongbook(pdf, caption, entries, Lyrics::Words::fromCatalogue(ctl.texts()));
     if (!error.isEmpty())
         return failWith(error);
-    Ctl::out(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
+    if (!OutputFile::isStandardOutput(pdf))
+        Ctl::out(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
     return Ctl::Success;
 }
 

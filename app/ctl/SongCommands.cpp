@@ -3,11 +3,9 @@
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
 #include "catalogue/SongTransfer.h"
+#include "store/OutputFile.h"
 #include "store/TDBMaint.h"
 #include "store/Utils.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -83,15 +81,15 @@ int exportSongs(Ctl::Context &ctl, QStringList args)
         Ctl::err(error + QLatin1Char('\n'));
         return Ctl::Failed;
     }
-    if (target.isNull()) {
-        Ctl::out(QString::fromUtf8(csv));
-        return Ctl::Success;
-    }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        Ctl::err(target + QStringLiteral(": ") + file.errorString() + QLatin1Char('\n'));
+    if (target.isNull())
+        target = QStringLiteral("-");
+    const QString failure = OutputFile::write(target, csv);
+    if (!failure.isEmpty()) {
+        Ctl::err(failure + QLatin1Char('\n'));
         return Ctl::Failed;
     }
+    if (OutputFile::isStandardOutput(target))
+        return Ctl::Success;
     Ctl::out(target + QLatin1Char('\n'));
     return Ctl::Success;
 }

@@ -70,6 +70,7 @@ QString usageText()
     for (const Ctl::Command &c : CommandTable)
         text += QStringLiteral("  quorvelctl [--home DIR] ") + QString::fromUtf8(c.usage) + QLatin1Char('\n');
     text += QStringLiteral("  quorvelctl --help | --version\n");
+    text += QStringLiteral("-o - and --pdf - write to standard output.\n");
     return text;
 }
 

@@ -14,11 +14,11 @@
 #include "catalogue/ArtistOps.h"
 #include "catalogue/SongOps.h"
 #include "catalogue/ui/TfrmSong.h"
+#include "store/OutputFile.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -294,13 +294,13 @@ void SongsPage::exportSongs()
         return;
     QByteArray csv;
     QString error;
-    QSaveFile file(path);
     if (!SongTransfer::exportCsv(context().db(), csv, &error)) {
         showEngineError(error);
         return;
     }
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        Messages::error(this, texts(), path + QStringLiteral(": ") + file.errorString());
+    error = OutputFile::write(path, csv);
+    if (!error.isEmpty()) {
+        Messages::error(this, texts(), error);
         return;
     }
     Messages::information(this, texts(), texts().Text(QStringLiteral("fileFound")) + QLatin1Char('"')
