@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
     const FullDbDocumentResult doc = buildFullDbDocument(db);
     const double build = ms(t);
     std::printf("buildFullDbDocument:       %8.1f ms (%lld characters, complete=%d)\n", build,
-                static_cast<long long>(doc.text.size()), int(doc.complete));
+                static_cast<long long>(doc.text.size()), int(doc.ok()));
 
     t.restart();
     const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(db, options.savingsFolder);

@@ -429,7 +429,7 @@ int main(int argc, char *argv[])
         Database::connect(db, dbFile);
         documentIn = inProcess(5, [&] {
             const FullDbDocumentResult doc = buildFullDbDocument(db);
-            if (!doc.complete && documentInFailure.isEmpty())
+            if (!doc.ok() && documentInFailure.isEmpty())
                 documentInFailure = doc.error;
         });
         restoreIn = inProcess(3, [&] {

@@ -102,7 +102,7 @@ WriteResult writeBackupFile(TDBMaint &db, const QString &folder, const QDateTime
         return result;
     }
     const FullDbDocumentWrite doc = writeFullDbDocument(db, file, true);
-    if (!doc.complete) {
+    if (!doc.ok()) {
         result.error = doc.error;
         return result;
     }
@@ -120,7 +120,7 @@ WriteResult writeBackupFile(TDBMaint &db, const QString &folder, const QDateTime
         const QString path = QDir(folder).filePath(numberedName(name, n));
         if (QFile::rename(file.fileName(), path)) {
             file.setAutoRemove(false);
-            result.ok = true;
+            result.outcome = Result::Done;
             result.path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
             return result;
         }
@@ -161,7 +161,7 @@ ReadResult readBackupFile(const QString &path)
         return result;
     }
     ReadResult result = readBackupFile(file);
-    if (!result.ok)
+    if (!result.ok())
         result.error = path + QStringLiteral(": ") + result.error;
     return result;
 }
@@ -236,7 +236,7 @@ ReadResult readBackupFile(QIODevice &file)
         if (close >= 0)
             stored = QString::fromUtf8(tail.mid(open + 1, close - open - 1));
     }
-    result.ok = true;
+    result.outcome = Result::Done;
     result.documentStart = bom ? (brace < 0 ? pos : brace) : 0;
     result.checksumMatches = stored == Tjsonutils::lineChecksum(lines.lines());
     return result;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -31,11 +33,11 @@ bool isAutomatic(const QString &name);
 QByteArray fileBytes(const QString &document);
 QByteArray fileBytes(QByteArrayView documentUtf8);
 
-struct WriteResult
+// Failed (with why not) until the file is written.
+struct WriteResult : Result
 {
-    bool ok = false;
-    QString path;  // full file name when written
-    QString error; // why not
+    WriteResult() : Result{Failed, {}} {}
+    QString path; // full file name when written
 };
 
 // Builds the document and writes it into `folder` (the data folder's Savings
@@ -57,10 +59,10 @@ void pruneAutomaticBackups(const QString &folder);
 QStringList listBackupFiles(const QString &folder);
 
 // What a backup file holds, found in one pass over it without keeping it.
-struct ReadResult
+// Done when the file could be read; else failed with the file name and the reason.
+struct ReadResult : Result
 {
-    bool ok = false;           // the file could be read
-    QString error;             // why not: the file name and the reason
+    ReadResult() : Result{Failed, {}} {}
     bool checksumMatches = false;
     qint64 documentStart = 0;  // the document: from here (after a byte-order mark, its first "{")
     qint64 checksumAt = -1;    // to its last `,"checksum"`; -1 when there is none

@@ -53,7 +53,7 @@ void TwsUploadThread::run()
             return;
         }
         FullDbDocumentResult built = buildFullDbDocument(db);
-        if (!built.complete) {
+        if (!built.ok()) {
             m_documentFailed = true;
             m_callError = built.error;
             return;

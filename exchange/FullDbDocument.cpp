@@ -289,22 +289,19 @@ QString appendTable(sqlite3 *handle, const QString &tableName, Writer &out, bool
 FullDbDocumentWrite writeDocument(TDBMaint &db, Writer &out, bool crLf)
 {
     FullDbDocumentWrite result;
-    result.complete = true;
     {
         TDBTransaction snapshot(db);
         out.append('{');
         out.startBody();
         if (!snapshot.isOpen()) {
-            result.complete = false;
-            result.error = db.LastError;
+            static_cast<Result &>(result) = Result::failed(db.LastError);
         }
         sqlite3 *handle = Statement::handleOf(db);
         const QStringList &order = FullDbDocument::exportOrder();
-        for (int i = 0; result.complete && i < order.size(); ++i) {
+        for (int i = 0; result.ok() && i < order.size(); ++i) {
             const QString error = appendTable(handle, order[i], out, crLf);
             if (!error.isEmpty()) {
-                result.complete = false;
-                result.error = error;
+                static_cast<Result &>(result) = Result::failed(error);
                 break;
             }
             if (i + 1 < order.size())
@@ -314,10 +311,8 @@ FullDbDocumentWrite writeDocument(TDBMaint &db, Writer &out, bool crLf)
     }
     const int lines = out.endBody();
     out.append(",\"checksum\" : \"" + Tjsonutils::lineChecksum(lines).toLatin1() + "\"}");
-    if (!out.flush() && result.complete) {
-        result.complete = false;
-        result.error = out.error();
-    }
+    if (!out.flush() && result.ok())
+        static_cast<Result &>(result) = Result::failed(out.error());
     return result;
 }
 
@@ -344,8 +339,7 @@ FullDbDocumentUtf8 buildFullDbDocumentUtf8(TDBMaint &db, bool crLf)
         Writer out(result.utf8);
         written = writeDocument(db, out, crLf);
     }
-    result.complete = written.complete;
-    result.error = written.error;
+    static_cast<Result &>(result) = written;
     return result;
 }
 
@@ -362,7 +356,6 @@ FullDbDocumentResult buildFullDbDocument(TDBMaint &db)
     FullDbDocumentUtf8 built = buildFullDbDocumentUtf8(db);
     FullDbDocumentResult result;
     result.text = QString::fromUtf8(built.utf8);
-    result.complete = built.complete;
-    result.error = built.error;
+    static_cast<Result &>(result) = built;
     return result;
 }

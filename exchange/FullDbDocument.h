@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -30,26 +32,21 @@ const QStringList &deviceFlagColumns();
 // *error gets the engine's message and the text built so far is returned.
 QString tableToJson(TDBMaint &db, const QString &tableName, QString *error = nullptr);
 
-struct FullDbDocumentResult
+// How building or writing the document went: done when it is complete, else
+// failed with the engine's or the device's message.
+struct FullDbDocumentWrite : Result
 {
-    QString text;      // the document; partial when not complete
-    bool complete = false;
-    QString error;     // the engine's message when not complete
+};
+
+struct FullDbDocumentResult : Result
+{
+    QString text; // the document; partial when not complete
 };
 
 // The same document as UTF-8 bytes, as files and standard output take it.
-struct FullDbDocumentUtf8
+struct FullDbDocumentUtf8 : Result
 {
     QByteArray utf8;
-    bool complete = false;
-    QString error;
-};
-
-// How writing the document to a device went.
-struct FullDbDocumentWrite
-{
-    bool complete = false;
-    QString error; // the engine's or the device's message when not complete
 };
 
 // Builds the document from one snapshot of the database (a read transaction),

@@ -30,7 +30,7 @@ ImportResult fromImport(bool ok, const QString &report)
 bool backUpFirst(TDBMaint &db, const ImportOptions &options, ImportResult &result)
 {
     const BackupFiles::WriteResult written = BackupFiles::writeAutomaticBackup(db, options.savingsFolder);
-    if (written.ok) {
+    if (written.ok()) {
         result.automaticBackup = written.path;
         return true;
     }
@@ -65,9 +65,12 @@ ImportResult restoreFile(TDBMaint &db, const QString &path, const ImportOptions 
     // then by the import as a stream.
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
-    const BackupFiles::ReadResult read =
-        opened ? BackupFiles::readBackupFile(file) : BackupFiles::ReadResult{false, file.errorString()};
-    if (!read.ok) {
+    BackupFiles::ReadResult read;
+    if (opened)
+        read = BackupFiles::readBackupFile(file);
+    else
+        read.error = file.errorString();
+    if (!read.ok()) {
         ImportResult result;
         result.status = ImportResult::Unreadable;
         result.report = path + QStringLiteral(": ") + read.error;

@@ -95,7 +95,7 @@ bool ServerLink::startServerExport(TDBMaint &db, const QString &host, quint16 po
     if (isActive())
         return false;
     FullDbDocumentResult doc = buildFullDbDocument(db);
-    if (!doc.complete) {
+    if (!doc.ok()) {
         m_upload = true;
         m_host = host;
         m_port = port;

@@ -44,7 +44,7 @@ private:
     {
         ExchangeFixture::populate(db);
         const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(db, savings);
-        if (!written.ok)
+        if (!written.ok())
             qFatal("backup failed: %s", qPrintable(written.error));
         db.ExecSql(QStringLiteral("update songs set title='changed' where id=1"));
         db.ExecSql(QStringLiteral("delete from lists"));
@@ -69,7 +69,7 @@ private slots:
         ExchangeFixture::populate(*db);
         const QDateTime when(QDate(2015, 3, 7), QTime(9, 5, 3));
         const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db, home.savingsFolder(), when);
-        QVERIFY2(written.ok, qPrintable(written.error));
+        QVERIFY2(written.ok(), qPrintable(written.error));
         QCOMPARE(written.path, home.path() + QStringLiteral("/Savings/export_2015_03_07_9-5-3.exp"));
         const QByteArray bytes = readAll(written.path);
         QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
@@ -89,7 +89,7 @@ private slots:
         auto db = home.openDb();
         QVERIFY(db->ExecSql(QStringLiteral("drop table songcfg")));
         const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db, home.savingsFolder());
-        QVERIFY(!written.ok);
+        QVERIFY(!written.ok());
         QVERIFY(!written.error.isEmpty());
         QVERIFY(BackupFiles::listBackupFiles(home.savingsFolder()).isEmpty());
     }
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(db->ExecSql(QStringLiteral("update bands set name='x' where id=2")));
         writeAll(path, QByteArray("\xEF\xBB\xBF") + readAll(path));
         const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
-        QVERIFY(read.ok);
+        QVERIFY(read.ok());
         QVERIFY(read.checksumMatches);
         QCOMPARE(read.documentStart, qint64(3)); // the document starts at the first "{"
         const ImportResult result = ImportPipeline::restoreFile(*db, path, home.importOptions());
@@ -250,7 +250,7 @@ private slots:
         ExchangeFixture::populate(*db);
         const BackupFiles::WriteResult second = BackupFiles::writeBackupFile(*db, home.savingsFolder(), when);
         const BackupFiles::WriteResult third = BackupFiles::writeBackupFile(*db, home.savingsFolder(), when);
-        QVERIFY(first.ok && second.ok && third.ok);
+        QVERIFY(first.ok() && second.ok() && third.ok());
         QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("export_2015_03_07_9-5-3.exp"));
         QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("export_2015_03_07_9-5-3_2.exp"));
         QCOMPARE(QFileInfo(third.path).fileName(), QStringLiteral("export_2015_03_07_9-5-3_3.exp"));

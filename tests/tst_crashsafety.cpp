@@ -39,7 +39,7 @@ QByteArray fingerprint(const QString &dbFile, QString *integrity = nullptr)
     if (integrity)
         *integrity = db.FirstRowText(QStringLiteral("pragma integrity_check"));
     const FullDbDocumentResult doc = buildFullDbDocument(db);
-    if (!doc.complete)
+    if (!doc.ok())
         return {};
     return QCryptographicHash::hash(doc.text.toUtf8(), QCryptographicHash::Sha1).toHex();
 }
@@ -80,7 +80,7 @@ private slots:
             auto db = home.openDb();
             fill(*db, 6000);
             const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db, home.savingsFolder());
-            QVERIFY2(written.ok, qPrintable(written.error));
+            QVERIFY2(written.ok(), qPrintable(written.error));
             backup = written.path;
             // The state before the restore: a smaller, different catalogue.
             QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id > 100")));

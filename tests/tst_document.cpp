@@ -118,7 +118,7 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::emptyAll(*db);
         const FullDbDocumentResult doc = buildFullDbDocument(*db);
-        QVERIFY(doc.complete);
+        QVERIFY(doc.ok());
         const QString checksum =
             QString::fromLatin1(QCryptographicHash::hash("101", QCryptographicHash::Sha1).toHex().toUpper());
         const QString expected = QStringLiteral(
@@ -213,7 +213,7 @@ private slots:
         addLongSongs(*db);
         Recorder device;
         const FullDbDocumentWrite written = writeFullDbDocument(*db, device, crLf);
-        QVERIFY2(written.complete, qPrintable(written.error));
+        QVERIFY2(written.ok(), qPrintable(written.error));
         const QByteArray whole = buildFullDbDocumentUtf8(*db, crLf).utf8;
         QVERIFY(whole.size() > 3 * Recorder::MiB);
         QVERIFY2(device.bytes == whole, "the streamed document differs");
@@ -229,7 +229,7 @@ private slots:
         Recorder device;
         device.failAfter = 2 * Recorder::MiB;
         const FullDbDocumentWrite written = writeFullDbDocument(*db, device);
-        QVERIFY(!written.complete);
+        QVERIFY(!written.ok());
         QCOMPARE(written.error, QStringLiteral("the disk is full"));
     }
 
@@ -462,7 +462,7 @@ private slots:
         auto db = home.openDb();
         QVERIFY(db->ExecSql(QStringLiteral("drop table songprofile")));
         const FullDbDocumentResult doc = buildFullDbDocument(*db);
-        QVERIFY(!doc.complete);
+        QVERIFY(!doc.ok());
         QVERIFY(doc.error.contains(QLatin1String("songprofile")));
     }
 
@@ -523,7 +523,7 @@ private slots:
         const FullDbDocumentResult during = buildFullDbDocument(*db);
         sqlite3_trace_v2(Statement::handleOf(*db), 0, nullptr, nullptr);
         QVERIFY(writer.done);
-        QVERIFY(during.complete);
+        QVERIFY(during.ok());
         QCOMPARE(during.text, before);
         QCOMPARE(songTitle(*db, 1), QStringLiteral("New"));
         QVERIFY(!db->InTransaction());

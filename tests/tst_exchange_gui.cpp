@@ -310,7 +310,7 @@ private slots:
         Host host(home);
         ExchangeFixture::populate(host.db());
         const auto original = ExchangeFixture::snapshot(host.db());
-        QVERIFY(BackupFiles::writeBackupFile(host.db(), home.savingsFolder()).ok);
+        QVERIFY(BackupFiles::writeBackupFile(host.db(), home.savingsFolder()).ok());
         ExchangeFixture::emptyAll(host.db());
 
         ExchangeController controller(host.context, &host.window);

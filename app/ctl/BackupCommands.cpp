@@ -24,7 +24,7 @@ int document(Ctl::Context &ctl, QStringList args)
     if (!out.open())
         return ctl.fail(QStringLiteral("expFailed"), out.errorString());
     const FullDbDocumentWrite doc = writeFullDbDocument(db, out.file());
-    if (!doc.complete)
+    if (!doc.ok())
         return ctl.fail(QStringLiteral("expFailed"), doc.error);
     if (!out.commit())
         return ctl.fail(QStringLiteral("expFailed"), out.errorString());
@@ -39,7 +39,7 @@ int backup(Ctl::Context &ctl, QStringList args)
     if (!ctl.openDatabase(db))
         return Ctl::Failed;
     const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(db, ctl.folder().savingsFolder());
-    if (!written.ok)
+    if (!written.ok())
         return ctl.fail(QStringLiteral("expFailed"), written.error);
     Ctl::out(written.path + QLatin1Char('\n'));
     return Ctl::Success;

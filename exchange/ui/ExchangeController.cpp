@@ -91,7 +91,7 @@ void ExchangeController::btnImpClick()
 void ExchangeController::exportToFile()
 {
     const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(m_context.db(), m_context.folder().savingsFolder());
-    if (!written.ok) {
+    if (!written.ok()) {
         Messages::error(m_window, m_context.texts(), m_context.texts().Text("expFailed"));
         return;
     }
@@ -116,7 +116,7 @@ void ExchangeController::restoreFromFile()
     // Checked here, so a damaged file never shows the waiting window.
     const QString path = QDir(folder).filePath(m_savings->selectedName());
     const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
-    if (!read.ok) {
+    if (!read.ok()) {
         Messages::error(m_window, m_context.texts(), m_context.texts().Text("restFailed") + QLatin1String("\r\n") + read.error);
         return;
     }
