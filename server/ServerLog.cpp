@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#include "server/ServerLog.h"
+
+#include "base/TNaplo.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+ServerLog::ServerLog(TNaplo &log) : m_log(log), m_terminal(isatty(STDERR_FILENO) == 1)
+{
+    m_log.Enabled = true;
+}
+
+void ServerLog::line(const QString &text)
+{
+    m_log.AddLine(text);
+    if (!m_terminal)
+        return;
+    const QByteArray bytes = (TNaplo::sanitise(text) + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
