@@ -5,3 +5,8 @@ quorvel_test(tst_serverctl SOURCES tst_serverctl.cpp ServerPeer.cpp ExchangeFixt
 target_compile_definitions(tst_serverctl PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>")
 add_dependencies(tst_serverctl quorvelctl)
 quorvel_test(tst_serverwindow GUI SOURCES tst_serverwindow.cpp ServerPeer.cpp ExchangeFixture.cpp)
+# quorvel-server itself, with quorvelctl as its client.
+quorvel_test(tst_quorvelserver SOURCES tst_quorvelserver.cpp ServerPeer.cpp ExchangeFixture.cpp)
+target_compile_definitions(tst_quorvelserver PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>"
+  QUORVEL_SERVER_PATH="$<TARGET_FILE:quorvel-server>")
+add_dependencies(tst_quorvelserver quorvelctl quorvel-server)
