@@ -3,7 +3,7 @@
 
 #include "store/TDBMaint.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +32,7 @@ inline double median(int runs, const std::function<void()> &step)
         QElapsedTimer t;
         t.start();
         step();
-        QApplication::processEvents();
+        QCoreApplication::processEvents();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -65,7 +65,7 @@ inline Timing medians(int runs, const std::function<void()> &step)
         const double c0 = threadCpuMs();
         t.start();
         step();
-        QApplication::processEvents();
+        QCoreApplication::processEvents();
         wall.push_back(double(t.nsecsElapsed()) / 1e6);
         cpu.push_back(threadCpuMs() - c0);
     }
@@ -84,6 +84,22 @@ inline void addCatalogue(TDBMaint &db, int artists, int songs)
                    {s, QStringLiteral("Song title %1").arg(s), 1 + s % artists,
                     QStringLiteral("https://example.org/%1").arg(s),
                     QStringLiteral("00:03:%1").arg(s % 60, 2, 10, QLatin1Char('0'))});
+}
+
+// About 1,000,000 characters of document: 200 artists and 4,600 songs with a
+// few lines of lyrics (quotes, backslashes, accents), in one transaction.
+inline void addMegabyteDocument(TDBMaint &db)
+{
+    TDBTransaction tx(db);
+    for (int a = 1; a <= 200; ++a)
+        db.ExecSql(QStringLiteral("insert into artists values(?,?)"), {a, QStringLiteral("Előadó \"%1\"").arg(a)});
+    for (int s = 1; s <= 4600; ++s)
+        db.ExecSql(QStringLiteral("insert into songs values(?,?,?,?,?,?)"),
+                   {s, QStringLiteral("Song title %1 / ő").arg(s), s % 200 + 1,
+                    QStringLiteral("http://example.org/song/%1").arg(s),
+                    QStringLiteral("first line of the song\r\nsecond line \\ %1\r\nthird line with \"quotes\"").arg(s),
+                    QStringLiteral("00:03:25")});
+    tx.commit();
 }
 
 } // namespace Bench

@@ -3,6 +3,7 @@
 // 127.0.0.1: the export against the protocol's floor (a 100 ms pause before
 // each message), and the import of the received document against a restore
 // from a backup file of the same document.
+#include "BenchSupport.h"
 #include "base/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
@@ -128,21 +129,6 @@ private:
     double m_repliedAt = -1;
 };
 
-// About 1,000,000 characters of document: songs with a few lines of lyrics.
-void generate(TDBMaint &db)
-{
-    TDBTransaction tx(db);
-    for (int a = 1; a <= 200; ++a)
-        db.ExecSql(QStringLiteral("insert into artists values(?,?)"), {a, QStringLiteral("Előadó \"%1\"").arg(a)});
-    for (int s = 1; s <= 4600; ++s)
-        db.ExecSql(QStringLiteral("insert into songs values(?,?,?,?,?,?)"),
-                   {s, QStringLiteral("Song title %1 / ő").arg(s), s % 200 + 1,
-                    QStringLiteral("http://example.org/song/%1").arg(s),
-                    QStringLiteral("first line of the song\r\nsecond line \\ %1\r\nthird line with \"quotes\"").arg(s),
-                    QStringLiteral("00:03:25")});
-    tx.commit();
-}
-
 double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
@@ -187,7 +173,7 @@ int main(int argc, char *argv[])
     TDBMaint db;
     if (!Database::openOrCreate(db, file))
         qFatal("cannot create the database: %s", qPrintable(db.LastError));
-    generate(db);
+    Bench::addMegabyteDocument(db);
     const QString document = buildFullDbDocument(db).text;
     const int parts = int((document.size() + 6999) / 7000);
     std::printf("document:                  %lld characters, %d parts\n", static_cast<long long>(document.size()),
