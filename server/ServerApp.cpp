@@ -8,8 +8,10 @@
 #include "server/AcceptList.h"
 #include "server/LinkServer.h"
 #include "server/ServerLog.h"
+#include "server/StageServer.h"
 #include "server/StopSignals.h"
 #include "server/StoredCopy.h"
+#include "stage/NeighbourTable.h"
 #include "store/Database.h"
 
 #include <QCoreApplication>
@@ -33,7 +35,8 @@ ServerApp::ServerApp(Environment &environment, const ServerOptions &options, QOb
 
 ServerApp::~ServerApp()
 {
-    // The link's sessions use the store: they go first.
+    // The link's sessions and the view use the store: they go first.
+    m_stage.reset();
     m_link.reset();
     m_store.reset();
 }
@@ -74,17 +77,29 @@ bool ServerApp::start()
         return fail(QStringLiteral("the link cannot listen on %1: %2")
                         .arg(where(m_options.linkAddress, m_options.linkPort), error));
 
+    StageServer::Options view;
+    // The key names as the editor's setting has them: German unless it says 0.
+    view.notation = settings.readInt(QStringLiteral("ixRbKeynote"), 1) != 0 ? StageQueries::Notation::German
+                                                                           : StageQueries::Notation::English;
+    view.neighbourTable =
+        settings.readString(QLatin1String(NeighbourTable::Setting), QLatin1String(NeighbourTable::DefaultPath));
+    m_stage = std::make_unique<StageServer>(m_db, *m_store, *m_log, accept, view);
+    if (!m_stage->listen(m_options.httpAddress, m_options.httpPort, &error))
+        return fail(QStringLiteral("the stage view cannot listen on %1: %2")
+                        .arg(where(m_options.httpAddress, m_options.httpPort), error));
+
     m_signals = std::make_unique<StopSignals>();
     connect(m_signals.get(), &StopSignals::stopRequested, this, &ServerApp::stop);
-    m_log->line(QStringLiteral("Server start: link on %1; accepts %2; the copy holds %3 characters")
-                    .arg(where(m_options.linkAddress, m_options.linkPort), accept.describe())
-                    .arg(m_store->current()->parts.length()));
+    m_log->line(QStringLiteral("Server start: link on %1, stage view on %2; accepts %3; the copy holds %4 characters")
+                    .arg(where(m_options.linkAddress, m_options.linkPort), where(m_options.httpAddress, m_options.httpPort),
+                         accept.describe(), QString::number(m_store->current()->parts.length())));
     return true;
 }
 
 void ServerApp::stop(int signalNumber)
 {
     const QString name = signalNumber == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM");
+    m_stage->stop();
     m_link->stop(QStringLiteral("the server stops (%1)").arg(name));
     // A replacement under way is rolled back: the copy stays whole.
     m_store->stop();

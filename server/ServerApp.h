@@ -10,12 +10,13 @@
 class Environment;
 class LinkServer;
 class ServerLog;
+class StageServer;
 class StopSignals;
 class StoredCopy;
 
 // quorvel-server put together: its database and the copy served from it,
-// the server link, and the way it stops (SIGTERM or SIGINT: open transfers
-// are dropped, the copy stays whole, the exit status is 0).
+// the server link, the members' stage view, and the way it stops (SIGTERM or
+// SIGINT: open transfers are dropped, the copy stays whole, the exit status is 0).
 class ServerApp : public QObject
 {
     Q_OBJECT
@@ -37,5 +38,6 @@ private:
     std::unique_ptr<ServerLog> m_log;
     std::unique_ptr<StoredCopy> m_store;
     std::unique_ptr<LinkServer> m_link;
+    std::unique_ptr<StageServer> m_stage;
     std::unique_ptr<StopSignals> m_signals;
 };

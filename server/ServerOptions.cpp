@@ -29,6 +29,9 @@ const char *const UsageText =
     "                  comma-separated, e.g. 127.0.0.1, 192.168.1.0/24\n"
     "                  (default: this machine and the private networks it is on)\n"
     "  serverKey       salt of the link's message checksum (as the editor's)\n"
+    "  neighbourTable  the neighbour table that tells a member's device by its\n"
+    "                  address (default: /proc/net/arp)\n"
+    "  ixRbKeynote     key names in the stage view: 0 English, 1 German (default 1)\n"
     "\n"
     "Exit status: 0 after SIGTERM or SIGINT, 1 when it cannot start, 2 on a usage error.\n";
 } // namespace

@@ -10,3 +10,8 @@ quorvel_test(tst_quorvelserver SOURCES tst_quorvelserver.cpp ServerPeer.cpp Exch
 target_compile_definitions(tst_quorvelserver PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>"
   QUORVEL_SERVER_PATH="$<TARGET_FILE:quorvel-server>")
 add_dependencies(tst_quorvelserver quorvelctl quorvel-server)
+# The members' stage view of the real server, a fixture neighbour table, and a headless browser.
+quorvel_test(tst_stageview SOURCES tst_stageview.cpp ExchangeFixture.cpp)
+target_compile_definitions(tst_stageview PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>"
+  QUORVEL_SERVER_PATH="$<TARGET_FILE:quorvel-server>" QUORVEL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+add_dependencies(tst_stageview quorvelctl quorvel-server)

@@ -306,6 +306,16 @@ void TstQuorvelServer::addressOutsideAcceptFrom_isClosedWithoutAnAnswer()
     QCOMPARE(heard, QByteArray());
     QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.2: not in acceptFrom")));
 
+    // The stage view reads to the same set.
+    QTcpSocket reader;
+    QVERIFY(reader.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+    reader.connectToHost(Host, server.httpPort());
+    QVERIFY(reader.waitForConnected(10000));
+    reader.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return reader.state() == QAbstractSocket::UnconnectedState; }, 20000));
+    QCOMPARE(reader.readAll(), QByteArray());
+    QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.2 (stage view): not in acceptFrom")));
+
     // The same request from an address on the list is answered.
     LinkClient insider(server.linkPort());
     const auto answer = insider.part(0);
