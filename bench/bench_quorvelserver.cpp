@@ -5,6 +5,7 @@
 // message), and the server's own time per message, measured by a client that
 // does not pause.
 #include "BenchSupport.h"
+#include "ServerBench.h"
 #include "base/texts/Texts.h"
 #include "exchange/DocumentParts.h"
 #include "exchange/FullDbDocument.h"
@@ -31,39 +32,6 @@ namespace {
 
 const QString Host = QStringLiteral("127.0.0.1");
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
-}
-
-ServerResult waitFor(ServerLink &link)
-{
-    std::optional<ServerResult> result;
-    QObject::connect(&link, &ServerLink::finished, [&](const ServerResult &r) { result = r; });
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return *result;
-}
-
 // A client of the link that sends each message as soon as the answer to the
 // last one is in: what it measures is the server's own time (and loopback's).
 class Client
@@ -75,6 +43,12 @@ public:
         if (!m_socket.waitForConnected(5000))
             qFatal("cannot connect");
         m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    }
+    // Sends a line that gets no answer (RSYNC).
+    void tell(const QString &line)
+    {
+        m_socket.write(line.toUtf8() + "\r\n");
+        m_socket.flush();
     }
     // Sends one line and waits for the answer; its round trip in ms.
     double ask(const QString &line, Tjsonutils &answer)
@@ -88,7 +62,7 @@ public:
                 qFatal("no answer");
             m_buffer += m_socket.readAll();
         }
-        const double elapsed = ms(t);
+        const double elapsed = Bench::msOf(t);
         answer.parseMessage(m_buffer.left(end));
         m_buffer.remove(0, end + 2);
         return elapsed;
@@ -112,6 +86,7 @@ QString request(const QString &cmd, const QList<QPair<QString, QString>> &params
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir editorHome, serverHome, importHome;
     const QString editorFile = editorHome.filePath(QStringLiteral("quorvel.db"));
     TDBMaint db;
@@ -123,33 +98,31 @@ int main(int argc, char *argv[])
     std::printf("document:                      %lld characters, %d parts\n", static_cast<long long>(parts.length()),
                 parts.count());
 
-    const quint16 port = freePort();
+    const quint16 port = Bench::freePort();
     QProcess server;
-    server.start(QStringLiteral(QUORVEL_SERVER_PATH),
-                 {QStringLiteral("--home"), serverHome.path(), QStringLiteral("--link"),
-                  QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--http"),
-                  QStringLiteral("127.0.0.1:%1").arg(freePort())});
-    QFile log(serverHome.filePath(QStringLiteral("quorvel_log.txt")));
-    for (int i = 0; i < 200 && !(log.open(QIODevice::ReadOnly) && log.readAll().contains("Server start:")); ++i) {
-        log.close();
-        server.waitForFinished(50);
-    }
-    log.close();
+    Bench::startServer(server, serverHome.path(), port, Bench::freePort());
 
     const int runs = 3;
     const double floor = parts.count() * double(ServerLink::SendPause);
     // Export: from the start (the document build included) to CMPCPOSTEND,
     // which the link reports half a second later.
-    std::vector<double> exports, imports;
+    std::vector<double> exports, exportsConnected, imports;
     for (int i = 0; i < runs; ++i) {
         ServerLink link;
         QElapsedTimer t;
+        double connected = -1;
+        // The first progress comes once connected, before part 0 is sent.
+        QObject::connect(&link, &ServerLink::progress, [&] {
+            if (connected < 0)
+                connected = Bench::msOf(t);
+        });
         t.start();
         link.startServerExport(db, Host, port);
-        const ServerResult result = waitFor(link);
+        const ServerResult result = Bench::waitFor(link);
         if (!result.ok())
             qFatal("export failed: %s", qPrintable(result.detail));
-        exports.push_back(ms(t) - ServerLink::MessagedlgInterval);
+        exports.push_back(Bench::msOf(t) - ServerLink::MessagedlgInterval);
+        exportsConnected.push_back(exports.back() - connected);
         link.closeConnection();
     }
     // Import: from the start to the whole document received (RSYNC and the local import follow).
@@ -162,19 +135,21 @@ int main(int argc, char *argv[])
         ServerLink link;
         QElapsedTimer t;
         double received = 0;
-        QObject::connect(&link, &ServerLink::importing, [&] { received = ms(t); });
+        QObject::connect(&link, &ServerLink::importing, [&] { received = Bench::msOf(t); });
         t.start();
         link.startServerImport(importHome.filePath(QStringLiteral("quorvel.db")), options, Host, port);
-        const ServerResult result = waitFor(link);
+        const ServerResult result = Bench::waitFor(link);
         if (!result.ok() || link.receivedDocument() != document)
             qFatal("import failed: %s", qPrintable(result.detail));
         imports.push_back(received);
         link.closeConnection();
     }
-    std::printf("export to CMPCPOSTEND:         %8.1f ms (median of %d); floor %8.1f ms; +%.2f %%\n", median(exports),
-                runs, floor, (median(exports) / floor - 1) * 100);
-    std::printf("import to the last part:       %8.1f ms (median of %d); floor %8.1f ms; +%.2f %%\n", median(imports),
-                runs, floor, (median(imports) / floor - 1) * 100);
+    std::printf("export to CMPCPOSTEND:         %8.1f ms (median of %d); floor %8.1f ms; +%.2f %%\n", Bench::medianOf(exports),
+                runs, floor, (Bench::medianOf(exports) / floor - 1) * 100);
+    std::printf("  from the connection on:      %8.1f ms (the program's document build left out); +%.2f %%\n",
+                Bench::medianOf(exportsConnected), (Bench::medianOf(exportsConnected) / floor - 1) * 100);
+    std::printf("import to the last part:       %8.1f ms (median of %d); floor %8.1f ms; +%.2f %%\n", Bench::medianOf(imports),
+                runs, floor, (Bench::medianOf(imports) / floor - 1) * 100);
 
     // The server's own time: a client that does not pause.
     std::vector<double> gets, posts;
@@ -184,7 +159,7 @@ int main(int argc, char *argv[])
         Tjsonutils answer;
         for (int n = 0; n < parts.count(); ++n)
             gets.push_back(client.ask(request(QStringLiteral("CMPCGET"), {{QStringLiteral("pcounter"), QString::number(n)}}), answer));
-        client.ask(request(QStringLiteral("RSYNC"), {}), answer);
+        client.tell(request(QStringLiteral("RSYNC"), {}));
     }
     for (int i = 0; i < runs; ++i) {
         Client client(port);
@@ -205,9 +180,9 @@ int main(int argc, char *argv[])
         }
     }
     std::printf("server, CMPCGET answer:        %8.3f ms median, %8.3f ms at the 95th percentile (%zu messages)\n",
-                median(gets), percentile(gets, 0.95), gets.size());
+                Bench::medianOf(gets), Bench::percentileOf(gets, 0.95), gets.size());
     std::printf("server, CMPCPOST answer:       %8.3f ms median, %8.3f ms at the 95th percentile (%zu messages)\n",
-                median(posts), percentile(posts, 0.95), posts.size());
+                Bench::medianOf(posts), Bench::percentileOf(posts, 0.95), posts.size());
     std::printf("server, last part to CMPCPOSTEND (checksum, backup, import, copy rebuilt): %8.1f ms\n", last);
 
     server.terminate();

@@ -4,6 +4,7 @@
 // each message), and the import of the received document against a restore
 // from a backup file of the same document.
 #include "BenchSupport.h"
+#include "ServerBench.h"
 #include "base/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
@@ -129,26 +130,6 @@ private:
     double m_repliedAt = -1;
 };
 
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-ServerResult waitFor(ServerLink &link)
-{
-    std::optional<ServerResult> result;
-    QObject::connect(&link, &ServerLink::finished, [&](const ServerResult &r) { result = r; });
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return *result;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Runs an import worker to its end; its wall time in ms.
 double timeWorker(ImportWorker &worker)
 {
@@ -158,7 +139,7 @@ double timeWorker(ImportWorker &worker)
     worker.wait();
     if (!worker.result().ok())
         qFatal("import failed: %s", qPrintable(worker.result().report));
-    return ms(t);
+    return Bench::msOf(t);
 }
 
 } // namespace
@@ -185,7 +166,7 @@ int main(int argc, char *argv[])
         ServerLink link;
         peer.clock.start();
         link.startServerExport(db, QStringLiteral("127.0.0.1"), peer.port());
-        const ServerResult result = waitFor(link);
+        const ServerResult result = Bench::waitFor(link);
         if (!result.ok() || peer.received != document)
             qFatal("export failed");
         const double floor = peer.messages * double(ServerLink::SendPause);
@@ -203,8 +184,8 @@ int main(int argc, char *argv[])
         peer.clock.start();
         t.start();
         link.startServerImport(file, options, QStringLiteral("127.0.0.1"), peer.port());
-        const ServerResult result = waitFor(link);
-        wholeImport = ms(t);
+        const ServerResult result = Bench::waitFor(link);
+        wholeImport = Bench::msOf(t);
         if (!result.ok() || link.receivedDocument() != document)
             qFatal("import failed: %s", qPrintable(result.detail));
         transfer = peer.endAt;
@@ -224,8 +205,8 @@ int main(int argc, char *argv[])
         ImportWorker restore(file, [backup, options](TDBMaint &own) { return ImportPipeline::restoreFile(own, backup, options); });
         restored.push_back(timeWorker(restore));
     }
-    std::printf("TPcGetThread import:       %8.1f ms (median of 5)\n", median(received));
+    std::printf("TPcGetThread import:       %8.1f ms (median of 5)\n", Bench::medianOf(received));
     std::printf("restore from backup file:  %8.1f ms (median of 5, file read and checksum included)\n",
-                median(restored));
+                Bench::medianOf(restored));
     return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "server/ServerApp.h"
 
+#include "base/Console.h"
 #include "base/Environment.h"
 #include "base/Settings.h"
 #include "exchange/ExchangeSettings.h"
@@ -16,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <csignal>
-#include <cstdio>
 
 namespace {
 QString where(const QHostAddress &address, quint16 port)
@@ -44,8 +44,7 @@ ServerApp::~ServerApp()
 bool ServerApp::fail(const QString &why)
 {
     m_log->line(QStringLiteral("Server cannot start: ") + why);
-    const QByteArray text = (QStringLiteral("quorvel-server: ") + why + QLatin1Char('\n')).toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    Console::write(stderr, QStringLiteral("quorvel-server: ") + why + QLatin1Char('\n'));
     return false;
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "server/ServerLog.h"
 
+#include "base/Console.h"
 #include "base/TNaplo.h"
 
-#include <cstdio>
 #include <unistd.h>
 
 ServerLog::ServerLog(TNaplo &log) : m_log(log), m_terminal(isatty(STDERR_FILENO) == 1)
@@ -16,7 +16,5 @@ void ServerLog::line(const QString &text)
     m_log.AddLine(text);
     if (!m_terminal)
         return;
-    const QByteArray bytes = (TNaplo::sanitise(text) + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    Console::write(stderr, TNaplo::sanitise(text) + QLatin1Char('\n'));
 }

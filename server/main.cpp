@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // quorvel-server: keeps the band's database for the editor's server link and
 // serves the members' stage view.
+#include "base/Console.h"
 #include "base/DataFolder.h"
 #include "base/Environment.h"
 #include "base/texts/Texts.h"
@@ -8,16 +9,6 @@
 #include "server/ServerOptions.h"
 
 #include <QCoreApplication>
-#include <cstdio>
-
-namespace {
-void write(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -28,13 +19,13 @@ int main(int argc, char *argv[])
     ServerOptions options;
     switch (ServerOptions::parse(app.arguments().mid(1), options)) {
     case ServerOptions::Help:
-        write(stdout, ServerOptions::usageText());
+        Console::write(stdout, ServerOptions::usageText());
         return 0;
     case ServerOptions::Version:
-        write(stdout, ServerOptions::versionText());
+        Console::write(stdout, ServerOptions::versionText());
         return 0;
     case ServerOptions::Usage:
-        write(stderr, ServerOptions::usageText());
+        Console::write(stderr, ServerOptions::usageText());
         return 2;
     case ServerOptions::Run:
         break;

@@ -196,11 +196,16 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
                 next = i;
         const bool chords = c.request.query.queryItemValue(QStringLiteral("chords")) != QLatin1String("0");
         const bool words = c.request.query.queryItemValue(QStringLiteral("words")) != QLatin1String("0");
-        QUrlQuery songQuery = keep;
-        if (!chords)
-            songQuery.addQueryItem(QStringLiteral("chords"), QStringLiteral("0"));
-        if (!words)
-            songQuery.addQueryItem(QStringLiteral("words"), QStringLiteral("0"));
+        // The lyrics' switches go with every link of the song pages.
+        const auto withSwitches = [&](bool withChords, bool withWords) {
+            QUrlQuery query = keep;
+            if (!withChords)
+                query.addQueryItem(QStringLiteral("chords"), QStringLiteral("0"));
+            if (!withWords)
+                query.addQueryItem(QStringLiteral("words"), QStringLiteral("0"));
+            return query;
+        };
+        const QUrlQuery songQuery = withSwitches(chords, words);
         const auto songLink = [&](int n) {
             return escape(StageHtml::link(listPath + QStringLiteral("/song/%1").arg(n), songQuery));
         };
@@ -217,17 +222,8 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
                 + escape(e.title) + QStringLiteral("</span></h2>\n<dl class=\"big\">\n") + fieldsOf(e, who.fields, t, true)
                 + QStringLiteral("</dl>\n</section>\n");
         if (e.hasLyrics) {
-            // The switches: each link turns one of them over.
-            QUrlQuery flipChords = keep, flipWords = keep;
-            if (chords)
-                flipChords.addQueryItem(QStringLiteral("chords"), QStringLiteral("0"));
-            if (!words) {
-                flipChords.addQueryItem(QStringLiteral("words"), QStringLiteral("0"));
-            } else {
-                flipWords.addQueryItem(QStringLiteral("words"), QStringLiteral("0"));
-            }
-            if (!chords)
-                flipWords.addQueryItem(QStringLiteral("chords"), QStringLiteral("0"));
+            // Each switch turns one of them over and keeps the other.
+            const QUrlQuery flipChords = withSwitches(!chords, words), flipWords = withSwitches(chords, !words);
             const QString here = listPath + QStringLiteral("/song/%1").arg(position);
             html += QStringLiteral("<p class=\"switches\"><a id=\"chords\" class=\"tool\" href=\"")
                     + escape(StageHtml::link(here, flipChords)) + QStringLiteral("\">")

@@ -98,13 +98,20 @@ StagePage StageView::playlists(const Context &c, int band)
     const TDBList lists = PlaylistOps::list(m_db, QString::number(band), c.texts.Text("dateFormat"));
     for (const TDBObjlist &p : lists)
         items.append({QStringLiteral("/band/%1/playlist/").arg(band) + p.id.toString(), p.caption});
-    StageHtml::Frame frame = c.frame(name, QStringLiteral("/band/%1").arg(band));
-    frame.back = QStringLiteral("/");
-    frame.backText = c.texts.Text("stageBands");
+    return listPage(c, name, QStringLiteral("/band/%1").arg(band), QStringLiteral("/"), "stageBands", "stagePlaylists",
+                    items, "stageNoPlaylists");
+}
+
+StagePage StageView::listPage(const Context &c, const QString &title, const QString &path, const QString &back,
+                              const char *backText, const char *heading, const QList<QPair<QString, QString>> &items,
+                              const char *empty)
+{
+    StageHtml::Frame frame = c.frame(title, path);
+    frame.back = back;
+    frame.backText = c.texts.Text(backText);
     StagePage page;
-    page.html = StageHtml::page(frame, QStringLiteral("<h2>") + StageHtml::escape(c.texts.Text("stagePlaylists"))
-                                           + QStringLiteral("</h2>\n")
-                                           + StageHtml::menu(items, c.texts.Text("stageNoPlaylists")));
+    page.html = StageHtml::page(frame, QStringLiteral("<h2>") + StageHtml::escape(c.texts.Text(heading))
+                                           + QStringLiteral("</h2>\n") + StageHtml::menu(items, c.texts.Text(empty)));
     return page;
 }
 
@@ -152,12 +159,6 @@ StagePage StageView::picker(const Context &c, int band, const QString &path, con
         query.addQueryItem(QStringLiteral("member"), m.id.toString());
         items.append({StageHtml::link(path, query), m.caption});
     }
-    StageHtml::Frame frame = c.frame(bandName(band), path);
-    frame.back = QStringLiteral("/band/%1").arg(band);
-    frame.backText = c.texts.Text("stagePlaylists");
-    StagePage page;
-    page.html = StageHtml::page(frame, QStringLiteral("<h2>") + StageHtml::escape(c.texts.Text("stageWhoAreYou"))
-                                           + QStringLiteral("</h2>\n")
-                                           + StageHtml::menu(items, c.texts.Text("stageNoMembers")));
-    return page;
+    return listPage(c, bandName(band), path, QStringLiteral("/band/%1").arg(band), "stagePlaylists", "stageWhoAreYou",
+                    items, "stageNoMembers");
 }

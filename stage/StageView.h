@@ -72,6 +72,10 @@ private:
     StagePage playlist(const Context &c, int band, int programme, int songPosition);
     StagePage picker(const Context &c, int band, const QString &path, const QUrlQuery &keep);
     Member whoAsks(const Context &c, int band);
+    // A page of links under a heading, one level below `back`.
+    static StagePage listPage(const Context &c, const QString &title, const QString &path, const QString &back,
+                              const char *backText, const char *heading, const QList<QPair<QString, QString>> &items,
+                              const char *empty);
     QString bandName(int band);
 
     TDBMaint &m_db;

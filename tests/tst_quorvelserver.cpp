@@ -122,6 +122,20 @@ public:
         return closed;
     }
 
+    // Part 0 of a document of `size` characters, as the editor sends it
+    // unasked; true when the server then asks for part 1, as it must.
+    bool startExport(qint64 size)
+    {
+        request(QStringLiteral("CMPCPOST"),
+                {{QStringLiteral("pcounter"), QStringLiteral("0")},
+                 {QStringLiteral("pmessagesize"), QString::number(size)},
+                 {QStringLiteral("pdatapartsize"), QString::number(ServerLink::PartSize)}},
+                QString(ServerLink::PartSize, QLatin1Char('a')));
+        const auto ask = next();
+        return ask && ask->checksumOk && ask->cmd() == QLatin1String("CMPCPOST")
+               && ask->param(QStringLiteral("pcounter")) == QLatin1String("1") && !ask->hasDbase();
+    }
+
     // Part n of the server's copy.
     std::optional<ServerPeer::Message> part(qint64 n)
     {
@@ -181,6 +195,7 @@ private slots:
     void refusedDocument_keepsTheOldCopy_andTheClientReportsTheFailure_data();
     void refusedDocument_keepsTheOldCopy_andTheClientReportsTheFailure();
     void addressOutsideAcceptFrom_isClosedWithoutAnAnswer();
+    void acceptFromThatIsNoAddress_stopsTheStart();
     void importDuringAReplacement_servesTheCopyItStartedWith();
     void garbage_endsTheConnection_andLeavesTheCopy_data();
     void garbage_endsTheConnection_andLeavesTheCopy();
@@ -326,6 +341,20 @@ void TstQuorvelServer::addressOutsideAcceptFrom_isClosedWithoutAnAnswer()
     QCOMPARE(server.terminate(), 0);
 }
 
+void TstQuorvelServer::acceptFromThatIsNoAddress_stopsTheStart()
+{
+    TestHome serverHome;
+    Settings(serverHome.file(QStringLiteral("quorvel.ini")))
+        .writeString(QStringLiteral("acceptFrom"), QStringLiteral("127.0.0.1, 192.168.1.0/33"));
+    const ProgramRun r = runProgram(Server, {QStringLiteral("--home"), serverHome.path(), QStringLiteral("--link"),
+                                             QStringLiteral("127.0.0.1:%1").arg(ServerProcess::freePort()),
+                                             QStringLiteral("--http"),
+                                             QStringLiteral("127.0.0.1:%1").arg(ServerProcess::freePort())});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("quorvel-server: acceptFrom: \"192.168.1.0/33\" is neither an address nor a network\n"));
+}
+
 void TstQuorvelServer::importDuringAReplacement_servesTheCopyItStartedWith()
 {
     TestHome serverHome, editor, late;
@@ -428,16 +457,7 @@ void TstQuorvelServer::garbage_endsTheConnection_andLeavesTheCopy()
     LinkClient client(server.linkPort());
     if (midExport) {
         // Part 0 of a document of 9000 characters: the server asks for part 1.
-        client.request(QStringLiteral("CMPCPOST"),
-                       {{QStringLiteral("pcounter"), QStringLiteral("0")},
-                        {QStringLiteral("pmessagesize"), QStringLiteral("9000")},
-                        {QStringLiteral("pdatapartsize"), QStringLiteral("7000")}},
-                       QString(7000, QLatin1Char('a')));
-        const auto ask = client.next();
-        QVERIFY(ask && ask->checksumOk);
-        QCOMPARE(ask->cmd(), QStringLiteral("CMPCPOST"));
-        QCOMPARE(ask->param(QStringLiteral("pcounter")), QStringLiteral("1"));
-        QVERIFY(!ask->hasDbase());
+        QVERIFY(client.startExport(9000));
     }
     client.sendRaw(bytes);
     QByteArray heard;
@@ -458,14 +478,7 @@ void TstQuorvelServer::sigterm_midTransfer_exitsZero_withTheCopyWhole()
     QVERIFY2(server.start(), qPrintable(server.errorText()));
 
     LinkClient client(server.linkPort());
-    client.request(QStringLiteral("CMPCPOST"),
-                   {{QStringLiteral("pcounter"), QStringLiteral("0")},
-                    {QStringLiteral("pmessagesize"), QStringLiteral("14000")},
-                    {QStringLiteral("pdatapartsize"), QStringLiteral("7000")}},
-                   QString(7000, QLatin1Char('b')));
-    const auto ask = client.next();
-    QVERIFY(ask && ask->checksumOk);
-    QCOMPARE(ask->param(QStringLiteral("pcounter")), QStringLiteral("1"));
+    QVERIFY(client.startExport(14000));
 
     QCOMPARE(server.terminate(), 0);
     QVERIFY(client.waitClosed());
