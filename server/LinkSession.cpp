@@ -56,13 +56,6 @@ LinkSession::~LinkSession()
     m_socket->disconnect(this);
 }
 
-void LinkSession::setSilence(int ms)
-{
-    m_silence.setInterval(ms);
-    if (m_silence.isActive())
-        m_silence.start();
-}
-
 bool LinkSession::inTransfer() const
 {
     return m_declared >= 0 || m_importing || m_serving;

@@ -43,8 +43,6 @@ public:
     QString peer() const { return m_peer; }
     // Ends the connection; a transfer in progress is dropped and logged.
     void end(const QString &why);
-    // The silence allowed (tests of the server shorten nothing: 10 s).
-    void setSilence(int ms);
 
 signals:
     void closed();

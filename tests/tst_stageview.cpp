@@ -400,24 +400,36 @@ void TstStageView::headlessBrowser_runsThePageScript()
 {
     setSwitches(1, {false, true, false, true, true, false, false});
     QTemporaryDir profile;
-    QProcess browser;
-    // The page loaded and its script run in a real browser, 360 pixels wide.
-    browser.start(QStringLiteral("chromium"),
-                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                   QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
-                   QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-                   QStringLiteral("--disable-sync"), QStringLiteral("--user-data-dir=") + profile.path(),
-                   QStringLiteral("--window-size=360,800"), QStringLiteral("--virtual-time-budget=5000"),
-                   QStringLiteral("--dump-dom"),
-                   QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->httpPort()).arg(Playlist)});
-    QVERIFY2(browser.waitForStarted(10000), "chromium did not start");
-    QVERIFY(QTest::qWaitFor([&] { return browser.state() == QProcess::NotRunning; }, 90000));
-    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
-    QVERIFY2(dom.contains(QLatin1String("<ol class=\"entries\">")), qPrintable(QString::fromUtf8(browser.readAllStandardError()).right(2000)));
+    // A page loaded and its script run in a real browser, 360 pixels wide; the
+    // browser keeps its profile (and the member's mark) from one page to the next.
+    const auto load = [&](const QString &page) {
+        QProcess browser;
+        browser.start(QStringLiteral("chromium"),
+                      {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                       QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
+                       QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+                       QStringLiteral("--disable-sync"), QStringLiteral("--user-data-dir=") + profile.path(),
+                       QStringLiteral("--window-size=360,800"), QStringLiteral("--virtual-time-budget=5000"),
+                       QStringLiteral("--dump-dom"), QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->httpPort()).arg(page)});
+        if (!browser.waitForStarted(10000) || !QTest::qWaitFor([&] { return browser.state() == QProcess::NotRunning; }, 90000))
+            qWarning("chromium did not run: %s", qPrintable(browser.errorString()));
+        return QString::fromUtf8(browser.readAllStandardOutput());
+    };
+
+    // The song page of entry 0 marks it as the one being played ...
+    const QString song = load(Playlist + QStringLiteral("/song/0"));
+    QVERIFY2(song.contains(QLatin1String("<section class=\"songhead\" data-tempo=\"120\" data-beats=\"4\">")),
+             qPrintable(song.left(600)));
+    // ... and the playlist page shows the mark, with the pulse at that entry's tempo.
+    const QString dom = load(Playlist);
+    QVERIFY2(dom.contains(QLatin1String("<ol class=\"entries\">")), qPrintable(dom.left(600)));
     // The script ran: it polled the copy's version (allowed by the page's policy) and found the server there.
-    QVERIFY2(QRegularExpression(QStringLiteral("<html lang=\"en\" class=\"dark\" data-live=\"1\">")).match(dom).hasMatch(),
-             qPrintable(dom.left(400)));
+    QVERIFY2(dom.contains(QLatin1String("<html lang=\"en\" class=\"dark\" data-live=\"1\">")), qPrintable(dom.left(400)));
     QVERIFY(dom.contains(QLatin1String("<div id=\"status\" class=\"status\" hidden=\"\"></div>")));
+    QVERIFY(dom.contains(QLatin1String("<li class=\"entry current\" data-n=\"0\" data-tempo=\"120\" data-beats=\"4\">")));
+    QCOMPARE(dom.count(QLatin1String("entry current")), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("<span id=\"pulse\" class=\"pulse[a-z ]*\"></span>")).match(dom).hasMatch(),
+             qPrintable(dom.section(QLatin1String("<header"), 1).left(400)));
     QVERIFY(dom.contains(QLatin1String("<span class=\"f f-tempo\" title=\"Tempo\">120</span>")));
     QVERIFY(!dom.contains(QLatin1String("f-code")));
 }
