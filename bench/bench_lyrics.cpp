@@ -11,6 +11,7 @@
 #include "lyrics/Songbook.h"
 #include "lyrics/ui/LyricsPreview.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>

@@ -9,6 +9,7 @@
 #include "store/TDataset.h"
 #include "store/Workbook.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 

@@ -37,78 +37,6 @@
 
 namespace {
 
-// Inserts `count` rows; returns the count.
-int insertMany(TDBMaint &db, const char *sql, int count, const std::function<QVariantList(int)> &values)
-{
-    Statement insert(db, QString::fromLatin1(sql));
-    for (int i = 0; i < count; ++i) {
-        insert.bindAll(values(i));
-        if (!insert.exec())
-            qFatal("insert failed: %s: %s", sql, qPrintable(insert.error()));
-    }
-    return count;
-}
-
-// The large database, `scale` times over (more songs, bands, playlists,
-// members, profiles and devices, each band as large as at 1x); its rows.
-int generate(TDBMaint &db, int scale = 1)
-{
-    const int songs = 20000 * scale, artists = 2000 * scale, bands = 10 * scale, repertoire = 2500, configs = 3,
-              programmes = 200 * scale, entries = 60, members = 50 * scale;
-    int rows = 0;
-    TDBTransaction tx(db);
-    db.ExecSql(QStringLiteral("delete from songs where id<>0"));
-    rows += insertMany(db, "insert into artists values(?,?)", artists,
-                       [](int i) { return QVariantList{i + 1, QStringLiteral("Előadó \"%1\"").arg(i)}; });
-    rows += insertMany(db, "insert into songs values(?,?,?,?,?,?)", songs, [&](int i) {
-        return QVariantList{i + 1, QStringLiteral("Song title %1 \\ ő").arg(i), i % artists + 1,
-                            QStringLiteral("http://example.org/song/%1").arg(i),
-                            QStringLiteral("first line\r\nsecond line %1\nthird").arg(i), QStringLiteral("00:03:25")};
-    });
-    rows += insertMany(db, "insert into bands values(?,?)", bands,
-                       [](int i) { return QVariantList{i, QStringLiteral("Band %1").arg(i)}; });
-    rows += insertMany(db, "insert into songgroups values(?,?)", 20,
-                       [](int i) { return QVariantList{i, QStringLiteral("Group %1").arg(i)}; });
-    rows += insertMany(db, "insert into songgroupsof values(?,?)", bands * 10, [](int i) { return QVariantList{i / 10, i % 10}; });
-    rows += insertMany(db, "insert into members values(?,?,?,?)", members, [](int i) {
-        return QVariantList{i, QStringLiteral("Given"), QStringLiteral("Family %1").arg(i), QStringLiteral("N%1").arg(i)};
-    });
-    rows += insertMany(db, "insert into memberof values(?,?)", members, [](int i) { return QVariantList{i / 5, i}; });
-    rows += insertMany(db, "insert into repertoire values(?,?,?,?)", bands * repertoire,
-                       [&](int i) { return QVariantList{i / repertoire, (i * 7) % songs + 1, i % 10, 1}; });
-    rows += insertMany(db, "insert into repcfg values(?,?,?,?)", bands * configs, [&](int i) {
-        return QVariantList{i, i / configs, QStringLiteral("Config %1").arg(i), i % configs == 0 ? 0 : 1};
-    });
-    rows += insertMany(db, "insert into songcfg values(?,?,?,?,?,?,?)", bands * configs * repertoire, [&](int i) {
-        const int cfg = i / repertoire, band = cfg / configs, n = i % repertoire;
-        return QVariantList{cfg, ((band * repertoire + n) * 7) % songs + 1, band * 5, 120, 0, n % 24,
-                            QStringLiteral("info")};
-    });
-    rows += insertMany(db, "insert into programname values(?,?)", programmes,
-                       [](int i) { return QVariantList{i, QStringLiteral("Event %1").arg(i)}; });
-    rows += insertMany(db, "insert into programme values(?,?,?,?,?,0,0)", programmes, [&](int i) {
-        return QVariantList{i, i % bands, i,
-                            QDateTime(QDate(2020, 1, 1).addDays(i), QTime(20, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                            QStringLiteral("Place %1").arg(i)};
-    });
-    rows += insertMany(db, "insert into lists values(?,?,?,?)", programmes * entries, [&](int i) {
-        return QVariantList{(i * 13) % songs + 1, i / entries, i % entries, QStringLiteral("%1.").arg(i % entries + 1)};
-    });
-    rows += insertMany(db, "insert into profiles values(?,?,?,?)", 30 * scale, [&](int i) {
-        return QVariantList{i, i % bands, QStringLiteral("Profile %1").arg(i), i < bands ? 0 : 1};
-    });
-    rows += insertMany(db, "insert into songprofile values(?,?)", 5000 * scale,
-                       [&](int i) { return QVariantList{i % songs + 1, i / 250 + 10}; });
-    rows += insertMany(db, "insert into devices values(?,?,?,1,1,1,1,1,1,1,?,NULL)", members, [](int i) {
-        return QVariantList{i, i, QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Tablet")};
-    });
-    rows += insertMany(db, "insert into dev_settings values(?,?,?,'',0)", members, [](int i) {
-        return QVariantList{i, i, QStringLiteral("AA:BB:CC:DD:EE:%1").arg(i, 2, 16, QLatin1Char('0'))};
-    });
-    if (!tx.commit())
-        qFatal("generate failed: %s", qPrintable(db.LastError));
-    return rows;
-}
 
 struct Run
 {
@@ -282,7 +210,7 @@ Memory memoryAt(const QString &ctl, int scale, const QString &work)
         TDBMaint db;
         if (!Database::openOrCreate(db, home.filePath(QStringLiteral("quorvel.db"))))
             qFatal("cannot create the database: %s", qPrintable(db.LastError));
-        m.rows = generate(db, scale);
+        m.rows = Bench::generateLarge(db, scale);
     }
     const QStringList args{ctl, QStringLiteral("--home"), home.path()};
     const Run document = runProcess(args + QStringList{QStringLiteral("document")});
@@ -329,7 +257,7 @@ int main(int argc, char *argv[])
         TDBMaint db;
         if (!Database::openOrCreate(db, QString::fromLocal8Bit(argv[2]) + QStringLiteral("/quorvel.db")))
             return 1;
-        generate(db);
+        Bench::generateLarge(db);
         return 0;
     }
 
@@ -357,7 +285,7 @@ int main(int argc, char *argv[])
         TDBMaint db;
         if (!Database::openOrCreate(db, dbFile))
             qFatal("cannot create the database: %s", qPrintable(db.LastError));
-        rows = generate(db);
+        rows = Bench::generateLarge(db);
     }
     for (const QTemporaryDir *home : {&emptyHome, &largeHome})
         Settings(home->filePath(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 0);

@@ -3,6 +3,8 @@
 // 127.0.0.1: the export against the protocol's floor (a 100 ms pause before
 // each message), and the import of the received document against a restore
 // from a backup file of the same document.
+#include "BenchSupport.h"
+#include "ServerBench.h"
 #include "base/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
@@ -128,41 +130,6 @@ private:
     double m_repliedAt = -1;
 };
 
-// About 1,000,000 characters of document: songs with a few lines of lyrics.
-void generate(TDBMaint &db)
-{
-    TDBTransaction tx(db);
-    for (int a = 1; a <= 200; ++a)
-        db.ExecSql(QStringLiteral("insert into artists values(?,?)"), {a, QStringLiteral("Előadó \"%1\"").arg(a)});
-    for (int s = 1; s <= 4600; ++s)
-        db.ExecSql(QStringLiteral("insert into songs values(?,?,?,?,?,?)"),
-                   {s, QStringLiteral("Song title %1 / ő").arg(s), s % 200 + 1,
-                    QStringLiteral("http://example.org/song/%1").arg(s),
-                    QStringLiteral("first line of the song\r\nsecond line \\ %1\r\nthird line with \"quotes\"").arg(s),
-                    QStringLiteral("00:03:25")});
-    tx.commit();
-}
-
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-ServerResult waitFor(ServerLink &link)
-{
-    std::optional<ServerResult> result;
-    QObject::connect(&link, &ServerLink::finished, [&](const ServerResult &r) { result = r; });
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return *result;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Runs an import worker to its end; its wall time in ms.
 double timeWorker(ImportWorker &worker)
 {
@@ -172,7 +139,7 @@ double timeWorker(ImportWorker &worker)
     worker.wait();
     if (!worker.result().ok())
         qFatal("import failed: %s", qPrintable(worker.result().report));
-    return ms(t);
+    return Bench::msOf(t);
 }
 
 } // namespace
@@ -187,7 +154,7 @@ int main(int argc, char *argv[])
     TDBMaint db;
     if (!Database::openOrCreate(db, file))
         qFatal("cannot create the database: %s", qPrintable(db.LastError));
-    generate(db);
+    Bench::addMegabyteDocument(db);
     const QString document = buildFullDbDocument(db).text;
     const int parts = int((document.size() + 6999) / 7000);
     std::printf("document:                  %lld characters, %d parts\n", static_cast<long long>(document.size()),
@@ -199,7 +166,7 @@ int main(int argc, char *argv[])
         ServerLink link;
         peer.clock.start();
         link.startServerExport(db, QStringLiteral("127.0.0.1"), peer.port());
-        const ServerResult result = waitFor(link);
+        const ServerResult result = Bench::waitFor(link);
         if (!result.ok() || peer.received != document)
             qFatal("export failed");
         const double floor = peer.messages * double(ServerLink::SendPause);
@@ -217,8 +184,8 @@ int main(int argc, char *argv[])
         peer.clock.start();
         t.start();
         link.startServerImport(file, options, QStringLiteral("127.0.0.1"), peer.port());
-        const ServerResult result = waitFor(link);
-        wholeImport = ms(t);
+        const ServerResult result = Bench::waitFor(link);
+        wholeImport = Bench::msOf(t);
         if (!result.ok() || link.receivedDocument() != document)
             qFatal("import failed: %s", qPrintable(result.detail));
         transfer = peer.endAt;
@@ -238,8 +205,8 @@ int main(int argc, char *argv[])
         ImportWorker restore(file, [backup, options](TDBMaint &own) { return ImportPipeline::restoreFile(own, backup, options); });
         restored.push_back(timeWorker(restore));
     }
-    std::printf("TPcGetThread import:       %8.1f ms (median of 5)\n", median(received));
+    std::printf("TPcGetThread import:       %8.1f ms (median of 5)\n", Bench::medianOf(received));
     std::printf("restore from backup file:  %8.1f ms (median of 5, file read and checksum included)\n",
-                median(restored));
+                Bench::medianOf(restored));
     return 0;
 }

@@ -9,6 +9,7 @@ void ServerLines::feed(QByteArrayView bytes, const std::function<bool(const QByt
         m_buffer.append(c);
         if (m_buffer.size() > Limit) {
             m_buffer.clear();
+            ++m_discarded;
             continue;
         }
         if (c != '\n' || m_buffer.size() < 2 || m_buffer.at(m_buffer.size() - 2) != '\r')

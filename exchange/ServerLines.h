@@ -19,7 +19,10 @@ public:
     void clear() { m_buffer.clear(); }
     // What waits for its line end.
     const QByteArray &pending() const { return m_buffer; }
+    // How often a buffer was discarded for its length.
+    int discarded() const { return m_discarded; }
 
 private:
     QByteArray m_buffer;
+    int m_discarded = 0;
 };

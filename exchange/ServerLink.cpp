@@ -13,21 +13,6 @@ namespace {
 
 const QString Request = QStringLiteral("request");
 
-// A count as the protocol writes it: decimal digits only.
-bool parseCount(const QString &text, qint64 &value)
-{
-    if (text.isEmpty() || text.size() > 18)
-        return false;
-    qint64 n = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        n = n * 10 + (c.unicode() - u'0');
-    }
-    value = n;
-    return true;
-}
-
 } // namespace
 
 QString ServerResult::message(const Texts &texts) const
@@ -78,18 +63,6 @@ QString ServerLink::address() const
     return m_host + QLatin1Char(':') + QString::number(m_port);
 }
 
-qsizetype ServerLink::characterCount(QStringView text)
-{
-    qsizetype n = text.size();
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
-            --n;
-            ++i;
-        }
-    }
-    return n;
-}
-
 bool ServerLink::startServerExport(TDBMaint &db, const QString &host, quint16 port)
 {
     if (isActive())
@@ -109,23 +82,7 @@ bool ServerLink::startExport(const QString &document, const QString &host, quint
 {
     if (isActive())
         return false;
-    m_document = document;
-    // Where each part of 7000 characters starts, and the end.
-    m_partStarts = {0};
-    m_documentLength = 0;
-    qsizetype inPart = 0;
-    for (qsizetype i = 0; i < m_document.size();) {
-        if (inPart == PartSize) {
-            m_partStarts.append(i);
-            inPart = 0;
-        }
-        const bool pair = m_document[i].isHighSurrogate() && i + 1 < m_document.size()
-                          && m_document[i + 1].isLowSurrogate();
-        i += pair ? 2 : 1;
-        ++inPart;
-        ++m_documentLength;
-    }
-    m_partStarts.append(m_document.size());
+    m_document = DocumentParts(document);
     m_asks.clear();
     m_partsSent = 0;
     return begin(true, host, port);
@@ -273,7 +230,7 @@ void ServerLink::exportLine(const QByteArray &line)
     msg.parseMessage(line);
     if (msg.cmd == QLatin1String("CMPCPOST")) {
         qint64 counter = 0;
-        if (!parseCount(msg.getParam(QStringLiteral("pcounter")), counter))
+        if (!msg.countParam(QStringLiteral("pcounter"), counter))
             return;
         // A server that keeps asking never finishes: the document needs so many parts.
         if (++m_asks[counter] > 1 + MaxReRequests) {
@@ -310,9 +267,8 @@ void ServerLink::importLine(const QByteArray &line)
         return;
     tmrTimeout.stop();
     qint64 counter = 0, size = 0, partSize = 0;
-    if (!parseCount(msg.getParam(QStringLiteral("pcounter")), counter)
-        || !parseCount(msg.getParam(QStringLiteral("pmessagesize")), size)
-        || !parseCount(msg.getParam(QStringLiteral("pdatapartsize")), partSize)) {
+    if (!msg.countParam(QStringLiteral("pcounter"), counter) || !msg.countParam(QStringLiteral("pmessagesize"), size)
+        || !msg.countParam(QStringLiteral("pdatapartsize"), partSize)) {
         finish(ServerResult::InvalidMessage, "msgFailed", QStringLiteral("a part without its counter or sizes"));
         return;
     }
@@ -340,7 +296,7 @@ void ServerLink::importLine(const QByteArray &line)
         m_received.clear();
         m_receivedLength = 0;
     }
-    const qsizetype arrived = characterCount(msg.dbase);
+    const qsizetype arrived = DocumentParts::characterCount(msg.dbase);
     if (partSize != arrived) {
         // The same part once more, a limited number of times.
         if (++m_reRequests[counter] > MaxReRequests) {
@@ -374,9 +330,10 @@ void ServerLink::sendPart(qint64 counter)
 {
     Tjsonutils msg(QLatin1String(Tjsonutils::Version), m_key);
     msg.addParam(QStringLiteral("pcounter"), QString::number(counter));
-    msg.addParam(QStringLiteral("pmessagesize"), QString::number(m_documentLength));
-    msg.addParam(QStringLiteral("pdatapartsize"), QString::number(partLength(counter)));
-    sendServerLine(msg.buildMessage(m_desthost, QStringLiteral("CMPCPOST"), msg.version(), part(counter), Request));
+    msg.addParam(QStringLiteral("pmessagesize"), QString::number(m_document.length()));
+    msg.addParam(QStringLiteral("pdatapartsize"), QString::number(m_document.partLength(counter)));
+    sendServerLine(
+        msg.buildMessage(m_desthost, QStringLiteral("CMPCPOST"), msg.version(), m_document.part(counter), Request));
     ++m_partsSent;
     if (counter < partCount())
         emit progress(int(counter + 1), partCount());
@@ -443,8 +400,7 @@ void ServerLink::finish(ServerResult::Status status, const char *key, const QStr
     // A finished transfer leaves the connection open; a failed one drops it.
     detachSocket(status == ServerResult::Exported || status == ServerResult::Imported
                  || status == ServerResult::ImportFailed);
-    m_document.clear();
-    m_partStarts.clear();
+    m_document = DocumentParts();
 
     ServerResult result;
     result.status = status;
@@ -474,23 +430,4 @@ void ServerLink::detachSocket(bool keepOpen)
 qint64 ServerLink::messageBudget(qint64 parts)
 {
     return qMax<qint64>(parts, 1) * (1 + MaxReRequests);
-}
-
-int ServerLink::partCount() const
-{
-    return int((m_documentLength + PartSize - 1) / PartSize);
-}
-
-QString ServerLink::part(qint64 n) const
-{
-    if (n < 0 || n >= partCount())
-        return {};
-    return m_document.mid(m_partStarts[n], m_partStarts[n + 1] - m_partStarts[n]);
-}
-
-qsizetype ServerLink::partLength(qint64 n) const
-{
-    if (n < 0 || n >= partCount())
-        return 0;
-    return qMin<qsizetype>(PartSize, m_documentLength - n * PartSize);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "exchange/DocumentParts.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ServerLines.h"
 
@@ -53,7 +54,7 @@ class ServerLink : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int PartSize = 7000;
+    static constexpr int PartSize = DocumentParts::PartSize;
     static constexpr int TimeoutInterval = 10000;
     static constexpr int MessagedlgInterval = 500;
     static constexpr int SendPause = 100;
@@ -100,9 +101,6 @@ public:
     // transfer leaves it open until the next one starts.
     void closeConnection();
 
-    // Characters of a text as the protocol counts them (a surrogate pair is one).
-    static qsizetype characterCount(QStringView text);
-
 signals:
     // Parts done of parts in all; `total` is 0 while unknown.
     void progress(int done, int total);
@@ -143,9 +141,7 @@ private:
     // Leaves the socket open but deaf, or drops it.
     void detachSocket(bool keepOpen);
 
-    QString part(qint64 n) const;
-    qsizetype partLength(qint64 n) const;
-    int partCount() const;
+    int partCount() const { return m_document.count(); }
     // Messages a transfer of `parts` parts may take, re-requests included.
     static qint64 messageBudget(qint64 parts);
 
@@ -161,10 +157,8 @@ private:
     QString m_databaseFile;
     ImportOptions m_importOptions;
 
-    // Export: the document, its length in characters and where each part starts.
-    QString m_document;
-    qsizetype m_documentLength = 0;
-    QList<qsizetype> m_partStarts;
+    // Export: the document in its parts.
+    DocumentParts m_document;
     QHash<qint64, int> m_asks; // how often the server asked for each part
     qint64 m_partsSent = 0;
     // Import: the text received so far, its length, the declared length.

@@ -56,6 +56,21 @@ QString Tjsonutils::getParam(const QString &name) const
     return {};
 }
 
+bool Tjsonutils::countParam(const QString &name, qint64 &value) const
+{
+    const QString text = getParam(name);
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    qint64 n = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    value = n;
+    return true;
+}
+
 void Tjsonutils::appendJsonString(QString &out, QStringView value)
 {
     out += QLatin1Char('"');
@@ -125,17 +140,15 @@ QString Tjsonutils::buildMessage(const QString &desthost, const QString &cmd, co
         appendMember(out, "dbase", dbase);
     }
     if (withParams && !m_params.isEmpty()) {
-        out += QLatin1String(",\"params\":[");
+        out += QLatin1String(",\"params\":[{");
         for (qsizetype i = 0; i < m_params.size(); ++i) {
             if (i > 0)
-                out += QLatin1Char(',');
-            out += QLatin1Char('{');
+                out += m_paramsInOneElement ? QLatin1String(",") : QLatin1String("},{");
             appendJsonString(out, m_params[i].name);
             out += QLatin1Char(':');
             appendJsonString(out, m_params[i].value);
-            out += QLatin1Char('}');
         }
-        out += QLatin1Char(']');
+        out += QLatin1String("}]");
     }
     out += QLatin1String("}#");
     return out;
@@ -150,6 +163,7 @@ bool Tjsonutils::parseMessage(QByteArrayView line)
     method.clear();
     dbase.clear();
     error.clear();
+    checksumOk = false;
     clearParams();
     if (line.size() < 2) {
         error = QStringLiteral("the line is too short to be a message");
@@ -173,6 +187,7 @@ bool Tjsonutils::parseMessage(QByteArrayView line)
     const QString version = memberText(object, "version");
     // The fields are filled even when not valid: an exporting link acts on them.
     bool valid = messageChecksum(version, messageid, method, desthost) == checksum;
+    checksumOk = valid;
     if (!valid)
         error = QStringLiteral("the message's checksum does not match");
 

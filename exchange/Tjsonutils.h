@@ -46,6 +46,11 @@ public:
 
     QString version() const { return m_version; }
 
+    // The server's answers carry all their parameters in one element of
+    // params ([{"pcounter":"1","pmessagesize":"9","pdatapartsize":"0"}]): with
+    // several parameters, the program's reader takes no other form.
+    void setParamsInOneElement(bool on) { m_paramsInOneElement = on; }
+
     // --- parameters, in the order added --------------------------------------
     void addParam(const QString &name, const QString &value);
     // Appends only a non-empty value.
@@ -53,6 +58,9 @@ public:
     void clearParams();
     // The value of the last pair with that name; empty when none.
     QString getParam(const QString &name) const;
+    // The parameter as a count: decimal digits only (at most 18). False when
+    // it is absent or not one; `value` is then untouched.
+    bool countParam(const QString &name, qint64 &value) const;
     const QList<TnameValuePair> &params() const { return m_params; }
 
     // --- writing ---------------------------------------------------------------
@@ -86,6 +94,9 @@ public:
     QString method;
     QString dbase;
     QString error; // why the last line read was not valid; empty when it was
+    // The last line read was a JSON object whose message checksum matched,
+    // whatever its params (the program's own are one element a parameter).
+    bool checksumOk = false;
 
     // --- checksums ---------------------------------------------------------------
     // SHA-1 of the text's UTF-8 bytes as 40 upper-case hexadecimal digits.
@@ -109,4 +120,5 @@ private:
     QString m_version;
     QString m_key;
     QList<TnameValuePair> m_params;
+    bool m_paramsInOneElement = false;
 };

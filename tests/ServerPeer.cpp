@@ -7,9 +7,7 @@
 #include <QTcpSocket>
 #include <QTime>
 
-namespace {
-
-QString checksumOf(const QString &key, const QJsonObject &o)
+QString ServerPeer::checksumOf(const QString &key, const QJsonObject &o)
 {
     const QString desthost = o.value(QLatin1String("desthost")).toString();
     const qsizetype dot = desthost.lastIndexOf(QLatin1Char('.'));
@@ -20,7 +18,15 @@ QString checksumOf(const QString &key, const QJsonObject &o)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper());
 }
 
-} // namespace
+ServerPeer::Message ServerPeer::read(const QByteArray &raw, const QString &key)
+{
+    Message m;
+    m.raw = raw;
+    m.framed = m.raw.size() >= 2 && m.raw.startsWith('#') && m.raw.endsWith('#');
+    m.json = QJsonDocument::fromJson(m.raw.mid(1, m.raw.size() - 2)).object();
+    m.checksumOk = m.json.value(QLatin1String("checksum")).toString() == checksumOf(key, m.json);
+    return m;
+}
 
 QString ServerPeer::Message::param(const QString &name) const
 {
@@ -73,13 +79,8 @@ void ServerPeer::onReadyRead()
     m_buffer += socket->readAll();
     qsizetype end;
     while ((end = m_buffer.indexOf("\r\n")) >= 0) {
-        Message m;
-        m.raw = m_buffer.left(end);
+        const Message m = read(m_buffer.left(end));
         m_buffer.remove(0, end + 2);
-        m.framed = m.raw.size() >= 2 && m.raw.startsWith('#') && m.raw.endsWith('#');
-        m.json = QJsonDocument::fromJson(m.raw.mid(1, m.raw.size() - 2)).object();
-        m.checksumOk = m.json.value(QLatin1String("checksum")).toString()
-                       == checksumOf(QStringLiteral("QT27MV"), m.json);
         received.append(m);
         emit messageReceived();
         if (onMessage)

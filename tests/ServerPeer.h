@@ -59,6 +59,10 @@ public:
     static QByteArray line(const QString &cmd, const Params &params, const QString &dbase = QString(),
                            const QString &ack = QString(), const QString &key = QStringLiteral("QT27MV"),
                            const QString &method = QStringLiteral("response"));
+    // A received line (no CR LF) read with Qt's JSON, its checksum computed with `key`.
+    static Message read(const QByteArray &raw, const QString &key = QStringLiteral("QT27MV"));
+    // The message checksum of a message's members, computed independently of the program.
+    static QString checksumOf(const QString &key, const QJsonObject &message);
     // Characters as the protocol counts them (code points), and the part of a
     // document numbered n (7000 characters).
     static qsizetype length(const QString &text);

@@ -5,3 +5,13 @@ quorvel_test(tst_serverctl SOURCES tst_serverctl.cpp ServerPeer.cpp ExchangeFixt
 target_compile_definitions(tst_serverctl PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>")
 add_dependencies(tst_serverctl quorvelctl)
 quorvel_test(tst_serverwindow GUI SOURCES tst_serverwindow.cpp ServerPeer.cpp ExchangeFixture.cpp)
+# quorvel-server itself, with quorvelctl as its client.
+quorvel_test(tst_quorvelserver SOURCES tst_quorvelserver.cpp ServerPeer.cpp ExchangeFixture.cpp)
+target_compile_definitions(tst_quorvelserver PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>"
+  QUORVEL_SERVER_PATH="$<TARGET_FILE:quorvel-server>")
+add_dependencies(tst_quorvelserver quorvelctl quorvel-server)
+# The members' stage view of the real server, a fixture neighbour table, and a headless browser.
+quorvel_test(tst_stageview SOURCES tst_stageview.cpp ExchangeFixture.cpp)
+target_compile_definitions(tst_stageview PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>"
+  QUORVEL_SERVER_PATH="$<TARGET_FILE:quorvel-server>" QUORVEL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
+add_dependencies(tst_stageview quorvelctl quorvel-server)

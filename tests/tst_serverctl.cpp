@@ -2,6 +2,7 @@
 // quorvelctl server-export and server-import against a server on 127.0.0.1.
 #include "ExchangeFixture.h"
 #include "ServerPeer.h"
+#include "testsupport/ServerProcess.h"
 #include "testsupport/TestHome.h"
 
 #include "base/texts/Texts.h"
@@ -9,40 +10,14 @@
 #include "store/TDBMaint.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
-struct Run
+// quorvelctl, while this process's event loop keeps the server going.
+ProgramRun ctl(const QStringList &args)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs quorvelctl while this process's event loop keeps the server going.
-Run ctl(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUORVEL_CTL_PATH), args);
-    Run r;
-    if (!p.waitForStarted(10000))
-        return r;
-    (void)QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 60000);
-    if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runProgram(QStringLiteral(QUORVEL_CTL_PATH), args);
 }
 
 QStringList serverArgs(const TestHome &home, const char *command, quint16 port)
@@ -73,7 +48,7 @@ void TstServerCtl::serverExport_sendsTheDatabaseAndExitsZero()
     ExchangeFixture::populate(*db);
     ServerPeer peer;
     peer.acceptDocument();
-    const Run r = ctl(serverArgs(home, "server-export", peer.port()));
+    const ProgramRun r = ctl(serverArgs(home, "server-export", peer.port()));
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(QString::fromUtf8(r.out).trimmed(), Texts(Texts::English).Text(QStringLiteral("expSuccess")));
     QCOMPARE(peer.document, buildFullDbDocument(*db).text);
@@ -89,7 +64,7 @@ void TstServerCtl::serverImport_replacesTheDatabaseAndExitsZero()
     ExchangeFixture::emptyAll(*db);
     ServerPeer peer;
     peer.serveDocument(document);
-    const Run r = ctl(serverArgs(home, "server-import", peer.port()));
+    const ProgramRun r = ctl(serverArgs(home, "server-import", peer.port()));
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(QString::fromUtf8(r.out).trimmed(), Texts(Texts::English).Text(QStringLiteral("impSuccess")));
     QCOMPARE(ExchangeFixture::snapshot(*db), original);
@@ -147,7 +122,7 @@ void TstServerCtl::failure_exitsOneWithTheMessageAndKeepsTheDatabase()
     default:
         break;
     }
-    const Run r = ctl(serverArgs(home, command.toLatin1().constData(), port));
+    const ProgramRun r = ctl(serverArgs(home, command.toLatin1().constData(), port));
     QCOMPARE(r.exitCode, 1);
     const QString err = QString::fromUtf8(r.err);
     QVERIFY2(err.startsWith(message.contains(QLatin1String("%1")) ? message.arg(port) : message), r.err.constData());
@@ -170,7 +145,7 @@ void TstServerCtl::usageError_exitsTwo()
 {
     QFETCH(QStringList, args);
     TestHome home;
-    const Run r = ctl(QStringList{QStringLiteral("--home"), home.path()} + args);
+    const ProgramRun r = ctl(QStringList{QStringLiteral("--home"), home.path()} + args);
     QCOMPARE(r.exitCode, 2);
     QVERIFY(r.err.contains("Usage:"));
     QVERIFY(r.err.contains("server-export HOST PORT"));

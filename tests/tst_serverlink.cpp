@@ -98,6 +98,7 @@ private slots:
     // --- the envelope ---------------------------------------------------------
     void buildMessage_writesMembersInOrderWithTheirEscapes();
     void buildMessage_leavesOutWhatIsNotGiven();
+    void buildMessage_serverParamsInOneElement_areValidToTheProgram();
     void makeMessageId_takesTheHostTailAndTheTime_data();
     void makeMessageId_takesTheHostTailAndTheTime();
     void parseMessage_validity_data();
@@ -162,6 +163,42 @@ void TstServerLink::buildMessage_leavesOutWhatIsNotGiven()
     QCOMPARE(reader.getParam(QStringLiteral("pcounter")), QStringLiteral("3"));
 }
 
+void TstServerLink::buildMessage_serverParamsInOneElement_areValidToTheProgram()
+{
+    Tjsonutils server;
+    server.setParamsInOneElement(true);
+    server.addParam(QStringLiteral("pcounter"), QStringLiteral("1"));
+    server.addParam(QStringLiteral("pmessagesize"), QStringLiteral("9"));
+    server.addParam(QStringLiteral("pdatapartsize"), QStringLiteral("0"));
+    const QString line = server.buildMessage(QStringLiteral("127.0.0.1"), QStringLiteral("CMPCGET"),
+                                             QStringLiteral("1.4"), QString(), QStringLiteral("response"),
+                                             QStringLiteral("1234"));
+    QVERIFY2(line.endsWith(QLatin1String(
+                 ",\"params\":[{\"pcounter\":\"1\",\"pmessagesize\":\"9\",\"pdatapartsize\":\"0\"}]}#")),
+             qPrintable(line));
+    Tjsonutils reader;
+    QVERIFY(reader.parseMessage(line.toUtf8()));
+    QVERIFY(reader.checksumOk);
+    QCOMPARE(reader.getParam(QStringLiteral("pmessagesize")), QStringLiteral("9"));
+    qint64 counter = -1;
+    QVERIFY(reader.countParam(QStringLiteral("pcounter"), counter));
+    QCOMPARE(counter, 1);
+
+    // The program's own layout is not valid to the letter, yet its checksum
+    // holds and every parameter is read: what the server goes by.
+    Tjsonutils program;
+    program.addParam(QStringLiteral("pcounter"), QStringLiteral("2"));
+    program.addParam(QStringLiteral("pmessagesize"), QStringLiteral("15320"));
+    QVERIFY(!reader.parseMessage(program.buildMessage(QStringLiteral("127.0.0.1"), QStringLiteral("CMPCPOST"),
+                                                     QStringLiteral("1.4"), QStringLiteral("x"),
+                                                     QStringLiteral("request"))
+                                     .toUtf8()));
+    QVERIFY(reader.checksumOk);
+    QCOMPARE(reader.getParam(QStringLiteral("pmessagesize")), QStringLiteral("15320"));
+    QVERIFY(!reader.countParam(QStringLiteral("pdatapartsize"), counter));
+    QCOMPARE(counter, 1);
+}
+
 void TstServerLink::makeMessageId_takesTheHostTailAndTheTime_data()
 {
     QTest::addColumn<QString>("desthost");
@@ -184,22 +221,23 @@ void TstServerLink::parseMessage_validity_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("pmessagesize");
+    QTest::addColumn<bool>("checksumOk");
     QTest::newRow("one element with every key")
-        << rawLine("[{\"pcounter\":\"1\",\"pmessagesize\":\"9\",\"pdatapartsize\":\"0\"}]") << true << "9";
+        << rawLine("[{\"pcounter\":\"1\",\"pmessagesize\":\"9\",\"pdatapartsize\":\"0\"}]") << true << "9" << true;
     QTest::newRow("elements lacking each other's key")
-        << rawLine("[{\"pcounter\":\"1\"},{\"pmessagesize\":\"9\"}]") << false << "9";
+        << rawLine("[{\"pcounter\":\"1\"},{\"pmessagesize\":\"9\"}]") << false << "9" << true;
     QTest::newRow("a key that occurs only as a value")
-        << rawLine("[{\"pcounter\":\"1\",\"x\":\"pmessagesize\"}]") << false << "";
-    QTest::newRow("no params") << rawLine(QByteArray()) << true << "";
-    QTest::newRow("params not an array") << rawLine("{\"pcounter\":\"1\"}") << false << "";
+        << rawLine("[{\"pcounter\":\"1\",\"x\":\"pmessagesize\"}]") << false << "" << true;
+    QTest::newRow("no params") << rawLine(QByteArray()) << true << "" << true;
+    QTest::newRow("params not an array") << rawLine("{\"pcounter\":\"1\"}") << false << "" << true;
     QTest::newRow("checksum made with another key")
-        << rawLine("[{\"pmessagesize\":\"9\"}]", QStringLiteral("QT27MW")) << false << "9";
+        << rawLine("[{\"pmessagesize\":\"9\"}]", QStringLiteral("QT27MW")) << false << "9" << false;
     QByteArray lower = rawLine(QByteArray());
     const qsizetype at = lower.indexOf("\"checksum\":\"") + 12;
     lower.replace(at, 40, lower.mid(at, 40).toLower());
-    QTest::newRow("checksum in lower case") << lower << false << "";
-    QTest::newRow("not JSON") << QByteArray("#{\"cmd\":\"CMPCGET\"#") << false << "";
-    QTest::newRow("nothing") << QByteArray("#") << false << "";
+    QTest::newRow("checksum in lower case") << lower << false << "" << false;
+    QTest::newRow("not JSON") << QByteArray("#{\"cmd\":\"CMPCGET\"#") << false << "" << false;
+    QTest::newRow("nothing") << QByteArray("#") << false << "" << false;
 }
 
 void TstServerLink::parseMessage_validity()
@@ -207,9 +245,11 @@ void TstServerLink::parseMessage_validity()
     QFETCH(QByteArray, line);
     QFETCH(bool, valid);
     QFETCH(QString, pmessagesize);
+    QFETCH(bool, checksumOk);
     Tjsonutils u;
     QCOMPARE(u.parseMessage(line), valid);
     QCOMPARE(u.getParam(QStringLiteral("pmessagesize")), pmessagesize);
+    QCOMPARE(u.checksumOk, checksumOk);
 }
 
 void TstServerLink::parseMessage_readsBackWhatBuildMessageWrote()

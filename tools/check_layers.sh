@@ -10,7 +10,8 @@
 #   3  metronome/ lyrics/  feature cores that know no band data
 #   4  catalogue/        songs, artists, repertoire, bands, members, devices, profiles
 #   5  playlists/        playlists, printing and workbooks
-#   6  exchange/         the document, backups, the server link, the web service
+#   6  exchange/ stage/  the document, backups, the server link, the web service;
+#                        the members' stage view (its queries and pages)
 #   7  context/          what the pages and dialogs of one run share
 #   8  widgets/          the widgets every page and dialog shares
 #   9  metronome/ui/ lyrics/ui/
@@ -45,7 +46,7 @@ rank_of() {
         metronome/*|lyrics/*) rank=3 ;;
         catalogue/*) rank=4 ;;
         playlists/*) rank=5 ;;
-        exchange/*) rank=6 ;;
+        exchange/*|stage/*) rank=6 ;;
         context/*) rank=7 ;;
         widgets/*) rank=8 ;;
         app/*|server/*) rank=13 ;;
@@ -67,7 +68,7 @@ is_widget_header() { # <Name> or <QtWidgets/Name>
 [ ${#widget_dirs[@]} -gt 0 ] || say "no QtWidgets headers found: set QT_INCLUDE_DIR"
 
 folders=()
-for d in store base metronome lyrics catalogue playlists exchange context widgets app server; do
+for d in store base metronome lyrics catalogue playlists exchange stage context widgets app server; do
     [ -d "$d" ] && folders+=("$d")
 done
 

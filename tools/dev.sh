@@ -9,9 +9,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# qt6-httpserver-dev needs qt6-websockets-dev for its CMake package but does not pull it in.
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
           nlohmann-json3-dev libfluidsynth-dev fluidsynth fluid-soundfont-gm libxlsxwriter-dev fonts-liberation2
-          libcsv-dev libzip-dev libicu-dev libqt6svg6 poppler-utils python3-openpyxl)
+          libcsv-dev libzip-dev libicu-dev libqt6svg6 qt6-httpserver-dev qt6-websockets-dev poppler-utils python3-openpyxl)
+# Only the tests need these: a headless browser loads the stage view's pages.
+TEST_PACKAGES=(chromium)
 # libFuzzer and the sanitizer runtimes come with clang; llvm-14 brings the symbolizer for readable reports.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
@@ -94,7 +97,7 @@ run)
     exec build/release/app/quorvel "$@"
     ;;
 test)
-    install_missing "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     # No debug information in the first build (nothing reads it) and line tables
     # only under the sanitizers (enough for their reports): both build faster.
     build build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DQUORVEL_WERROR=ON -DQUORVEL_BENCH=OFF

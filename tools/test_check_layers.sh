@@ -13,7 +13,7 @@ fresh() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree"
     (cd "$here" && tar cf - --exclude='./build' $(ls -d store base metronome lyrics catalogue playlists exchange \
-        context widgets app server tools 2>/dev/null)) | (cd "$work/tree" && tar xf -)
+        stage context widgets app server tools 2>/dev/null)) | (cd "$work/tree" && tar xf -)
 }
 
 # plant FILE LINE EXPECTED: the check must fail and say EXPECTED.
@@ -43,6 +43,9 @@ plant store/Utils.cpp '#include "context/AppContext.h"' 'store/Utils.cpp (rank 1
 plant base/Settings.cpp '#include "catalogue/SongOps.h"' 'base/Settings.cpp (rank 2) includes catalogue/SongOps.h (rank 4)'
 plant catalogue/SongOps.cpp '#include "playlists/PlaylistOps.h"' 'catalogue/SongOps.cpp (rank 4) includes playlists/PlaylistOps.h (rank 5)'
 plant exchange/CloudTransfer.cpp '#include "context/AppContext.h"' 'exchange/CloudTransfer.cpp (rank 6) includes context/AppContext.h (rank 7)'
+plant stage/StageView.cpp '#include "context/AppContext.h"' 'stage/StageView.cpp (rank 6) includes context/AppContext.h (rank 7)'
+plant stage/StageView.cpp '#include <QWidget>' 'core file includes a widget header: stage/StageView.cpp'
+plant server/StageServer.cpp '#include "widgets/Messages.h"' 'core file includes a widget header: server/StageServer.cpp'
 plant widgets/Messages.cpp '#include "catalogue/ui/SongsPage.h"' 'widgets/Messages.cpp (rank 8) includes catalogue/ui/SongsPage.h (rank 10)'
 plant catalogue/ui/SongsPage.cpp '#include "exchange/ui/TfrmXchange.h"' 'catalogue/ui/SongsPage.cpp (rank 10) includes exchange/ui/TfrmXchange.h (rank 12)'
 plant app/ctl/Ctl.cpp '#include "widgets/Messages.h"' 'core file includes a widget header: app/ctl/Ctl.cpp'

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/ctl/Ctl.h"
 
+#include "base/Console.h"
 #include "base/Environment.h"
 #include "store/Database.h"
 #include "store/TDBMaint.h"
@@ -10,18 +11,9 @@
 
 namespace Ctl {
 
-namespace {
-void write(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-} // namespace
-
 void out(const QString &text)
 {
-    write(stdout, text);
+    Console::write(stdout, text);
 }
 
 void out(QByteArrayView utf8)
@@ -32,7 +24,7 @@ void out(QByteArrayView utf8)
 
 void err(const QString &text)
 {
-    write(stderr, text);
+    Console::write(stderr, text);
 }
 
 Context::Context(const QStringList &arguments, Texts::Language language)

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Who may talk to the server: addresses and networks, from the setting
+// acceptFrom ("127.0.0.1, 192.168.1.0/24, fd00::/8") or, without it, this
+// machine and the private networks it is on. An IPv4 peer that reaches a
+// dual-stack socket as ::ffff:a.b.c.d counts as a.b.c.d.
+class AcceptList
+{
+public:
+    static constexpr const char *Setting = "acceptFrom";
+
+    // Reads a comma-separated list; false with `error` naming the first entry
+    // that is neither an address nor a network.
+    static bool parse(const QString &text, AcceptList &list, QString *error = nullptr);
+    // Loopback, the machine's own addresses and the private (RFC 1918, unique
+    // local, link-local) networks of its interfaces.
+    static AcceptList machineDefault();
+
+    bool allows(const QHostAddress &peer) const;
+    bool isEmpty() const { return m_networks.isEmpty(); }
+    // "127.0.0.1/32, 192.168.1.0/24" for the log.
+    QString describe() const;
+
+    // The peer as the list compares it: IPv4-mapped addresses as IPv4.
+    static QHostAddress plain(const QHostAddress &peer);
+
+private:
+    void add(const QHostAddress &address, int prefix);
+
+    QList<QPair<QHostAddress, int>> m_networks;
+};

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#include "server/ServerApp.h"
+
+#include "base/Console.h"
+#include "base/Environment.h"
+#include "base/Settings.h"
+#include "exchange/ExchangeSettings.h"
+#include "exchange/Tjsonutils.h"
+#include "server/AcceptList.h"
+#include "server/LinkServer.h"
+#include "server/ServerLog.h"
+#include "server/StageServer.h"
+#include "server/StopSignals.h"
+#include "server/StoredCopy.h"
+#include "stage/NeighbourTable.h"
+#include "store/Database.h"
+
+#include <QCoreApplication>
+#include <csignal>
+
+namespace {
+QString where(const QHostAddress &address, quint16 port)
+{
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+                                                                              : address.toString();
+    return host + QLatin1Char(':') + QString::number(port);
+}
+} // namespace
+
+ServerApp::ServerApp(Environment &environment, const ServerOptions &options, QObject *parent)
+    : QObject(parent), m_environment(environment), m_options(options)
+{
+    m_log = std::make_unique<ServerLog>(m_environment.log());
+}
+
+ServerApp::~ServerApp()
+{
+    // The link's sessions and the view use the store: they go first.
+    m_stage.reset();
+    m_link.reset();
+    m_store.reset();
+}
+
+bool ServerApp::fail(const QString &why)
+{
+    m_log->line(QStringLiteral("Server cannot start: ") + why);
+    Console::write(stderr, QStringLiteral("quorvel-server: ") + why + QLatin1Char('\n'));
+    return false;
+}
+
+bool ServerApp::start()
+{
+    Settings &settings = m_environment.settings();
+    AcceptList accept;
+    const QString acceptText = settings.readString(QLatin1String(AcceptList::Setting), QString());
+    if (acceptText.trimmed().isEmpty()) {
+        accept = AcceptList::machineDefault();
+    } else {
+        QString bad;
+        if (!AcceptList::parse(acceptText, accept, &bad))
+            return fail(QStringLiteral("acceptFrom: \"%1\" is neither an address nor a network").arg(bad));
+    }
+    const QString key = settings.readString(QLatin1String(ExchangeSettings::ServerKeySetting),
+                                            QLatin1String(Tjsonutils::DefaultKey));
+
+    if (!Database::openOrCreate(m_db, m_environment.folder().databaseFile()))
+        return fail(QStringLiteral("the database %1 cannot be opened: %2")
+                        .arg(m_environment.folder().databaseFile(), m_db.LastError));
+    m_store = std::make_unique<StoredCopy>(m_db, ImportOptions::of(m_environment));
+    QString error;
+    if (!m_store->load(&error))
+        return fail(QStringLiteral("the database cannot be read: ") + error);
+
+    m_link = std::make_unique<LinkServer>(*m_store, *m_log, accept, key);
+    if (!m_link->listen(m_options.linkAddress, m_options.linkPort, &error))
+        return fail(QStringLiteral("the link cannot listen on %1: %2")
+                        .arg(where(m_options.linkAddress, m_options.linkPort), error));
+
+    StageServer::Options view;
+    // The key names as the editor's setting has them: German unless it says 0.
+    view.notation = settings.readInt(QStringLiteral("ixRbKeynote"), 1) != 0 ? StageQueries::Notation::German
+                                                                           : StageQueries::Notation::English;
+    view.neighbourTable =
+        settings.readString(QLatin1String(NeighbourTable::Setting), QLatin1String(NeighbourTable::DefaultPath));
+    m_stage = std::make_unique<StageServer>(m_db, *m_store, *m_log, accept, view);
+    if (!m_stage->listen(m_options.httpAddress, m_options.httpPort, &error))
+        return fail(QStringLiteral("the stage view cannot listen on %1: %2")
+                        .arg(where(m_options.httpAddress, m_options.httpPort), error));
+
+    m_signals = std::make_unique<StopSignals>();
+    connect(m_signals.get(), &StopSignals::stopRequested, this, &ServerApp::stop);
+    m_log->line(QStringLiteral("Server start: link on %1, stage view on %2; accepts %3; the copy holds %4 characters")
+                    .arg(where(m_options.linkAddress, m_options.linkPort), where(m_options.httpAddress, m_options.httpPort),
+                         accept.describe(), QString::number(m_store->current()->parts.length())));
+    return true;
+}
+
+void ServerApp::stop(int signalNumber)
+{
+    const QString name = signalNumber == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM");
+    m_stage->stop();
+    m_link->stop(QStringLiteral("the server stops (%1)").arg(name));
+    // A replacement under way is rolled back: the copy stays whole.
+    m_store->stop();
+    m_log->line(QStringLiteral("Server stop (%1)").arg(name));
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: MIT
+// A playlist as one member sees it, and the page of one of its songs.
+#include "catalogue/BandOps.h"
+#include "catalogue/ConfigurationOps.h"
+#include "lyrics/ChordPro.h"
+#include "lyrics/Rendering.h"
+#include "playlists/PlaylistOps.h"
+#include "playlists/SetLength.h"
+#include "stage/StageHtml.h"
+#include "stage/StageView.h"
+#include "stage/StageViewContext.h"
+#include "store/TDBMaint.h"
+
+using StageHtml::escape;
+using StageQueries::Entry;
+using StageQueries::Fields;
+
+namespace {
+
+// Beats of a bar: the measure's upper number ("6/8" → 6); 0 when unknown.
+int beatsOf(const QString &measure)
+{
+    const int beats = measure.section(QLatin1Char('/'), 0, 0).trimmed().toInt();
+    return beats > 0 && beats <= 16 ? beats : 0;
+}
+
+// The entry's fields that the member's device shows, each one marked by its
+// class; `big` writes them as the song page's labelled list.
+QString fieldsOf(const Entry &e, const Fields &f, const Texts &t, bool big)
+{
+    struct Field
+    {
+        bool on;
+        const char *cls;
+        const char *label;
+        QString value;
+    };
+    const Field fields[] = {
+        {f.code, "f-code", "colCode", QString::number(e.songId)},
+        {f.singer, "f-singer", "colSinger", e.singer},
+        {f.key, "f-key", "colKey", e.key},
+        {f.tempo, "f-tempo", "colTempo", e.tempo > 0 ? QString::number(e.tempo) : QString()},
+        {f.measure, "f-measure", "colMeasure", e.measure},
+        {f.info, "f-info", "colInfo", e.info},
+    };
+    QString html;
+    for (const Field &field : fields) {
+        if (!field.on)
+            continue;
+        if (big)
+            html += QStringLiteral("<div class=\"f %1\"><dt>").arg(QLatin1String(field.cls)) + escape(t.Text(field.label))
+                    + QStringLiteral("</dt><dd>") + escape(field.value) + QStringLiteral("</dd></div>\n");
+        else
+            html += QStringLiteral("<span class=\"f %1\" title=\"").arg(QLatin1String(field.cls))
+                    + escape(t.Text(field.label)) + QStringLiteral("\">") + escape(field.value) + QStringLiteral("</span>");
+    }
+    return html;
+}
+
+// The tempo and measure the page's pulse follows, when the member's device shows the tempo.
+QString pulseAttributes(const Entry &e, const Fields &f)
+{
+    if (!f.tempo || e.tempo <= 0)
+        return {};
+    return QStringLiteral(" data-tempo=\"%1\" data-beats=\"%2\"").arg(e.tempo).arg(qMax(beatsOf(e.measure), 1));
+}
+
+// "12 songs, running time 1:05", and the set length's target beside it.
+QString summaryOf(TDBMaint &db, int programme, const QList<Entry> &entries, const Texts &t)
+{
+    QStringList durations;
+    int songs = 0;
+    for (const Entry &e : entries) {
+        if (e.isBreak())
+            continue;
+        ++songs;
+        durations << e.duration;
+    }
+    const PlaylistOps::RunningTime time = PlaylistOps::sumStoredDurations(durations);
+    const int minutes = time.hours * 60 + time.minutes;
+    const SetLength::Comparison target = SetLength::compare(minutes, SetLength::target(db, programme), t);
+    QString html = QStringLiteral("<p class=\"summary\"><span class=\"running\">")
+                   + escape(t.Text("stageSummary").arg(songs).arg(SetLength::clock(minutes))) + QStringLiteral("</span>");
+    if (!target.text.isEmpty())
+        html += QStringLiteral(" <span class=\"target%1\">(").arg(target.over ? QLatin1String(" over") : QLatin1String())
+                + escape(target.text) + QStringLiteral(")</span>");
+    return html + QStringLiteral("</p>\n");
+}
+
+} // namespace
+
+StagePage StageView::playlist(const Context &c, int band, int programme, int position)
+{
+    const Texts &t = c.texts;
+    const QString name = bandName(band);
+    // The playlist as the band's list captions it; one of another band, or one
+    // without entries, is not found.
+    QString caption;
+    for (const TDBObjlist &p : PlaylistOps::list(m_db, QString::number(band), t.Text("dateFormat"))) {
+        if (p.id.toString() == QString::number(programme))
+            caption = p.caption;
+    }
+    if (name.isEmpty() || caption.isEmpty())
+        return errorPage(404, t, c.stamp, c.request.light);
+
+    // The configuration asked for, else the band's base one.
+    const TDBList configurations = ConfigurationOps::list(m_db, QString::number(band));
+    QString cfg = c.request.query.queryItemValue(QStringLiteral("cfg"));
+    const auto isBands = [&](const QString &id) {
+        return std::any_of(configurations.begin(), configurations.end(),
+                           [&](const TDBObjlist &o) { return o.id.toString() == id; });
+    };
+    if (!isBands(cfg))
+        cfg = BandOps::baseConfigurationId(m_db, QString::number(band));
+    if (!isBands(cfg) && !configurations.isEmpty())
+        cfg = configurations.first().id.toString();
+
+    const QString listPath = QStringLiteral("/band/%1/playlist/%2").arg(band).arg(programme);
+    const QString path = position < 0 ? listPath : listPath + QStringLiteral("/song/%1").arg(position);
+    QUrlQuery keep; // what every link of the page carries on
+    if (!c.request.query.queryItemValue(QStringLiteral("cfg")).isEmpty())
+        keep.addQueryItem(QStringLiteral("cfg"), cfg);
+
+    const Member who = whoAsks(c, band);
+    const bool pick = c.request.query.queryItemValue(QStringLiteral("pick")) == QLatin1String("1");
+    if (who.source == Member::None || (pick && who.source != Member::Device))
+        return picker(c, band, path, keep);
+    if (who.source == Member::Chosen)
+        keep.addQueryItem(QStringLiteral("member"), QString::number(who.id));
+
+    QList<Entry> entries;
+    QString error;
+    if (!StageQueries::entries(m_db, programme, cfg.toInt(), m_notation, entries, &error))
+        return errorPage(500, t, c.stamp, c.request.light);
+    if (position >= 0 && (position >= entries.size() || entries[position].isBreak()))
+        return errorPage(404, t, c.stamp, c.request.light);
+
+    StagePage page;
+    if (who.fromQuery) {
+        page.rememberBand = band;
+        page.rememberMember = who.id;
+    }
+    const QString markKey = QStringLiteral("quorvel.mark.%1.%2").arg(band).arg(programme);
+    QString html;
+    QString attributes = QStringLiteral("data-mark=\"%1\"").arg(markKey);
+
+    if (position < 0) {
+        // The member, the configuration, the entries, the running time.
+        html += QStringLiteral("<h2>") + escape(caption) + QStringLiteral("</h2>\n");
+        html += QStringLiteral("<p class=\"who\">") + escape(t.Text("stageMember").arg(who.name));
+        if (!who.device.isEmpty())
+            html += QStringLiteral(" <span class=\"device\">(") + escape(who.device) + QStringLiteral(")</span>");
+        if (who.source == Member::Chosen) {
+            QUrlQuery again = keep;
+            again.removeAllQueryItems(QStringLiteral("member"));
+            again.addQueryItem(QStringLiteral("pick"), QStringLiteral("1"));
+            html += QStringLiteral(" <a href=\"") + escape(StageHtml::link(path, again)) + QStringLiteral("\">")
+                    + escape(t.Text("stageNotYou")) + QStringLiteral("</a>");
+        }
+        html += QStringLiteral("</p>\n<form class=\"cfg\" method=\"get\" action=\"") + escape(path)
+                + QStringLiteral("\">\n<label>") + escape(t.Text("stageConfiguration"))
+                + QStringLiteral(" <select name=\"cfg\" id=\"cfg\">\n");
+        for (const TDBObjlist &o : configurations)
+            html += QStringLiteral("<option value=\"%1\"%2>").arg(escape(o.id.toString()),
+                                                                   o.id.toString() == cfg ? QLatin1String(" selected") : QLatin1String())
+                    + escape(o.caption) + QStringLiteral("</option>\n");
+        html += QStringLiteral("</select></label>\n");
+        if (who.source == Member::Chosen)
+            html += QStringLiteral("<input type=\"hidden\" name=\"member\" value=\"%1\">\n").arg(who.id);
+        html += QStringLiteral("<button type=\"submit\">") + escape(t.Text("stageShow")) + QStringLiteral("</button>\n</form>\n");
+
+        html += QStringLiteral("<ol class=\"entries\">\n");
+        for (const Entry &e : entries) {
+            if (e.isBreak()) {
+                html += QStringLiteral("<li class=\"break\" data-n=\"%1\">").arg(e.position) + escape(t.Text("titleBreak"))
+                        + QStringLiteral("</li>\n");
+                continue;
+            }
+            const QString song = StageHtml::link(listPath + QStringLiteral("/song/%1").arg(e.position), keep);
+            html += QStringLiteral("<li class=\"entry\" data-n=\"%1\"%2><a class=\"open\" href=\"").arg(e.position).arg(pulseAttributes(e, who.fields))
+                    + escape(song) + QStringLiteral("\"><span class=\"num\">") + escape(e.number)
+                    + QStringLiteral("</span> <span class=\"f-title\">") + escape(e.title)
+                    + QStringLiteral("</span></a><span class=\"fields\">") + fieldsOf(e, who.fields, t, false)
+                    + QStringLiteral("</span></li>\n");
+        }
+        html += QStringLiteral("</ol>\n") + summaryOf(m_db, programme, entries, t);
+    } else {
+        // One song, larger, with its lyrics.
+        const Entry &e = entries[position];
+        int previous = -1, next = -1;
+        for (int i = position - 1; i >= 0 && previous < 0; --i)
+            if (!entries[i].isBreak())
+                previous = i;
+        for (int i = position + 1; i < entries.size() && next < 0; ++i)
+            if (!entries[i].isBreak())
+                next = i;
+        const bool chords = c.request.query.queryItemValue(QStringLiteral("chords")) != QLatin1String("0");
+        const bool words = c.request.query.queryItemValue(QStringLiteral("words")) != QLatin1String("0");
+        // The lyrics' switches go with every link of the song pages.
+        const auto withSwitches = [&](bool withChords, bool withWords) {
+            QUrlQuery query = keep;
+            if (!withChords)
+                query.addQueryItem(QStringLiteral("chords"), QStringLiteral("0"));
+            if (!withWords)
+                query.addQueryItem(QStringLiteral("words"), QStringLiteral("0"));
+            return query;
+        };
+        const QUrlQuery songQuery = withSwitches(chords, words);
+        const auto songLink = [&](int n) {
+            return escape(StageHtml::link(listPath + QStringLiteral("/song/%1").arg(n), songQuery));
+        };
+        attributes += QStringLiteral(" data-n=\"%1\"").arg(position);
+        html += QStringLiteral("<nav class=\"steps\">");
+        if (previous >= 0)
+            html += QStringLiteral("<a id=\"prev\" class=\"step\" href=\"") + songLink(previous) + QStringLiteral("\">‹ ")
+                    + escape(t.Text("stagePrevious")) + QStringLiteral("</a>");
+        if (next >= 0)
+            html += QStringLiteral("<a id=\"next\" class=\"step\" href=\"") + songLink(next) + QStringLiteral("\">")
+                    + escape(t.Text("stageNext")) + QStringLiteral(" ›</a>");
+        html += QStringLiteral("</nav>\n<section class=\"songhead\"%1>\n").arg(pulseAttributes(e, who.fields));
+        html += QStringLiteral("<h2><span class=\"num\">") + escape(e.number) + QStringLiteral("</span> <span class=\"f-title\">")
+                + escape(e.title) + QStringLiteral("</span></h2>\n<dl class=\"big\">\n") + fieldsOf(e, who.fields, t, true)
+                + QStringLiteral("</dl>\n</section>\n");
+        if (e.hasLyrics) {
+            // Each switch turns one of them over and keeps the other.
+            const QUrlQuery flipChords = withSwitches(!chords, words), flipWords = withSwitches(chords, !words);
+            const QString here = listPath + QStringLiteral("/song/%1").arg(position);
+            html += QStringLiteral("<p class=\"switches\"><a id=\"chords\" class=\"tool\" href=\"")
+                    + escape(StageHtml::link(here, flipChords)) + QStringLiteral("\">")
+                    + escape(t.Text(chords ? "stageHideChords" : "stageShowChords"))
+                    + QStringLiteral("</a> <a id=\"words\" class=\"tool\" href=\"") + escape(StageHtml::link(here, flipWords))
+                    + QStringLiteral("\">") + escape(t.Text(words ? "stageHideWords" : "stageShowWords"))
+                    + QStringLiteral("</a></p>\n");
+            const Lyrics::Song song = Lyrics::readChordPro(StageQueries::lyrics(m_db, e.songId));
+            const Lyrics::Notation notation =
+                m_notation == StageQueries::Notation::German ? Lyrics::Notation::German : Lyrics::Notation::English;
+            Lyrics::RenderOptions options;
+            options.chords = chords;
+            options.words = words;
+            options.titles = false;
+            // The chords in the configuration's key, in the band's notation.
+            html += QStringLiteral("<div class=\"lyrics\">\n")
+                    + Lyrics::html(song, Lyrics::Transposer::forSong(song, e.keyId, notation), options)
+                    + QStringLiteral("</div>\n");
+        } else {
+            html += QStringLiteral("<p class=\"empty\">") + escape(t.Text("stageNoLyrics")) + QStringLiteral("</p>\n");
+        }
+    }
+
+    StageHtml::Frame frame = c.frame(name, path);
+    if (position < 0) {
+        frame.back = QStringLiteral("/band/%1").arg(band);
+        frame.backText = t.Text("stagePlaylists");
+    } else {
+        frame.back = StageHtml::link(listPath, keep);
+        frame.backText = caption;
+    }
+    page.html = StageHtml::page(frame, html, attributes);
+    return page;
+}
