@@ -3,7 +3,7 @@
 //   quorvel_icon_sizes SVG FOLDER NAME SIZE...   writes FOLDER/<SIZE>x<SIZE>/apps/NAME.png
 // The SVG is read through Qt's image plugin (libqt6svg6), drawn at each size.
 #include <QDir>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -11,9 +11,8 @@
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
     if (args.size() < 5) {
         std::fputs("usage: quorvel_icon_sizes SVG FOLDER NAME SIZE...\n", stderr);
         return 2;

@@ -14,6 +14,9 @@ status=0
 fail() { echo "package: FAIL: $*" >&2; status=1; }
 name=$(dpkg-deb -f "$deb" Package) || exit 1
 version=$(dpkg-deb -f "$deb" Version)
+# The package's own files (never the machine's others): /usr/... one a line.
+shipped=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./\(.*[^/]\)$|/\1|p')
+shipped_matching() { grep -E "$1" <<<"$shipped" | sed "s|^|${root%/}|"; }
 
 apt-get install --simulate -qq "$deb" >/dev/null 2>&1 || fail "apt cannot install $deb: $(apt-get install --simulate "$deb" 2>&1 | tail -n 3)"
 
@@ -40,7 +43,7 @@ for program in quorvel quorvelctl quorvel-server; do
     [ "$out" = "$program $version" ] || fail "$program --version says: $out"
 done
 
-for page in "$usr"/share/man/man1/*.1.gz; do
+for page in $(shipped_matching '^/usr/share/man/man[1-8]/.*\.gz$'); do
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man warns on $page: $warnings"
     [ -n "$(LC_ALL=C.UTF-8 man -l "$page" 2>/dev/null)" ] || fail "$page renders empty"
@@ -50,7 +53,9 @@ done
 # Errors fail; the warnings and notes are shown.
 lintian --fail-on error --info "$deb" || fail "lintian reports errors"
 
-appstreamcli validate --no-net --explain "$usr"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+metainfo=$(shipped_matching '^/usr/share/metainfo/.*\.metainfo\.xml$')
+[ -n "$metainfo" ] || fail "no AppStream metadata"
+appstreamcli validate --no-net --explain $metainfo || fail "appstreamcli validate"
 out=$(desktop-file-validate "$usr"/share/applications/quorvel.desktop 2>&1)
 [ -z "$out" ] || fail "desktop-file-validate: $out"
 
@@ -66,10 +71,9 @@ if $installed && [ -x /usr/bin/quorvel-server ]; then
 fi
 
 if $installed; then
-    files=$(dpkg-query -L "$name" | while read -r f; do [ -f "$f" ] && echo "$f"; done)
     dpkg --purge "$name" >/dev/null || fail "dpkg --purge $name"
     ! dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "ok installed" || fail "$name still installed"
-    for f in $files; do
+    for f in $shipped; do
         [ ! -e "$f" ] || fail "left behind: $f"
     done
     [ ! -e /var/lib/quorvel-server ] || fail "left behind: /var/lib/quorvel-server"
