@@ -2,8 +2,8 @@
 // Build tool: an SVG icon as the PNG files of an icon theme's sizes.
 //   quorvel_icon_sizes SVG FOLDER NAME SIZE...   writes FOLDER/<SIZE>x<SIZE>/apps/NAME.png
 // The SVG is read through Qt's image plugin (libqt6svg6), drawn at each size.
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QImageReader>
 

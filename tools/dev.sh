@@ -94,12 +94,14 @@ run_fuzzers() {
 }
 
 # The Debian package from a Release build of the programs alone (no tests, no
-# benchmarks) with Debian's hardening flags, made by CPack; sets `deb` to its
-# file, copied into the project folder.
+# benchmarks) with Debian's flags (-O2, hardening) but no debug information,
+# which the package strips anyway; made by CPack. Sets `deb` to its file,
+# copied into the project folder.
 build_package() {
     local dir=build/package
-    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF \
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g
+    cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+        -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF \
         -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
         -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
     cmake --build $dir -j"$(nproc)"
