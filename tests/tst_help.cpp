@@ -61,6 +61,8 @@ void TstHelp::manualTerm_marksUpOptionsAndPlaceholders_data()
                              << "\\fB\\-\\-measure\\fR \\fB4/4\\fR|\\fB3/4\\fR|\\fB6/8\\fR";
     QTest::newRow("repeated placeholder") << int(Help::Section::Syntax) << "[ARGUMENT...]"
                                           << "[\\fIARGUMENT\\fR...]";
+    QTest::newRow("placeholder of two words") << int(Help::Section::Syntax) << "[QT-OPTION...]"
+                                              << "[\\fIQT\\-OPTION\\fR...]";
     QTest::newRow("option with value") << int(Help::Section::Syntax) << "--help=man" << "\\fB\\-\\-help=man\\fR";
     QTest::newRow("variable") << int(Help::Section::Name) << "QUORVEL_HOME" << "\\fBQUORVEL_HOME\\fR";
     QTest::newRow("path with a hyphen") << int(Help::Section::Path) << "auto-backup.exp"

@@ -50,8 +50,8 @@ for page in $(shipped_matching '^/usr/share/man/man[1-8]/.*\.gz$'); do
 done
 [ -e "$usr/share/man/man1/quorvelctl.1.gz" ] || fail "no manual page of quorvelctl"
 
-# Errors fail; the warnings and notes are shown.
-lintian --fail-on error --info "$deb" || fail "lintian reports errors"
+# Errors and warnings fail (there are none to accept); notes are not shown.
+lintian --fail-on error,warning --info "$deb" || fail "lintian reports errors or warnings"
 
 metainfo=$(shipped_matching '^/usr/share/metainfo/.*\.metainfo\.xml$')
 [ -n "$metainfo" ] || fail "no AppStream metadata"
@@ -79,5 +79,8 @@ if $installed; then
     [ ! -e /var/lib/quorvel-server ] || fail "left behind: /var/lib/quorvel-server"
 fi
 
-[ $status -eq 0 ] && echo "package: $(basename "$deb") checked"
+if [ $status -eq 0 ]; then
+    $installed && how="installed, run, purged" || how="unpacked, run"
+    echo "package: $(basename "$deb") checked ($how; manual pages, lintian, AppStream, desktop entry, completion)"
+fi
 exit $status

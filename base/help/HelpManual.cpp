@@ -68,7 +68,7 @@ QString italic(const QString &text)
 QString syntax(const QString &term)
 {
     static const QRegularExpression token(QStringLiteral("\\s+|[\\[\\]|]|\\.\\.\\.|[^\\s\\[\\]|]+?(?=\\.\\.\\.|[\\s\\[\\]|]|$)"));
-    static const QRegularExpression placeholder(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    static const QRegularExpression placeholder(QStringLiteral("^[A-Z][A-Z0-9_-]*$"));
     QString out;
     for (auto m = token.globalMatch(term); m.hasNext();) {
         const QString t = m.next().captured();
