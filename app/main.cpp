@@ -15,6 +15,7 @@ int main(int argc, char *argv[])
     QStringList requested;
     for (int i = 1; i < argc; ++i)
         requested << QString::fromLocal8Bit(argv[i]);
+    DataFolder::takeHomeArgument(requested);
     if (Help::answered(requested, QuorvelHelp::page()))
         return 0;
 
