@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "base/DataFolder.h"
+#include "app/QuorvelHelp.h"
 #include "widgets/Icons.h"
 #include "widgets/Messages.h"
 #include "app/ui/TForm1.h"
@@ -10,6 +11,14 @@
 
 int main(int argc, char *argv[])
 {
+    // Help and version need no display: answered before the window system is asked for.
+    QStringList requested;
+    for (int i = 1; i < argc; ++i)
+        requested << QString::fromLocal8Bit(argv[i]);
+    DataFolder::takeHomeArgument(requested);
+    if (Help::answered(requested, QuorvelHelp::page()))
+        return 0;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QLatin1String(TForm1::Version));

@@ -12,7 +12,7 @@ struct ServerOptions
     static constexpr quint16 DefaultLinkPort = 16639;
     static constexpr quint16 DefaultHttpPort = 16640;
 
-    enum Action { Run, Help, Version, Usage };
+    enum Action { Run, Usage };
 
     // Every interface by default.
     QHostAddress linkAddress{QHostAddress::Any};
@@ -26,10 +26,6 @@ struct ServerOptions
     // address.
     static Action parse(const QStringList &arguments, ServerOptions &options);
 
-    // The one text of --help (the manual page is made from it).
-    static QString usageText();
-    // "quorvel-server X.Y.Z".
-    static QString versionText();
 };
 
 // "ADDRESS:PORT" ("127.0.0.1:16639", "[::1]:16639", "0.0.0.0:16640"), the port

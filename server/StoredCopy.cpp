@@ -74,7 +74,7 @@ StoredCopy::~StoredCopy()
 bool StoredCopy::load(QString *error)
 {
     FullDbDocumentResult built = buildFullDbDocument(m_db);
-    if (!built.complete) {
+    if (!built.ok()) {
         if (error)
             *error = built.error;
         return false;
@@ -110,7 +110,7 @@ void StoredCopy::startNext()
         // The copy served is what the program's builder gives from the database now.
         if (result.ok()) {
             FullDbDocumentResult served = buildFullDbDocument(db);
-            if (served.complete)
+            if (served.ok())
                 *built = StoredDocument::of(std::move(served.text));
         }
         return result;

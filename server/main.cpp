@@ -6,6 +6,7 @@
 #include "base/Environment.h"
 #include "base/texts/Texts.h"
 #include "server/ServerApp.h"
+#include "server/ServerHelp.h"
 #include "server/ServerOptions.h"
 
 #include <QCoreApplication>
@@ -16,19 +17,13 @@ int main(int argc, char *argv[])
     // Its own default data folder, never the editor's.
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-server"));
 
+    const QStringList arguments = app.arguments().mid(1);
+    if (Help::answered(arguments, ServerHelp::page()))
+        return 0;
     ServerOptions options;
-    switch (ServerOptions::parse(app.arguments().mid(1), options)) {
-    case ServerOptions::Help:
-        Console::write(stdout, ServerOptions::usageText());
-        return 0;
-    case ServerOptions::Version:
-        Console::write(stdout, ServerOptions::versionText());
-        return 0;
-    case ServerOptions::Usage:
-        Console::write(stderr, ServerOptions::usageText());
+    if (ServerOptions::parse(arguments, options) == ServerOptions::Usage) {
+        Console::write(stderr, Help::usage(ServerHelp::page()));
         return 2;
-    case ServerOptions::Run:
-        break;
     }
 
     Environment environment(DataFolder::fromArguments(app.arguments()),

@@ -15,6 +15,10 @@ quorvel_test(tst_context SOURCES tst_context.cpp GUI)
 # and the check itself failing on planted breaks.
 add_test(NAME layers COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check_layers.sh)
 add_test(NAME layers_check_catches_breaks COMMAND bash ${CMAKE_SOURCE_DIR}/tools/test_check_layers.sh)
-# The installed tree: program, command line, desktop entry and icon in their places.
-add_test(NAME install_tree COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+# The installed tree: programs, manual pages, completion, desktop entry, icons,
+# metadata and licences in their places.
+if(TARGET quorvel-server)
+  set(_with_server -DSERVER=ON)
+endif()
+add_test(NAME install_tree COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DAPP_ID=${QUORVEL_APP_ID} ${_with_server}
          -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install_tree -P ${CMAKE_SOURCE_DIR}/tools/check_install.cmake)

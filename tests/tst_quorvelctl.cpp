@@ -4,6 +4,7 @@
 #include "testsupport/Quorvelctl.h"
 #include "testsupport/TestHome.h"
 
+#include "base/Version.h"
 #include "base/texts/Texts.h"
 #include "exchange/BackupFiles.h"
 #include "exchange/FullDbDocument.h"
@@ -66,6 +67,32 @@ private slots:
         if (status == 2)
             QVERIFY(r.err.contains("Usage:"));
         QVERIFY(!QFileInfo::exists(home.dbFile()));
+    }
+
+    // --help, its manual page and --version go to standard output and touch no data folder.
+    void helpAndVersion_printedWithoutTouchingTheFolder_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("start");
+        const QByteArray usage("Usage: quorvelctl [--home DIR] COMMAND [ARGUMENT...]\n");
+        QTest::newRow("help") << QStringList{"--help"} << usage;
+        QTest::newRow("help after the folder") << QStringList{"--home", "elsewhere", "--help"} << usage;
+        QTest::newRow("manual page") << QStringList{"--help=man"}
+                                     << QByteArray(".\\\" Made by the build from the program's help");
+        QTest::newRow("version") << QStringList{"--version"}
+                                 << QByteArray("quorvelctl ") + Quorvel::Version + QByteArray("\n");
+    }
+    void helpAndVersion_printedWithoutTouchingTheFolder()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, start);
+        TestHome home;
+        const Run r = Quorvelctl::run(args);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith(start), r.out.left(200).constData());
+        QVERIFY(r.err.isEmpty());
+        QVERIFY(!QFileInfo::exists(home.dbFile()));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("elsewhere")));
     }
 
     void emptyHomeVariable_countsAsUnset()

@@ -6,10 +6,38 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
-foreach(f bin/quorvel bin/quorvelctl bin/quorvel-server share/applications/quorvel.desktop
-          share/icons/hicolor/scalable/apps/quorvel.svg lib/systemd/system/quorvel-server.service)
+set(sizes 16 24 32 48 64 128 256)
+set(expected bin/quorvel bin/quorvelctl share/applications/quorvel.desktop
+  share/icons/hicolor/scalable/apps/quorvel.svg
+  share/man/man1/quorvel.1.gz share/man/man1/quorvelctl.1.gz
+  share/bash-completion/completions/quorvelctl share/zsh/vendor-completions/_quorvelctl
+  share/metainfo/${APP_ID}.metainfo.xml
+  share/doc/quorvel/copyright share/doc/quorvel/changelog.gz)
+foreach(size IN LISTS sizes)
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/quorvel.png)
+endforeach()
+if(SERVER)
+  list(APPEND expected bin/quorvel-server share/man/man1/quorvel-server.1.gz lib/systemd/system/quorvel-server.service
+       lib/sysusers.d/quorvel-server.conf lib/tmpfiles.d/quorvel-server.conf)
+endif()
+foreach(f IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "missing from the installed tree: ${f}")
+  endif()
+endforeach()
+# Each PNG icon is as large as its folder says: width and height in the IHDR chunk.
+foreach(size IN LISTS sizes)
+  file(READ ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/quorvel.png header LIMIT 24 HEX)
+  math(EXPR hex "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${hex}" 2 -1 hex)
+  string(LENGTH "${hex}" length)
+  while(length LESS 8)
+    string(PREPEND hex "0")
+    string(LENGTH "${hex}" length)
+  endwhile()
+  string(TOLOWER "89504e470d0a1a0a0000000d49484452${hex}${hex}" png)
+  if(NOT header STREQUAL png)
+    message(FATAL_ERROR "the ${size}x${size} icon is no PNG of that size: ${header}")
   endif()
 endforeach()
 file(STRINGS ${PREFIX}/share/applications/quorvel.desktop entry)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds, then starts Quorvel (run), runs every test
-# (test), fuzzes the readers (fuzz) or prints the benchmark table (bench).
+# (test), fuzzes the readers (fuzz), prints the benchmark table (bench) or
+# makes the Debian package (package).
 #   tools/dev.sh run [quorvel arguments...]
-#   tools/dev.sh test            the suite, again under ASan/UBSan, then 10 s of each fuzz target
+#   tools/dev.sh test            the suite, again under ASan/UBSan, 10 s of each fuzz target, then
+#                                the package built, installed, checked and removed
 #   tools/dev.sh fuzz [SECONDS]  each fuzz target for SECONDS (60 by default)
 #   tools/dev.sh bench           Release build, large database, one table of figures
+#   tools/dev.sh package         quorvel_<version>_<arch>.deb in this folder
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +20,11 @@ PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsql
 TEST_PACKAGES=(chromium)
 # libFuzzer and the sanitizer runtimes come with clang; llvm-14 brings the symbolizer for readable reports.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+# The package: dpkg-dev (dpkg-shlibdeps, dpkg-buildflags) and file for CPack. Its checks in `test`:
+# lintian, the validators of the desktop entry and the AppStream metadata, man, and zsh to read its
+# completion.
+PACKAGE_PACKAGES=(dpkg-dev file)
+PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils man-db zsh)
 
 install_missing() {
     local missing=()
@@ -88,6 +96,26 @@ run_fuzzers() {
     return $status
 }
 
+# The Debian package from a Release build of the programs alone (no tests, no
+# benchmarks) with Debian's flags (-O2, hardening) but no debug information,
+# which the package strips anyway; made by CPack. Sets `deb` to its file,
+# copied into the project folder.
+build_package() {
+    local dir=build/package
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g
+    cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+        -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+    cmake --build $dir -j"$(nproc)"
+    rm -f $dir/quorvel_*.deb
+    (cd $dir && cpack -G DEB >/dev/null)
+    local built=($dir/quorvel_*.deb)
+    [ -f "${built[0]}" ] || { echo "package: cpack made no package" >&2; return 1; }
+    cp "${built[0]}" .
+    deb=$(basename "${built[0]}")
+}
+
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -97,7 +125,7 @@ run)
     exec build/release/app/quorvel "$@"
     ;;
 test)
-    install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}"
     # No debug information in the first build (nothing reads it) and line tables
     # only under the sanitizers (enough for their reports): both build faster.
     build build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DQUORVEL_WERROR=ON -DQUORVEL_BENCH=OFF
@@ -109,6 +137,9 @@ test)
         ctest --test-dir build/asan --output-on-failure -j2
     build_fuzzers
     run_fuzzers 10
+    # The package as a user meets it: built, installed, run, checked and removed.
+    build_package
+    tools/check_package.sh "$deb"
     ;;
 fuzz)
     install_missing "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
@@ -120,8 +151,13 @@ bench)
     build build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=ON >/dev/null
     build/bench/bench/bench_quorvel
     ;;
+package)
+    install_missing "${PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    build_package
+    echo "$deb: install it with  sudo apt install ./$deb"
+    ;;
 *)
-    echo "usage: tools/dev.sh run|test|fuzz [SECONDS]|bench" >&2
+    echo "usage: tools/dev.sh run|test|fuzz [SECONDS]|bench|package" >&2
     exit 2
     ;;
 esac

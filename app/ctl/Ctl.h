@@ -61,13 +61,16 @@ bool takeSwitch(QStringList &args, const QString &name);
 // Whole number option within [min, max]; false on a usage error.
 bool takeIntOption(QStringList &args, const QString &name, int &value, int min, int max);
 
-// A command: its name, its usage lines (for --help) and what runs it. `args`
-// holds what follows the command's name; anything a command does not take is
-// a usage error.
+// A command: its name, its help and what runs it. `args` holds what follows
+// the command's name; anything a command does not take is a usage error.
 struct Command
 {
     const char *name;
-    const char *usage;
+    // What follows the name, one usage line each (split by '\n').
+    const char *arguments;
+    // What it does (--help and the manual page), then more for the manual page.
+    const char *text;
+    const char *details;
     int (*run)(Context &context, QStringList args);
     // Draws text (the printed playlist): runs under a GUI application on the
     // offscreen platform, so it needs no display.

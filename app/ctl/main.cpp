@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // quorvelctl: the program's work without the window, through the same core code.
 #include "base/DataFolder.h"
-#include "base/Version.h"
+#include "base/help/HelpPage.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
+#include "app/ctl/CtlHelp.h"
 #include "base/texts/Texts.h"
 
 #include <QCoreApplication>
@@ -16,67 +17,78 @@
 
 namespace {
 
+// The commands with their help: `quorvelctl --help` and the manual page
+// (`--help=man`, made by the build) both come from here and CtlHelp.cpp.
 const Ctl::Command CommandTable[] = {
-    {"document", "document       write the full-database document to standard output", Commands::document},
-    {"backup", "backup         write a backup file into Savings/ and print its full path", Commands::backup},
-    {"restore", "restore FILE   check the file's checksum, import it, print the report", Commands::restore},
-    {"print-playlist",
-     "print-playlist --band ID --playlist ID [--config ID] --pdf FILE\n"
-     "                 the printed playlist as a PDF file",
+    {"document", "", "Write the full-database document to standard output.",
+     "The document is the JSON text that backups, the server and the web service exchange, closed by its checksum.",
+     Commands::document},
+    {"backup", "", "Write a backup file into Savings/ and print its full path.", "", Commands::backup},
+    {"restore", "FILE", "Check the backup file's checksum, import it and print the report.",
+     "The current database is saved first (see FILES). The import is one transaction: a file that cannot be "
+     "taken leaves the database exactly as it was.",
+     Commands::restore},
+    {"print-playlist", "--band ID --playlist ID [--config ID] --pdf FILE",
+     "Write the printed playlist as a PDF file and print its path.",
+     "It needs no display. An unknown band, playlist or configuration or an unwritable file exits with 1 and "
+     "leaves no file behind.",
      Commands::printPlaylist, true},
     {"workbook",
-     "workbook playlist --band ID --playlist ID [--config ID] [-o FILE]\n"
-     "  quorvelctl [--home DIR] workbook profile --band ID --profile ID [-o FILE]\n"
-     "  quorvelctl [--home DIR] workbook repertoire --band ID [--config ID] [-o FILE]\n"
-     "                 write a workbook (into XLS/ unless -o) and print its path",
+     "playlist --band ID --playlist ID [--config ID] [-o FILE]\n"
+     "profile --band ID --profile ID [-o FILE]\n"
+     "repertoire --band ID [--config ID] [-o FILE]",
+     "Write the workbook of a playlist, a profile or the repertoire and print its path.",
+     "Without -o it goes into XLS/ under its generated name. An unknown band, playlist, profile or configuration "
+     "or an unwritable file exits with 1 and leaves no file behind.",
      Commands::workbook},
-    {"import-songs",
-     "import-songs FILE [--dry-run] [--skip-refused]\n"
-     "                 songs from a CSV or .xlsx file: the outcome of every row, then the import",
+    {"import-songs", "FILE [--dry-run] [--skip-refused]",
+     "Read songs from a CSV or .xlsx file, print every row's outcome and import them.",
+     "The header row names the columns code, title, artist, duration and link, in any order. The rows are "
+     "imported in one transaction; a refused row stops the import (exit 1) unless --skip-refused.\n\n"
+     "A file with more than 999 rows under its header, a workbook part that is not well-formed or unpacks "
+     "beyond 16 MiB (32 MiB in all) and a cell past column XFD are refused, and so is a row with a NUL in a cell. "
+     "Control characters are printed as \\xHH.",
      Commands::importSongs},
-    {"export-songs", "export-songs [-o FILE]   the catalogue as CSV (standard output unless -o)", Commands::exportSongs},
-    {"lyrics",
-     "lyrics --song CODE [--band ID [--config ID]]\n"
-     "                 the song's lyrics and chords as stored (ChordPro); with a band, chords over\n"
-     "                 the words in the key the configuration gives the song",
+    {"export-songs", "[-o FILE]", "Write the song catalogue as CSV, to standard output unless -o.",
+     "The layout is the one import-songs reads. A cell a spreadsheet would take for a formula (one starting "
+     "with =, +, -, @, a tab or a carriage return) gets an apostrophe in front, which an import takes off again.",
+     Commands::exportSongs},
+    {"lyrics", "--song CODE [--band ID [--config ID]]", "Print a song's lyrics and chords.",
+     "Without a band they are printed as stored (ChordPro), so set-lyrics takes them back unchanged. With a band, "
+     "the chords stand over the words in the key the band's configuration (its stored one unless --config) gives "
+     "the song, in the band's key notation.",
      Commands::lyrics},
-    {"set-lyrics",
-     "set-lyrics --song CODE FILE\n"
-     "                 store a ChordPro file (.cho, .chordpro, .chopro, .crd) or a text file of chords\n"
-     "                 over words as the song's lyrics",
+    {"set-lyrics", "--song CODE FILE", "Store a file as the song's lyrics and chords.",
+     "A ChordPro file (.cho, .chordpro, .chopro, .crd) is taken as it is; a text file of chords over words is "
+     "turned into ChordPro. At most 64 KiB of UTF-8.",
      Commands::setLyrics},
-    {"songbook",
-     "songbook --band ID --playlist ID [--config ID] --pdf FILE\n"
-     "                 the playlist's songs with lyrics and chords in the band's keys, as a PDF file",
+    {"songbook", "--band ID --playlist ID [--config ID] --pdf FILE",
+     "Write the playlist's songbook as a PDF file and print its path.",
+     "Every song of the list in list order, breaks left out, with its lyrics and the chords in the key the "
+     "configuration gives it. It needs no display.",
      Commands::songbook, true},
-    {"server-export", "server-export HOST PORT   send the database to the server", Commands::serverExport},
-    {"server-import", "server-import HOST PORT   replace the database with the server's", Commands::serverImport},
-    {"cloud-export", "cloud-export --user NAME --schema NAME [--wsdl URL]\n"
-                     "                 upload the database to the web service (password: $QUORVEL_PASSWORD)",
+    {"server-export", "HOST PORT", "Send the database to the local server.",
+     "The salt of the message checksum is the setting serverKey. A transfer takes at most what its document's "
+     "size needs; a server asking or answering beyond that ends it.",
+     Commands::serverExport},
+    {"server-import", "HOST PORT", "Replace the database with the local server's.",
+     "The current database is saved first (see FILES); when the transfer or the import fails it stays unchanged.",
+     Commands::serverImport},
+    {"cloud-export", "--user NAME --schema NAME [--wsdl URL]", "Send the database to the web service.",
+     "The password is read from $QUORVEL_PASSWORD, never from the command line. What the service says is "
+     "printed and logged with the password masked.",
      Commands::cloudExport},
-    {"cloud-import", "cloud-import --user NAME --schema NAME [--wsdl URL]\n"
-                     "                 replace the database with the web service's copy (password: $QUORVEL_PASSWORD)",
-     Commands::cloudImport},
-    {"click-track",
-     "click-track --tempo N --measure 4/4|3/4|6/8 [--accent] [--subdivision] [-o FILE]\n"
-     "                                         write the metronome's click track (default work.mid in the\n"
-     "                                         data folder) and print its path; exit 1 for another measure",
+    {"cloud-import", "--user NAME --schema NAME [--wsdl URL]", "Replace the database with the web service's copy.",
+     "As cloud-export; the current database is saved first (see FILES).", Commands::cloudImport},
+    {"click-track", "--tempo N --measure 4/4|3/4|6/8 [--accent] [--subdivision] [-o FILE]",
+     "Write the metronome's click track and print its path.",
+     "Without -o it is work.mid in the data folder. Another measure writes an empty file and exits with 1.",
      Commands::clickTrack},
 };
 
-QString usageText()
-{
-    QString text = QStringLiteral("Usage:\n");
-    for (const Ctl::Command &c : CommandTable)
-        text += QStringLiteral("  quorvelctl [--home DIR] ") + QString::fromUtf8(c.usage) + QLatin1Char('\n');
-    text += QStringLiteral("  quorvelctl --help | --version\n");
-    text += QStringLiteral("-o - and --pdf - write to standard output.\n");
-    return text;
-}
-
 int usage()
 {
-    Ctl::err(usageText());
+    Ctl::err(Help::usage(Ctl::helpPage(CommandTable)));
     return Ctl::Usage;
 }
 
@@ -128,14 +140,8 @@ int main(int argc, char *argv[])
     if (DataFolder::takeHomeArgument(args, &homeGiven).isEmpty() && homeGiven)
         return usage();
 
-    if (args == QStringList{QStringLiteral("--help")}) {
-        Ctl::out(usageText());
+    if (Help::answered(args, Ctl::helpPage(CommandTable)))
         return Ctl::Success;
-    }
-    if (args == QStringList{QStringLiteral("--version")}) {
-        Ctl::out(QStringLiteral("quorvelctl %1\n").arg(QLatin1String(Quorvel::Version)));
-        return Ctl::Success;
-    }
     const QString name = args.value(0);
     const auto command = std::find_if(std::begin(CommandTable), std::end(CommandTable),
                                       [&](const Ctl::Command &c) { return name == QLatin1String(c.name); });

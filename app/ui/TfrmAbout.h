@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "base/Version.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -14,7 +16,7 @@ class TfrmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr const char *MakerAddress = "https://quorvel.example.org";
+    static constexpr const char *MakerAddress = Quorvel::Homepage;
 
     explicit TfrmAbout(const Texts &texts, QWidget *parent = nullptr);
 
