@@ -89,6 +89,7 @@ void CloudTransfer::finish(CloudOutcome outcome)
 {
     outcome.maxCounter = maxCounter;
     outcome.report = redact(outcome.report);
+    outcome.skipped = redact(outcome.skipped);
     outcome.message = redact(outcome.message);
     outcome.error = redact(outcome.error);
     m_signIn = CloudSignIn{};
@@ -219,6 +220,7 @@ void CloudTransfer::downloadFinished(TwsDownloadThread *worker)
         service.ServerCounter = result.service.ServerCounter;
         m_environment.settings().writeInt(QStringLiteral("counter"), service.ServerCounter);
         outcome.status = CloudOutcome::Downloaded;
+        outcome.skipped = result.skippedReport;
     } else {
         outcome.status = CloudOutcome::ImportFailed;
     }
