@@ -140,6 +140,8 @@ void CloudTransfer::counterChecked(TwsCounterThread *worker)
     }
     auto *upload = new TwsUploadThread(soapSettings(), m_db.ConnectionString(), m_signIn, m_service.ServerCounter,
                                        LocalMac(), m_environment.texts().LanguageCode(), this);
+    // The counter check read the service description: the upload uses it.
+    upload->setDescription(worker->description());
     // The limit counts again from the moment the document is ready.
     connect(upload, &TwsUploadThread::documentReady, this, [this, upload] {
         if (m_worker == upload)
