@@ -10,10 +10,11 @@ void SkippedRows::add(const QString &table, qint64 position, const QString &reas
     ++m_perTable[table];
     if (m_listed.size() >= MaxListed)
         return;
-    // One line each, however long or strange the engine's words.
+    // One line each, however long or strange the words; cut in the middle, so
+    // that both the value quoted at the start and what is wrong with it stay.
     QString shown = VisibleText(reason);
     if (shown.size() > MaxReason + 1)
-        shown = shown.left(MaxReason) + QStringLiteral("…");
+        shown = shown.left(MaxReason * 2 / 3) + QStringLiteral("…") + shown.right(MaxReason / 3);
     m_listed.append({table, position, shown});
 }
 

@@ -68,6 +68,7 @@ private slots:
     void export_fromSettingsPage_uploadsAndShowsTheReply();
     void export_unreachableService_showsBothTexts();
     void import_fromSettingsPage_replacesDatabaseAndReloadsTheWindow();
+    void import_rowsLeftOut_shownAfterTheServicesMessage();
 };
 
 void TstCloudGui::login_userNameTypedInCapitals_isLowerCase()
@@ -319,6 +320,45 @@ void TstCloudGui::import_fromSettingsPage_replacesDatabaseAndReloadsTheWindow()
     QCOMPARE(settings.readString(QStringLiteral("lastdb"), QString()), QStringLiteral("band_db"));
     QCOMPARE(settings.readInt(QStringLiteral("counter"), -1), 42);
     QVERIFY(form.settingsPage()->btnImp->isEnabled());
+}
+
+void TstCloudGui::import_rowsLeftOut_shownAfterTheServicesMessage()
+{
+    FakeHbService hb(FakeHbService::Qualified);
+    TestHome home;
+    {
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        QString document = buildFullDbDocument(*db).text;
+        const QString second = QStringLiteral("\"id\": \"2\",\n\"name\": \"Béta");
+        QVERIFY(document.contains(second));
+        document.replace(second, QStringLiteral("\"id\": \"1\",\n\"name\": \"Béta"));
+        hb.fetchReply = FakeHbService::replyFor(document, QStringLiteral("Download done"), 42);
+        ExchangeFixture::emptyAll(*db);
+    }
+    prepare(home, hb.wsdlUrl(), 3);
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.show();
+    form.FormShow();
+    auto *cloud = form.findChild<CloudExchange *>();
+    QSignalSpy done(cloud, &CloudExchange::transferCompleted);
+    QObject answers;
+    chooseCloudPlace(&answers);
+    Messages::setNextAnswer(true);
+    onNextModal<TfrmLogin>(&answers, [](TfrmLogin *dlg) {
+        dlg->Edit2->setText(QStringLiteral("pw"));
+        dlg->btnOk->click();
+    });
+    form.settingsPage()->btnImp->click();
+    QVERIFY(done.wait(30000));
+    const QList<Messages::Shown> shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].kind, Messages::Information);
+    QCOMPARE(shown[1].text, QStringLiteral("Download done\r\n1 row(s) of the document could not be stored and were left "
+                                           "out:\r\nbands, row 2: UNIQUE constraint failed: Bands.id"));
+    QCOMPARE(form.db().FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
+    QCOMPARE(form.context().settings().readInt(QStringLiteral("counter"), -1), 42);
 }
 
 QTEST_MAIN(TstCloudGui)

@@ -398,6 +398,40 @@ private slots:
         QCOMPARE(ExchangeFixture::snapshot(host.db()), before);
     }
 
+    void restore_rowsLeftOut_areListedWithTheSuccess()
+    {
+        TestHome home;
+        Host host(home);
+        ExchangeFixture::populate(host.db());
+        const QString path = BackupFiles::writeBackupFile(host.db(), home.savingsFolder()).path;
+        // A band id taken twice keeps the line count (so the checksum); its second row is left out.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        const QByteArray second = QStringLiteral("\"id\": \"2\",\r\n\"name\": \"Béta").toUtf8();
+        QVERIFY(bytes.contains(second));
+        bytes.replace(second, QStringLiteral("\"id\": \"1\",\r\n\"name\": \"Béta").toUtf8());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+
+        ExchangeController controller(host.context, &host.window);
+        QSignalSpy done(&controller, &ExchangeController::restoreCompleted);
+        Messages::setNextAnswer(true);
+        pickFirstBackup();
+        controller.restoreFromFile();
+        QVERIFY(done.wait(20000));
+        const QList<Messages::Shown> shown = Messages::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].kind, Messages::Information);
+        QCOMPARE(shown[1].text, QStringLiteral("Restoring is over! Result:\r\nImport was succesful! :-) \r\n"
+                                               "1 row(s) of the document could not be stored and were left out:\r\n"
+                                               "bands, row 2: UNIQUE constraint failed: Bands.id"));
+        QCOMPARE(host.reloads, 1);
+        QCOMPARE(host.db().FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
+    }
+
     void restore_withoutFilesOrConfirmationStops()
     {
         TestHome home;

@@ -60,6 +60,7 @@ class TstServerCtl : public QObject
 private slots:
     void serverExport_sendsTheDatabaseAndExitsZero();
     void serverImport_replacesTheDatabaseAndExitsZero();
+    void serverImport_rowsLeftOut_listedAfterTheSuccess();
     void failure_exitsOneWithTheMessageAndKeepsTheDatabase_data();
     void failure_exitsOneWithTheMessageAndKeepsTheDatabase();
     void usageError_exitsTwo_data();
@@ -94,6 +95,27 @@ void TstServerCtl::serverImport_replacesTheDatabaseAndExitsZero()
     QCOMPARE(QString::fromUtf8(r.out).trimmed(), Texts(Texts::English).Text(QStringLiteral("impSuccess")));
     QCOMPARE(ExchangeFixture::snapshot(*db), original);
     QTRY_COMPARE(peer.received.last().cmd(), QStringLiteral("RSYNC"));
+}
+
+void TstServerCtl::serverImport_rowsLeftOut_listedAfterTheSuccess()
+{
+    TestHome home;
+    auto db = home.openDb();
+    ExchangeFixture::populate(*db);
+    QString document = buildFullDbDocument(*db).text;
+    QVERIFY(document.contains(QStringLiteral("\"id\": \"2\",\n\"name\": \"Béta")));
+    document.replace(QStringLiteral("\"id\": \"2\",\n\"name\": \"Béta"), QStringLiteral("\"id\": \"1\",\n\"name\": \"Béta"));
+    ExchangeFixture::emptyAll(*db);
+    ServerPeer peer;
+    peer.serveDocument(document);
+    const Run r = ctl(serverArgs(home, "server-import", peer.port()));
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(QString::fromUtf8(r.out).trimmed(),
+             Texts(Texts::English).Text(QStringLiteral("impSuccess"))
+                 + QStringLiteral("\n1 row(s) of the document could not be stored and were left out:\r\n"
+                                  "bands, row 2: UNIQUE constraint failed: Bands.id"));
+    QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
+    QCOMPARE(db->FirstRowText(QStringLiteral("select count(*) from songcfg")), QStringLiteral("3"));
 }
 
 void TstServerCtl::failure_exitsOneWithTheMessageAndKeepsTheDatabase_data()

@@ -70,7 +70,38 @@ private slots:
     void init() { Messages::setScripted(true); }
     void exportThenImport_fromSettingsPage_throughTheServer();
     void escape_cancelsTheTransferAndChangesNothing();
+    void import_rowsLeftOut_shownWithTheSuccess();
 };
+
+void TstServerWindow::import_rowsLeftOut_shownWithTheSuccess()
+{
+    TestHome home;
+    {
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+    }
+    Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 4);
+    Window w(home);
+    QString document = buildFullDbDocument(w.form.db()).text;
+    const QString second = QStringLiteral("\"id\": \"2\",\n\"name\": \"Béta");
+    QVERIFY(document.contains(second));
+    document.replace(second, QStringLiteral("\"id\": \"1\",\n\"name\": \"Béta"));
+    ServerPeer peer;
+    peer.serveDocument(document);
+    QObject answers;
+    chooseServer(&answers, peer.port());
+    Messages::setNextAnswer(true);
+    QSignalSpy done(w.server, &ServerExchange::transferCompleted);
+    w.form.settingsPage()->btnImp->click();
+    QVERIFY(done.wait(20000));
+    const QList<Messages::Shown> shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].kind, Messages::Information);
+    QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("impSuccess"))
+                                + QStringLiteral("\r\n1 row(s) of the document could not be stored and were left out:\r\n"
+                                                 "bands, row 2: UNIQUE constraint failed: Bands.id"));
+    QCOMPARE(w.form.cb1()->count(), 1);
+}
 
 void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
 {
