@@ -42,6 +42,16 @@ void prepare(TestHome &home, const QString &wsdl, int counter)
         settings.writeInt(QStringLiteral("SETTINGS"), QLatin1String(key), 20000);
 }
 
+// Creates and shows the main window.
+bool showWindow(TForm1 &form)
+{
+    if (!form.FormCreate())
+        return false;
+    form.show();
+    form.FormShow();
+    return true;
+}
+
 void chooseCloudPlace(QObject *answers)
 {
     onNextModal<TfrmXchange>(answers, [](TfrmXchange *dlg) {
@@ -194,9 +204,7 @@ void TstCloudGui::export_fromSettingsPage_uploadsAndShowsTheReply()
     }
     prepare(home, hb.wsdlSetting(), 6);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
-    form.show();
-    form.FormShow();
+    QVERIFY(showWindow(form));
     auto *cloud = form.findChild<CloudExchange *>();
     QSignalSpy done(cloud, &CloudExchange::transferCompleted);
     QSignalSpy busy(form.exchange(), &ExchangeController::busyChanged);
@@ -284,9 +292,7 @@ void TstCloudGui::import_fromSettingsPage_replacesDatabaseAndReloadsTheWindow()
     }
     prepare(home, hb.wsdlUrl(), 3);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
-    form.show();
-    form.FormShow();
+    QVERIFY(showWindow(form));
     QCOMPARE(form.cb1()->count(), 1);
     auto *cloud = form.findChild<CloudExchange *>();
     QSignalSpy done(cloud, &CloudExchange::transferCompleted);
@@ -329,18 +335,14 @@ void TstCloudGui::import_rowsLeftOut_shownAfterTheServicesMessage()
     {
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
-        QString document = buildFullDbDocument(*db).text;
-        const QString second = QStringLiteral("\"id\": \"2\",\n\"name\": \"Béta");
-        QVERIFY(document.contains(second));
-        document.replace(second, QStringLiteral("\"id\": \"1\",\n\"name\": \"Béta"));
+        const QString document = ExchangeFixture::secondBandTakesFirstId(buildFullDbDocument(*db).text);
+        QVERIFY(!document.isEmpty());
         hb.fetchReply = FakeHbService::replyFor(document, QStringLiteral("Download done"), 42);
         ExchangeFixture::emptyAll(*db);
     }
     prepare(home, hb.wsdlUrl(), 3);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
-    form.show();
-    form.FormShow();
+    QVERIFY(showWindow(form));
     auto *cloud = form.findChild<CloudExchange *>();
     QSignalSpy done(cloud, &CloudExchange::transferCompleted);
     QObject answers;
@@ -355,8 +357,7 @@ void TstCloudGui::import_rowsLeftOut_shownAfterTheServicesMessage()
     const QList<Messages::Shown> shown = Messages::takeShown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].kind, Messages::Information);
-    QCOMPARE(shown[1].text, QStringLiteral("Download done\r\n1 row(s) of the document could not be stored and were left "
-                                           "out:\r\nbands, row 2: UNIQUE constraint failed: Bands.id"));
+    QCOMPARE(shown[1].text, QStringLiteral("Download done\r\n") + ExchangeFixture::secondBandLeftOutReport());
     QCOMPARE(form.db().FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
     QCOMPARE(form.context().settings().readInt(QStringLiteral("counter"), -1), 42);
 }

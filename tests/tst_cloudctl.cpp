@@ -201,16 +201,12 @@ void TstCloudCtl::cloudImport_replacesDatabase_orChangesNothing()
     QVERIFY(!logText(home).contains(Password));
 
     // A row the engine refuses is left out; the import succeeds and says which.
-    QString twice = document;
-    const QString second = QStringLiteral("\"id\": \"2\",\n\"name\": \"Béta");
-    QVERIFY(twice.contains(second));
-    twice.replace(second, QStringLiteral("\"id\": \"1\",\n\"name\": \"Béta"));
+    const QString twice = ExchangeFixture::secondBandTakesFirstId(document);
+    QVERIFY(!twice.isEmpty());
     hb.fetchReply = FakeHbService::replyFor(twice, QStringLiteral("Download done"), 43);
     r = ctl(cloudArgs(home, "cloud-import", hb.wsdlUrl()));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QVERIFY2(r.out.contains(QStringLiteral("1 row(s) of the document could not be stored and were left out:\r\n"
-                                           "bands, row 2: UNIQUE constraint failed: Bands.id")),
-             qPrintable(r.out));
+    QVERIFY2(r.out.contains(ExchangeFixture::secondBandLeftOutReport()), qPrintable(r.out));
     QCOMPARE(settingsOf(home).readInt(QStringLiteral("counter"), -1), 43);
 }
 

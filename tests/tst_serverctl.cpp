@@ -102,18 +102,16 @@ void TstServerCtl::serverImport_rowsLeftOut_listedAfterTheSuccess()
     TestHome home;
     auto db = home.openDb();
     ExchangeFixture::populate(*db);
-    QString document = buildFullDbDocument(*db).text;
-    QVERIFY(document.contains(QStringLiteral("\"id\": \"2\",\n\"name\": \"Béta")));
-    document.replace(QStringLiteral("\"id\": \"2\",\n\"name\": \"Béta"), QStringLiteral("\"id\": \"1\",\n\"name\": \"Béta"));
+    const QString document = ExchangeFixture::secondBandTakesFirstId(buildFullDbDocument(*db).text);
+    QVERIFY(!document.isEmpty());
     ExchangeFixture::emptyAll(*db);
     ServerPeer peer;
     peer.serveDocument(document);
     const Run r = ctl(serverArgs(home, "server-import", peer.port()));
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(QString::fromUtf8(r.out).trimmed(),
-             Texts(Texts::English).Text(QStringLiteral("impSuccess"))
-                 + QStringLiteral("\n1 row(s) of the document could not be stored and were left out:\r\n"
-                                  "bands, row 2: UNIQUE constraint failed: Bands.id"));
+             Texts(Texts::English).Text(QStringLiteral("impSuccess")) + QLatin1Char('\n')
+                 + ExchangeFixture::secondBandLeftOutReport());
     QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
     QCOMPARE(db->FirstRowText(QStringLiteral("select count(*) from songcfg")), QStringLiteral("3"));
 }

@@ -41,6 +41,14 @@ void chooseServer(QObject *owner, quint16 port)
     });
 }
 
+// The fixture's database in `home`, and the Settings page to start on.
+void populate(const TestHome &home)
+{
+    auto db = home.openDb();
+    ExchangeFixture::populate(*db);
+    Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 4);
+}
+
 struct Window
 {
     explicit Window(const TestHome &home) : form(home.path())
@@ -76,16 +84,10 @@ private slots:
 void TstServerWindow::import_rowsLeftOut_shownWithTheSuccess()
 {
     TestHome home;
-    {
-        auto db = home.openDb();
-        ExchangeFixture::populate(*db);
-    }
-    Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 4);
+    populate(home);
     Window w(home);
-    QString document = buildFullDbDocument(w.form.db()).text;
-    const QString second = QStringLiteral("\"id\": \"2\",\n\"name\": \"Béta");
-    QVERIFY(document.contains(second));
-    document.replace(second, QStringLiteral("\"id\": \"1\",\n\"name\": \"Béta"));
+    const QString document = ExchangeFixture::secondBandTakesFirstId(buildFullDbDocument(w.form.db()).text);
+    QVERIFY(!document.isEmpty());
     ServerPeer peer;
     peer.serveDocument(document);
     QObject answers;
@@ -97,20 +99,15 @@ void TstServerWindow::import_rowsLeftOut_shownWithTheSuccess()
     const QList<Messages::Shown> shown = Messages::takeShown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].kind, Messages::Information);
-    QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("impSuccess"))
-                                + QStringLiteral("\r\n1 row(s) of the document could not be stored and were left out:\r\n"
-                                                 "bands, row 2: UNIQUE constraint failed: Bands.id"));
+    QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("impSuccess")) + QStringLiteral("\r\n")
+                                + ExchangeFixture::secondBandLeftOutReport());
     QCOMPARE(w.form.cb1()->count(), 1);
 }
 
 void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
 {
     TestHome home;
-    {
-        auto db = home.openDb();
-        ExchangeFixture::populate(*db);
-    }
-    Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 4);
+    populate(home);
     Window w(home);
     QVERIFY(w.server);
     // An import brings no playlist selection back (every flag comes back 0);
