@@ -150,7 +150,8 @@ Figures repertoirePage(TForm1 &form)
     });
     page->cbRFilter->setCurrentIndex(0);
     page->cbRFilterChange();
-    if (page->Dset1->recordCount() != Songs + 1)
+    // Every song; the break is not listed.
+    if (page->Dset1->recordCount() != Songs)
         qFatal("the repertoire shows %d rows", page->Dset1->recordCount());
     return f;
 }

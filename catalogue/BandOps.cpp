@@ -30,11 +30,11 @@ Result add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *ne
         const int taken = nameCount(db, name);
         if (taken != 0)
             return taken < 0 ? Result::failed(db.LastError) : Result::refused();
-        // An empty table gives 0 for each (max is null); a failed look-up fails the
-        // whole operation rather than guessing an id.
-        band = db.MaxValue(QStringLiteral("select max(id)+1 from bands"));
-        const int profile = db.MaxValue(QStringLiteral("select max(id)+1 from profiles"));
-        const int config = db.MaxValue(QStringLiteral("select max(id)+1 from repcfg"));
+        // "select max(id)+1 from ..." of each: 0 for an empty table. A failed
+        // look-up fails the whole operation rather than guessing an id.
+        band = OpsSupport::nextId(db, "bands", 0);
+        const int profile = OpsSupport::nextId(db, "profiles", 0);
+        const int config = OpsSupport::nextId(db, "repcfg", 0);
         if (band < 0 || profile < 0 || config < 0)
             return Result::failed(db.LastError);
         return OpsSupport::execAll(db, {

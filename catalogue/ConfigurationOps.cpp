@@ -48,7 +48,8 @@ Result add(TDBMaint &db, const QString &bandId, const QString &title, QString *n
         return check;
     int id = -1;
     const Result r = inTransaction(db, [&] {
-        id = OpsSupport::nextId(db, "repcfg");
+        // "select max(id) from repcfg" plus one: 1 for an empty table.
+        id = OpsSupport::nextId(db, "repcfg", 1);
         if (id < 0)
             return Result::failed(db.LastError);
         return OpsSupport::execAll(db, {

@@ -124,19 +124,19 @@ DeviceResult add(TDBMaint &db, int memberId, const DeviceInput &device, int *new
     const Result r = inTransaction(db, [&] {
         if (duplicates(db, device, -1, refused))
             return Result(refused);
-        // An empty table gives 1 (max is null, read as 0); a failed look-up fails the operation.
-        const int max = db.MaxValue(QStringLiteral("select max(id) from devices"));
-        const int maxSettings = db.MaxValue(QStringLiteral("select max(settings_id) from dev_settings"));
-        if (max < 0 || maxSettings < 0)
+        // "select max(id) from devices" and "select max(settings_id) from dev_settings"
+        // plus one: 1 for an empty table. A failed look-up fails the operation.
+        id = OpsSupport::nextId(db, "devices", 1);
+        const int settingsId = OpsSupport::nextId(db, "dev_settings", 1, "settings_id");
+        if (id < 0 || settingsId < 0)
             return Result::failed(db.LastError);
-        id = max + 1;
         return OpsSupport::execAll(db, {
             {QStringLiteral("insert into devices (id,member_id,name,song_id,song_title,singer_name,tempo,measure,keyof,"
                             "info,descr) values(?,?,?,1,1,1,1,1,1,1,?)"),
              {id, memberId, text(device.name), text(device.descr)}},
             {QStringLiteral("insert into dev_settings (device_id,net_id,targetpath,connectivity,settings_id) "
                             "values(?,?,'',0,?)"),
-             {id, text(device.mac), maxSettings + 1}},
+             {id, text(device.mac), settingsId}},
         });
     });
     if (r.ok() && newId)
@@ -163,12 +163,12 @@ DeviceResult edit(TDBMaint &db, int deviceId, const DeviceInput &device)
                                {text(device.mac), deviceId}});
         } else {
             // A device that came without its address row gets one, so the address typed is kept.
-            const int maxSettings = db.MaxValue(QStringLiteral("select max(settings_id) from dev_settings"));
-            if (maxSettings < 0)
+            const int settingsId = OpsSupport::nextId(db, "dev_settings", 1, "settings_id");
+            if (settingsId < 0)
                 return Result::failed(db.LastError);
             statements.append({QStringLiteral("insert into dev_settings (device_id,net_id,targetpath,connectivity,"
                                               "settings_id) values(?,?,'',0,?)"),
-                               {deviceId, text(device.mac), maxSettings + 1}});
+                               {deviceId, text(device.mac), settingsId}});
         }
         return OpsSupport::execAll(db, statements);
     });

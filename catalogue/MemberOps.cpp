@@ -71,7 +71,8 @@ Result add(TDBMaint &db, const QString &bandId, const MemberNames &n, int *membe
         id = existing.toInt();
         OpsSupport::Statements statements;
         if (existing.isEmpty()) {
-            id = db.MaxValue(QStringLiteral("select max(id)+1 from members"));
+            // One more than the highest member id (the reserved ones included).
+            id = OpsSupport::nextId(db, "members", 0);
             if (id < 0)
                 return Result::failed(db.LastError);
             statements.append({QStringLiteral("insert into members (id,fname,sname,nname) values (?,?,?,?)"),

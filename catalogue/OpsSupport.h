@@ -44,11 +44,16 @@ inline Result unused(TDBMaint &db, const QString &sql, const QVariantList &binds
     return found < 0 ? Result::failed(db.LastError) : Result::refused();
 }
 
-// The id one above the table's highest (0 for an empty table); -1 with
-// db.LastError when the look-up fails. `table` is a fixed name, never user text.
-inline int nextId(TDBMaint &db, const char *table)
+// The id one above the highest `column` of `table`; `whenEmpty` for an empty
+// table, as the table's rule reads its maximum ("max(id)+1" gives 0, "max(id)"
+// plus one gives 1). -1 with db.LastError when the look-up fails. `table` and
+// `column` are fixed names, never user text.
+inline int nextId(TDBMaint &db, const char *table, int whenEmpty, const char *column = "id")
 {
-    const QString text = db.FirstRowText(QStringLiteral("select coalesce(max(id),-1)+1 from ") + QLatin1String(table));
+    const QString text = db.FirstRowText(QStringLiteral("select coalesce(max(%1)+1,%2) from %3")
+                                             .arg(QLatin1String(column))
+                                             .arg(whenEmpty)
+                                             .arg(QLatin1String(table)));
     if (!db.LastError.isEmpty())
         return -1;
     bool ok = false;

@@ -89,7 +89,8 @@ Result create(TDBMaint &db, const QString &bandId, const QString &title, const Q
         return check;
     int id = -1;
     const Result r = inTransaction(db, [&] {
-        id = OpsSupport::nextId(db, "profiles");
+        // "select max(id)+1 from profiles": 0 for an empty table.
+        id = OpsSupport::nextId(db, "profiles", 0);
         if (id < 0)
             return Result::failed(db.LastError);
         if (!db.ExecSql(QStringLiteral("insert into profiles (id,band_id,title,type) values(?,?,?,1)"),

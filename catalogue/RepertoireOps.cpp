@@ -40,13 +40,16 @@ const GridColumns &gridColumns()
 
 QString datasetSql(const GridColumns &columns)
 {
+    // Every row has a group: as in the inner joins of the page's statement, a
+    // row whose group is missing is not listed, and so neither is the break
+    // (group -1). A missing key, measure or singer leaves its cell empty.
     // The order is found first, from as little as it needs: the groups in name
     // order (index), and per group its songs of the band (one index) sorted by
-    // title, so only one group is sorted before the first rows show; the break
-    // (no group) comes first. Only then are the rows completed, one by one as
-    // they are read. The cross joins keep the ordered part the outer loop, so
-    // the rows come out in its order. A group id in ?3 keeps that group's songs
-    // only (the filter), so only they are read and sorted.
+    // title, so only one group is sorted before the first rows show. Only then
+    // are the rows completed, one by one as they are read. The cross joins keep
+    // the ordered part the outer loop, so the rows come out in its order. A
+    // group id in ?3 keeps that group's songs only (the filter), so only they
+    // are read and sorted.
     return QStringLiteral("SELECT ") + Grid::selectList(columns) + QStringLiteral(
         " FROM ("
         "SELECT Repertoire.song_id AS id, Songs.title AS title, SongGroups.name AS groupname, "
@@ -54,10 +57,6 @@ QString datasetSql(const GridColumns &columns)
         "FROM SongGroups CROSS JOIN Repertoire ON Repertoire.band_id=?1 AND Repertoire.group_id=SongGroups.id "
         "JOIN Songs ON Songs.id=Repertoire.song_id "
         "WHERE ?3 IS NULL OR SongGroups.id=?3 "
-        "UNION ALL "
-        "SELECT Repertoire.song_id, Songs.title, NULL, Repertoire.active "
-        "FROM Repertoire JOIN Songs ON Songs.id=Repertoire.song_id "
-        "WHERE Repertoire.band_id=?1 AND Repertoire.group_id<0 AND ?3 IS NULL "
         "ORDER BY groupname COLLATE LOCALE, title COLLATE LOCALE LIMIT -1) AS o "
         "CROSS JOIN Repcfg ON Repcfg.id=?2 AND Repcfg.band_id=?1 "
         "CROSS JOIN Songcfg ON Songcfg.repcfg_id=Repcfg.id AND Songcfg.song_id=o.id "
@@ -206,7 +205,8 @@ Result addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *n
 {
     int id = -1;
     const Result r = inTransaction(db, [&] {
-        id = OpsSupport::nextId(db, "songgroups");
+        // "select max(id) from songgroups" plus one: 1 for an empty table.
+        id = OpsSupport::nextId(db, "songgroups", 1);
         if (id < 0)
             return Result::failed(db.LastError);
         return OpsSupport::execAll(db, {

@@ -89,6 +89,7 @@ void CloudTransfer::finish(CloudOutcome outcome)
 {
     outcome.maxCounter = maxCounter;
     outcome.report = redact(outcome.report);
+    outcome.skipped = redact(outcome.skipped);
     outcome.message = redact(outcome.message);
     outcome.error = redact(outcome.error);
     m_signIn = CloudSignIn{};
@@ -139,6 +140,8 @@ void CloudTransfer::counterChecked(TwsCounterThread *worker)
     }
     auto *upload = new TwsUploadThread(soapSettings(), m_db.ConnectionString(), m_signIn, m_service.ServerCounter,
                                        LocalMac(), m_environment.texts().LanguageCode(), this);
+    // The counter check read the service description: the upload uses it.
+    upload->setDescription(worker->description());
     // The limit counts again from the moment the document is ready.
     connect(upload, &TwsUploadThread::documentReady, this, [this, upload] {
         if (m_worker == upload)
@@ -219,6 +222,7 @@ void CloudTransfer::downloadFinished(TwsDownloadThread *worker)
         service.ServerCounter = result.service.ServerCounter;
         m_environment.settings().writeInt(QStringLiteral("counter"), service.ServerCounter);
         outcome.status = CloudOutcome::Downloaded;
+        outcome.skipped = result.skippedReport;
     } else {
         outcome.status = CloudOutcome::ImportFailed;
     }

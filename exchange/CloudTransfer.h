@@ -41,6 +41,7 @@ struct CloudOutcome
     bool upload = true;
     int maxCounter = -1;  // the service's counter from the check
     QString report;       // the upload's reply, or the download's import report
+    QString skipped;      // the rows the download's import left out; empty when none
     QString message;      // ServiceMessage after the transfer
     QString error;        // why a call failed: fault, HTTP error, time limit
     bool ok() const { return status == Uploaded || status == Downloaded; }

@@ -17,6 +17,18 @@ int TwsThread::callLimit(bool lateAnswer) const
     return m_limitMs + (lateAnswer ? qMax(0, m_soap.timeouts.receiveMs) : 0);
 }
 
+void TwsThread::prepare(HbWebService &service, bool lateAnswer)
+{
+    service.setCancelFlag(&m_cancel);
+    service.setCallLimit(callLimit(lateAnswer));
+    service.setDescription(m_description);
+}
+
+void TwsThread::keepDescription(const HbWebService &service)
+{
+    m_description = service.description();
+}
+
 TwsCounterThread::TwsCounterThread(const SoapSettings &soap, const QString &schema, const QString &language,
                                    QObject *parent)
     : TwsThread(soap, parent), m_schema(schema), m_language(language)
@@ -26,9 +38,9 @@ TwsCounterThread::TwsCounterThread(const SoapSettings &soap, const QString &sche
 void TwsCounterThread::run()
 {
     HbWebService service(m_soap);
-    service.setCancelFlag(&m_cancel);
-    service.setCallLimit(callLimit(true));
+    prepare(service, true);
     m_result = service.getMaxCounter(m_schema, m_language, &m_callError);
+    keepDescription(service);
 }
 
 TwsUploadThread::TwsUploadThread(const SoapSettings &soap, const QString &databaseFile, const CloudSignIn &signIn,
@@ -62,8 +74,7 @@ void TwsUploadThread::run()
     }
     emit documentReady();
     HbWebService service(m_soap);
-    service.setCancelFlag(&m_cancel);
-    service.setCallLimit(callLimit(true));
+    prepare(service, true);
     const SoapResult reply = service.postFullDb(m_signIn.user, m_signIn.password, m_counter, document, m_mac,
                                                 m_signIn.schema, m_language);
     if (!reply.ok)
@@ -107,8 +118,7 @@ QString TwsDownloadThread::expectedChecksum(const QString &reply)
 void TwsDownloadThread::run()
 {
     HbWebService service(m_soap);
-    service.setCancelFlag(&m_cancel);
-    service.setCallLimit(callLimit(false));
+    prepare(service, false);
     const SoapResult reply = service.fetchFullDb(m_signIn.user, m_signIn.password, 0, m_signIn.schema,
                                                   m_options.texts.LanguageCode());
     if (m_timeUp) {

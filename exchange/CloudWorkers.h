@@ -7,6 +7,9 @@
 
 #include <QThread>
 #include <atomic>
+#include <optional>
+
+class HbWebService;
 
 // A web-service worker: one blocking call on a thread of its own. Its time
 // limit is measured by the main thread, which calls timeLimitReached() when it
@@ -32,11 +35,21 @@ public:
     // Why the call failed; empty when it did not. Valid once finished.
     QString callError() const { return m_callError; }
 
+    // The service description an earlier worker of the same transfer read
+    // (set before start), and the one this worker's call used (once finished).
+    void setDescription(const std::optional<WsdlDescription> &description) { m_description = description; }
+    const std::optional<WsdlDescription> &description() const { return m_description; }
+
 protected:
     // The limit of this worker's call, counted from now; `lateAnswer` adds the grace.
     int callLimit(bool lateAnswer) const;
+    // Ready for this worker's one call: cancel flag, time limit, description.
+    void prepare(HbWebService &service, bool lateAnswer);
+    // Keeps the description the call read, for the transfer's next worker.
+    void keepDescription(const HbWebService &service);
 
     SoapSettings m_soap;
+    std::optional<WsdlDescription> m_description;
     int m_limitMs = 0;
     std::atomic_bool m_cancel{false};
     std::atomic_bool m_timeUp{false};

@@ -34,16 +34,17 @@ bool parseInt(std::string_view text, int &value)
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// How a member's text becomes a bound value, as ExecParams converts its kinds;
-// link values bind a little differently (see TableWriter::bind).
+// How a member's text becomes a bound value: as ExecParams converts its kinds
+// (the "P" statements, an empty value binds NULL), or as a spliced statement
+// would read it (the "S" statements, see TableWriter::bind).
 enum Kind : int {
-    Int = ftInteger,
-    Text = ftString,
-    YesNo = ftBoolean,
-    Date = ftDateTime,
-    LinkInt = 100,  // empty binds NULL
-    LinkText = 101, // empty stays an empty text
-    Zero = 102,     // not read: always 0
+    Int,     // a decimal integer
+    Text,    // as it is
+    YesNo,   // 1 for "true" (any letter case) or "1", else 0
+    Date,    // the programme's date, converted, then read as ExecParams reads a date
+    Spliced, // an integer spliced into the text: an empty value leaves a gap and fails the row
+    Quoted,  // a text spliced through QuoteSql: an empty value is an empty text
+    Zero,    // not read: always 0
 };
 
 struct Column
@@ -57,15 +58,12 @@ struct TableRule
     QString table;
     QString sql; // the insert statement
     std::vector<Column> values;
-    bool viaExecParams = false; // dates go through ExecParams, the one reader of date parameters
 };
 
 TableRule rule(const char *table, const char *columns, std::vector<Column> values)
 {
-    TableRule r{QLatin1String(table), QStringLiteral("insert into ") + QLatin1String(table) + QLatin1String(columns),
-                std::move(values)};
-    r.viaExecParams = std::any_of(r.values.cbegin(), r.values.cend(), [](const Column &c) { return c.kind == Date; });
-    return r;
+    return {QLatin1String(table), QStringLiteral("insert into ") + QLatin1String(table) + QLatin1String(columns),
+            std::move(values)};
 }
 
 TableRule devicesRule()
@@ -102,17 +100,17 @@ const std::vector<TableRule> &rules()
             rule("repertoire", " (band_id,song_id,group_id,active) values(?,?,?,?)",
                  {{"band_id", Int}, {"song_id", Int}, {"group_id", Int}, {"active", Int}}),
             rule("songgroups", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}),
-            rule("songgroupsof", " (band_id,group_id) values(?,?)", {{"band_id", LinkInt}, {"group_id", LinkInt}}),
+            rule("songgroupsof", " (band_id,group_id) values(?,?)", {{"band_id", Spliced}, {"group_id", Spliced}}),
             rule("members", " (id,fname,sname,nname) values(?,?,?,?)",
                  {{"id", Int}, {"fname", Text}, {"sname", Text}, {"nname", Text}}),
-            rule("memberof", " (band_id,member_id) values(?,?)", {{"band_id", LinkInt}, {"member_id", LinkInt}}),
+            rule("memberof", " (band_id,member_id) values(?,?)", {{"band_id", Spliced}, {"member_id", Spliced}}),
             devicesRule(),
             rule("dev_settings", " (settings_id,device_id,net_id,targetpath,connectivity) values(?,?,?,?,?)",
-                 {{"settings_id", LinkInt}, {"device_id", LinkInt}, {"net_id", LinkText}, {"targetpath", LinkText},
-                  {"connectivity", LinkInt}}),
+                 {{"settings_id", Spliced}, {"device_id", Spliced}, {"net_id", Quoted}, {"targetpath", Quoted},
+                  {"connectivity", Spliced}}),
             rule("profiles", " (id,band_id,title,type) values(?,?,?,?)",
                  {{"id", Int}, {"band_id", Int}, {"title", Text}, {"type", Int}}),
-            rule("songprofile", " (song_id,profile_id) values(?,?)", {{"song_id", LinkInt}, {"profile_id", LinkInt}}),
+            rule("songprofile", " (song_id,profile_id) values(?,?)", {{"song_id", Spliced}, {"profile_id", Spliced}}),
             rule("repcfg", " (id,band_id,title,type) values(?,?,?,?)",
                  {{"id", Int}, {"band_id", Int}, {"title", Text}, {"type", Int}}),
             rule("songcfg", " (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) values(?,?,?,?,?,?,?)",
@@ -161,8 +159,19 @@ QString failed(const QString &error)
     return QLatin1String(ImportFailedPrefix) + QLatin1String(" (") + error + QLatin1Char(')');
 }
 
+// What became of one row.
+enum class RowResult {
+    Stored,
+    Skipped,      // the row's own values failed (error says why): the import goes on without it
+    Refused,      // the row lacks a member of its table: the import stops
+    EngineFailed, // the engine failed for a reason not the row's own: the import stops at once
+};
+
 // Replaces the rows of one table: the old rows go, then each row read is
-// inserted by one statement prepared once.
+// inserted by one statement prepared once. The engine's result code tells a
+// row's own failure (a key taken twice, a value of the wrong type), which
+// SQLite undoes by itself and the transaction survives, from one of the
+// connection (disk, lock, I/O), after which nothing more may run.
 class TableWriter
 {
 public:
@@ -174,13 +183,6 @@ public:
             *error = m_db.LastError;
             return false;
         }
-        if (m_rule.viaExecParams) {
-            for (const Column &c : m_rule.values) {
-                m_names << QStringLiteral("p%1").arg(m_names.size());
-                m_types << (c.kind == Zero ? int(ftInteger) : int(c.kind));
-            }
-            return true;
-        }
         m_insert.emplace(m_db, m_rule.sql);
         if (!m_insert->isValid()) {
             *error = m_insert->error();
@@ -190,58 +192,59 @@ public:
     }
 
     // One row: values[i] is the text of the rule's member i, present when bit i
-    // of `present` is set. The texts must stay unchanged until this returns.
-    bool insert(const std::vector<std::string> &values, quint32 present, int index, QString *error)
+    // of `present` is set; `index` counts the table's rows from 0. The texts
+    // must stay unchanged until this returns.
+    RowResult insert(const std::vector<std::string> &values, quint32 present, qint64 index, QString *error)
     {
-        QStringList texts;
         for (size_t i = 0; i < m_rule.values.size(); ++i) {
             const Column &c = m_rule.values[i];
-            if (c.kind == Zero) {
-                if (m_rule.viaExecParams)
-                    texts << QStringLiteral("0");
-                else
-                    m_insert->bindInt(int(i), 0);
-                continue;
-            }
-            if (!(present & (1u << i))) {
+            if (c.kind != Zero && !(present & (1u << i))) {
                 *error = QStringLiteral("row %1 of %2 has no member %3")
-                             .arg(index)
+                             .arg(index + 1)
                              .arg(m_rule.table, QString::fromStdString(c.member));
-                return false;
-            }
-            if (m_rule.viaExecParams) {
-                const QString text = fromUtf8(values[i]);
-                texts << (c.kind == Date && !text.isEmpty() ? convertProgrammeDate(text) : text);
-            } else if (!bind(int(i), values[i], c.kind, error)) {
-                return false;
+                return RowResult::Refused;
             }
         }
-        const bool done = m_rule.viaExecParams ? m_db.ExecParams(m_rule.sql, texts, m_names, m_types) : m_insert->exec();
-        if (!done) {
-            *error = m_rule.viaExecParams ? m_db.LastError : m_insert->error();
-            m_db.LastError = *error;
-            m_db.LastStatement = m_rule.sql;
-            return false;
+        for (size_t i = 0; i < m_rule.values.size(); ++i) {
+            if (!bind(int(i), values[i], m_rule.values[i], error))
+                return RowResult::Skipped;
         }
-        return true;
+        if (m_insert->exec())
+            return RowResult::Stored;
+        *error = m_insert->error();
+        m_db.LastError = *error;
+        m_db.LastStatement = m_rule.sql;
+        return m_insert->failedOnValues() ? RowResult::Skipped : RowResult::EngineFailed;
     }
 
 private:
-    // Binds a member's text as ExecParams would convert it; a link table's text
-    // binds an empty text where ExecParams would bind NULL, as a quoted '' did.
-    bool bind(int i, std::string_view text, Kind kind, QString *error)
+    // Binds a member's text as ExecParams would convert it, or as the spliced
+    // statement would read it; false (with *error) when the row fails on it.
+    bool bind(int i, std::string_view text, const Column &c, QString *error)
     {
-        if (kind == LinkText) {
+        switch (c.kind) {
+        case Zero:
+            m_insert->bindInt(i, 0);
+            return true;
+        case Quoted:
             m_insert->bindTextNoCopy(i, text);
             return true;
+        case Spliced:
+            if (text.empty()) {
+                *error = QStringLiteral("%1 is empty").arg(QString::fromStdString(c.member));
+                return false;
+            }
+            break;
+        default:
+            if (text.empty()) {
+                m_insert->bindNull(i);
+                return true;
+            }
+            break;
         }
-        if (text.empty()) {
-            m_insert->bindNull(i);
-            return true;
-        }
-        switch (kind) {
+        switch (c.kind) {
         case Int:
-        case LinkInt: {
+        case Spliced: {
             int n = 0;
             if (!parseInt(text, n)) {
                 *error = QuotedForMessage(fromUtf8(text)) + QStringLiteral(" is not a valid integer value");
@@ -257,6 +260,13 @@ private:
             m_insert->bindInt(i, yes ? 1 : 0);
             return true;
         }
+        case Date: {
+            QString stored;
+            if (!TDBMaint::DateTimeValue(convertProgrammeDate(fromUtf8(text)), stored, error))
+                return false;
+            m_insert->bindText(i, stored);
+            return true;
+        }
         default:
             m_insert->bindTextNoCopy(i, text);
             return true;
@@ -266,8 +276,6 @@ private:
     TDBMaint &m_db;
     const TableRule &m_rule;
     std::optional<Statement> m_insert;
-    QStringList m_names;
-    QList<int> m_types;
 };
 
 // What reading one document gave.
@@ -276,6 +284,7 @@ struct Outcome
     bool ok = false;
     QString error;
     bool notJson = false; // the text did not parse (or nested too deep)
+    SkippedRows skipped;  // rows left out, when ok
 };
 
 // The document as the parser walks it: each table's rows go into the database
@@ -350,6 +359,10 @@ public:
     Outcome finish(bool allowUnwrap)
     {
         Outcome out;
+        if (!m_engineError.isEmpty()) {
+            out.error = m_engineError;
+            return out;
+        }
         if (!m_fatal.isEmpty()) {
             out.error = m_fatal;
             out.notJson = true;
@@ -384,6 +397,7 @@ public:
             }
         }
         out.ok = true;
+        out.skipped = std::move(m_skipped);
         return out;
     }
 
@@ -435,8 +449,11 @@ private:
             m_values[size_t(m_column)].swap(text);
             m_present |= 1u << m_column;
         }
-        return true;
+        return goOn();
     }
+
+    // After an engine failure nothing more may run: the walk ends there.
+    bool goOn() const { return m_engineError.isEmpty(); }
 
     // A member of the document: a table's array, or anything else.
     void member(std::string &text, bool textual, bool array)
@@ -453,6 +470,7 @@ private:
         TableState &t = m_tables[size_t(m_memberTable)];
         t.present = true;
         t.error.clear();
+        m_skipped.forgetTable(rules()[size_t(m_memberTable)].table);
         if (!array) {
             t.error = QStringLiteral("member %1 is not an array").arg(rules()[size_t(m_memberTable)].table);
             return;
@@ -460,7 +478,7 @@ private:
         m_table = m_memberTable;
         m_rowIndex = 0;
         m_writer.emplace(m_db, rules()[size_t(m_table)]);
-        if (!m_writer->start(&t.error))
+        if (!m_writer->start(&m_engineError))
             m_writer.reset();
         m_values.assign(rules()[size_t(m_table)].values.size(), std::string());
     }
@@ -474,8 +492,22 @@ private:
     void endRow()
     {
         TableState &t = m_tables[size_t(m_table)];
-        if (t.error.isEmpty() && m_writer)
-            m_writer->insert(m_values, m_present, m_rowIndex, &t.error);
+        if (t.error.isEmpty() && m_writer) {
+            QString error;
+            switch (m_writer->insert(m_values, m_present, m_rowIndex, &error)) {
+            case RowResult::Stored:
+                break;
+            case RowResult::Skipped:
+                m_skipped.add(rules()[size_t(m_table)].table, m_rowIndex + 1, error);
+                break;
+            case RowResult::Refused:
+                t.error = error;
+                break;
+            case RowResult::EngineFailed:
+                m_engineError = error;
+                break;
+            }
+        }
         ++m_rowIndex;
     }
 
@@ -503,7 +535,7 @@ private:
             m_fatal = JsonReader::tooDeepMessage();
             return false;
         }
-        return true;
+        return goOn();
     }
 
     bool close()
@@ -516,7 +548,7 @@ private:
             m_table = -1;
             m_writer.reset();
         }
-        return true;
+        return goOn();
     }
 
     TDBMaint &m_db;
@@ -524,6 +556,9 @@ private:
     int m_depth = 0;
     bool m_topIsObject = false;
     QString m_fatal;
+    // Why the engine failed, not on a row's own values: the import stops there.
+    QString m_engineError;
+    SkippedRows m_skipped;
     std::string m_scratch;
     // The document's members: which table the current one names; the last one's text.
     int m_memberTable = -1;
@@ -542,14 +577,16 @@ private:
     quint32 m_present = 0;
 };
 
-// Replaces every exchanged table and retitles the break song, all or nothing.
+// Replaces every exchanged table and retitles the break song, all or nothing:
+// rows the engine refuses are left out (and listed in *skipped), anything else
+// that fails leaves the database as it was.
 QString importStream(JsonReader::RawInput &input, TDBMaint &db, const QString &breakTitle, bool allowUnwrap,
-                     const char *success, bool *ok, bool *notJson = nullptr)
+                     const char *success, bool *ok, SkippedRows *skipped, bool *notJson = nullptr)
 {
     TDBTransaction tx(db);
     if (!tx.isOpen())
         return failed(db.LastError);
-    const Outcome outcome = DocumentReader::read(input, db, allowUnwrap);
+    Outcome outcome = DocumentReader::read(input, db, allowUnwrap);
     if (notJson)
         *notJson = outcome.notJson;
     if (!outcome.ok)
@@ -560,6 +597,8 @@ QString importStream(JsonReader::RawInput &input, TDBMaint &db, const QString &b
         return failed(db.LastError);
     if (ok)
         *ok = true;
+    if (skipped)
+        *skipped = std::move(outcome.skipped);
     return QLatin1String(success);
 }
 
@@ -571,7 +610,7 @@ const Json *member(const Json &object, const std::string &name)
 
 } // namespace
 
-bool importTable(TDBMaint &db, const QString &table, const Json *rows, QString *error)
+bool importTable(TDBMaint &db, const QString &table, const Json *rows, QString *error, SkippedRows *skipped)
 {
     const int index = ruleIndex(table.toStdString());
     if (index < 0) {
@@ -600,8 +639,19 @@ bool importTable(TDBMaint &db, const QString &table, const Json *rows, QString *
                 present |= 1u << i;
             }
         }
-        if (!writer.insert(values, present, n, error))
+        QString why;
+        switch (writer.insert(values, present, n, &why)) {
+        case RowResult::Stored:
+            break;
+        case RowResult::Skipped:
+            if (skipped)
+                skipped->add(rule.table, n + 1, why);
+            break;
+        case RowResult::Refused:
+        case RowResult::EngineFailed:
+            *error = why;
             return false;
+        }
         ++n;
     }
     return true;
@@ -626,7 +676,7 @@ QString storedChecksum(const QString &text)
 }
 
 QString importFullDbDocument(const QString &text, TDBMaint &db, const QString &breakTitle, bool *ok,
-                             ServiceState *service)
+                             ServiceState *service, SkippedRows *skipped)
 {
     if (ok)
         *ok = false;
@@ -638,17 +688,18 @@ QString importFullDbDocument(const QString &text, TDBMaint &db, const QString &b
     const QByteArray utf8 = QStringView(text).left(pos).toUtf8();
     JsonReader::RawInput input(utf8, "}");
     bool notJson = false;
-    const QString report = importStream(input, db, breakTitle, true, ImportSucceeded, ok, &notJson);
+    const QString report = importStream(input, db, breakTitle, true, ImportSucceeded, ok, skipped, &notJson);
     if (notJson && service)
         service->ServiceMessage = text;
     return report;
 }
 
-QString importFullDbDocument(JsonReader::RawInput &input, TDBMaint &db, const QString &breakTitle, bool *ok)
+QString importFullDbDocument(JsonReader::RawInput &input, TDBMaint &db, const QString &breakTitle, bool *ok,
+                             SkippedRows *skipped)
 {
     if (ok)
         *ok = false;
-    return importStream(input, db, breakTitle, true, ImportSucceeded, ok);
+    return importStream(input, db, breakTitle, true, ImportSucceeded, ok, skipped);
 }
 
 namespace {
@@ -667,7 +718,7 @@ void readServiceMember(const std::string &key, const Json &value, ServiceState &
 } // namespace
 
 QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &expectedChecksum,
-                          const QString &breakTitle, ServiceState &state, bool *ok)
+                          const QString &breakTitle, ServiceState &state, bool *ok, SkippedRows *skipped)
 {
     if (ok)
         *ok = false;
@@ -698,7 +749,7 @@ QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &exp
         const QByteArray utf8 = document.toUtf8();
         document.clear();
         JsonReader::RawInput input(utf8);
-        return importStream(input, db, breakTitle, false, ReplyImportSucceeded, ok);
+        return importStream(input, db, breakTitle, false, ReplyImportSucceeded, ok, skipped);
     }
     QString report = QLatin1String(ImportFailedPrefix);
     if (state.ServiceMessage.contains(QLatin1String("(fail")))

@@ -3,6 +3,7 @@
 
 #include "exchange/JsonReader.h"
 #include "exchange/ServiceState.h"
+#include "exchange/SkippedRows.h"
 
 #include <QString>
 
@@ -15,29 +16,36 @@ inline constexpr const char *ReplyImportSucceeded = "Import was successful! :-) 
 inline constexpr const char *ImportFailedPrefix = "Import was failed!";
 
 // Replaces one table's content with `rows` (a JSON array; nullptr leaves the
-// table empty). False with *error set when a row lacks a member or a statement
-// fails; the caller rolls back.
-bool importTable(TDBMaint &db, const QString &table, const JsonReader::Json *rows, QString *error);
+// table empty). A row the engine refuses on its own values (a key taken twice,
+// a value of the wrong type, an empty value where the statement splices one)
+// is left out and added to *skipped. False with *error set when a row lacks a
+// member or the engine fails otherwise; the caller rolls back.
+bool importTable(TDBMaint &db, const QString &table, const JsonReader::Json *rows, QString *error,
+                 SkippedRows *skipped = nullptr);
 
 // Imports a document as found in a backup file or received from the server;
 // the break song then takes `breakTitle` (titleBreak in the run's language).
-// The whole import is one transaction: on a failure nothing changes and the
-// report is "Import was failed! (...)". Empty text or a text without a
-// checksum member changes nothing and gives an empty report. *ok tells success.
+// The whole import is one transaction, committed once at the end. Rows the
+// engine refuses on their own values are left out and the import goes on
+// (*skipped lists them); any other failure changes nothing and the report is
+// "Import was failed! (...)". Empty text or a text without a checksum member
+// changes nothing and gives an empty report. *ok tells success.
 // A text that is not JSON is kept as the service message when `service` is given.
 // The document is read as a stream, never held whole as a tree; a document
 // that nests deeper than JsonReader::MaxDepth, or that holds none of the
 // exchanged tables, is refused.
 QString importFullDbDocument(const QString &text, TDBMaint &db, const QString &breakTitle, bool *ok = nullptr,
-                             ServiceState *service = nullptr);
+                             ServiceState *service = nullptr, SkippedRows *skipped = nullptr);
 // The same for a document that is read from `input`: the document's bytes up
 // to its checksum member, then "}" (the input's suffix).
-QString importFullDbDocument(JsonReader::RawInput &input, TDBMaint &db, const QString &breakTitle, bool *ok = nullptr);
+QString importFullDbDocument(JsonReader::RawInput &input, TDBMaint &db, const QString &breakTitle, bool *ok = nullptr,
+                             SkippedRows *skipped = nullptr);
 
 // Imports the document carried in the "Result" member of a web-service reply,
 // checked against `expectedChecksum`; the reply's Message and Counter go to `service`.
 QString importFullDbReply(const QString &reply, TDBMaint &db, const QString &expectedChecksum,
-                          const QString &breakTitle, ServiceState &service, bool *ok = nullptr);
+                          const QString &breakTitle, ServiceState &service, bool *ok = nullptr,
+                          SkippedRows *skipped = nullptr);
 
 // Reads "Message" and "Counter" of a reply into `service`. Returns empty, or
 // the reply itself when it is not JSON.

@@ -23,6 +23,10 @@ public:
     void setCancelFlag(const std::atomic_bool *cancel) { m_client.setCancelFlag(cancel); }
     // Each call from now on ends at the latest `ms` later (see SoapClient).
     void setCallLimit(int ms) { m_client.setCallLimit(ms); }
+    // The service description, read by the first call unless given here: one
+    // transfer reads it once.
+    void setDescription(const std::optional<WsdlDescription> &description) { m_client.setDescription(description); }
+    const std::optional<WsdlDescription> &description() const { return m_client.description(); }
 
     // The service's counter of the schema; -1 when the call fails or the
     // answer is not an integer (*error says why).

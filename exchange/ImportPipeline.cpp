@@ -18,11 +18,18 @@ ImportOptions ImportOptions::of(const Environment &environment)
 namespace ImportPipeline {
 
 namespace {
-ImportResult fromImport(bool ok, const QString &report)
+ImportResult fromImport(bool ok, const QString &report, const SkippedRows &skipped, const ImportOptions &options)
 {
     ImportResult result;
     result.status = ok ? ImportResult::Imported : ImportResult::Failed;
     result.report = report;
+    if (ok && !skipped.isEmpty()) {
+        result.skippedRows = skipped.count();
+        result.skippedReport = skipped.report(options.texts);
+        if (!result.report.endsWith(QLatin1Char('\n')))
+            result.report += QLatin1String("\r\n");
+        result.report += result.skippedReport;
+    }
     return result;
 }
 
@@ -82,14 +89,15 @@ ImportResult restoreFile(TDBMaint &db, const QString &path, const ImportOptions 
         return result;
     }
     if (read.checksumAt < read.documentStart) // no checksum member in the document: refused
-        return fromImport(false, QString());
+        return fromImport(false, QString(), {}, options);
     ImportResult backup;
     if (!backUpFirst(db, options, backup))
         return backup;
     JsonReader::RawInput input(&file, read.documentStart, read.checksumAt - read.documentStart, "}");
     bool ok = false;
-    const QString report = importFullDbDocument(input, db, breakTitle(options), &ok);
-    ImportResult result = fromImport(ok, report);
+    SkippedRows skipped;
+    const QString report = importFullDbDocument(input, db, breakTitle(options), &ok, &skipped);
+    ImportResult result = fromImport(ok, report, skipped, options);
     result.automaticBackup = backup.automaticBackup;
     settleBackup(result);
     return result;
@@ -102,8 +110,9 @@ ImportResult importDocument(TDBMaint &db, const QString &document, const ImportO
         return backup;
     bool ok = false;
     ServiceState service;
-    const QString report = importFullDbDocument(document, db, breakTitle(options), &ok, &service);
-    ImportResult result = fromImport(ok, report);
+    SkippedRows skipped;
+    const QString report = importFullDbDocument(document, db, breakTitle(options), &ok, &service, &skipped);
+    ImportResult result = fromImport(ok, report, skipped, options);
     result.service = service;
     result.automaticBackup = backup.automaticBackup;
     settleBackup(result);
@@ -118,8 +127,9 @@ ImportResult importServiceReply(TDBMaint &db, const QString &reply, const QStrin
         return backup;
     bool ok = false;
     ServiceState state = service;
-    const QString report = importFullDbReply(reply, db, expectedChecksum, breakTitle(options), state, &ok);
-    ImportResult result = fromImport(ok, report);
+    SkippedRows skipped;
+    const QString report = importFullDbReply(reply, db, expectedChecksum, breakTitle(options), state, &ok, &skipped);
+    ImportResult result = fromImport(ok, report, skipped, options);
     result.service = state;
     result.automaticBackup = backup.automaticBackup;
     settleBackup(result);

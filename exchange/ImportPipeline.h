@@ -15,14 +15,16 @@ class TDBMaint;
 struct ImportResult
 {
     enum Status {
-        Imported,      // every table replaced
+        Imported,      // every table replaced (rows the engine refused left out)
         Unreadable,    // the source could not be read (report says why)
         ChecksumError, // the document's checksum does not match; nothing changed
         Failed,        // the import failed and was rolled back; nothing changed
         NotBackedUp,   // the automatic backup could not be written; the import did not start
     };
     Status status = Failed;
-    QString report;        // the import's report, or why it failed
+    QString report;        // the import's report (with skippedReport), or why it failed
+    qint64 skippedRows = 0; // rows of the document the engine refused and the import left out
+    QString skippedReport;  // their count and the first of them, one a line; empty when none
     QString automaticBackup; // the backup taken before the import; empty when none was written
     ServiceState service;  // Message and Counter of a web-service reply
     bool ok() const { return status == Imported; }

@@ -384,7 +384,7 @@ void ServerLink::importFinished()
     worker->deleteLater();
     m_worker = nullptr;
     if (result.ok())
-        finish(ServerResult::Imported, "impSuccess");
+        finish(ServerResult::Imported, "impSuccess", result.skippedReport);
     else
         finish(ServerResult::ImportFailed, "impFailed", result.report);
 }

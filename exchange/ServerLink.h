@@ -38,7 +38,7 @@ struct ServerResult
     Status status = Cancelled;
     bool upload = false;
     QString key;    // catalogue key of the message to show; empty for Cancelled
-    QString detail; // "address:port", the import's report or what was wrong
+    QString detail; // "address:port", the import's report, the rows it left out, or what was wrong
     bool ok() const { return status == Exported || status == Imported; }
     // The message in the catalogue's words: connectFailed carries " [address:port]".
     QString message(const Texts &texts) const;

@@ -78,6 +78,9 @@ public:
 
     // The description loaded by the last call, if any.
     const std::optional<WsdlDescription> &description() const { return m_description; }
+    // A description already read for the same transfer: the calls use it
+    // instead of reading it again.
+    void setDescription(std::optional<WsdlDescription> description) { m_description = std::move(description); }
 
     // The address of the description: "http://" is assumed when no scheme is given.
     static QUrl descriptionUrl(const QString &wsdl);

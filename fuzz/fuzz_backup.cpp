@@ -6,6 +6,7 @@
 
 #include "exchange/BackupFiles.h"
 #include "exchange/ImportPipeline.h"
+#include "exchange/SkippedRows.h"
 #include "exchange/Tjsonutils.h"
 #include "store/TDBMaint.h"
 
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     result = restore(fixed);
     Fuzz::require(result.status != ImportResult::ChecksumError, "a matching checksum passes");
     Fuzz::require(!Fuzz::database().InTransaction(), "a restore leaves no transaction open");
-    Fuzz::require(result.report.size() < 2000, "a report never repeats a long value");
+    // The rows left out are listed, each cut short, so they have a bound of their own.
+    Fuzz::require(result.report.size() - result.skippedReport.size() < 2000, "a report never repeats a long value");
+    Fuzz::require(result.skippedReport.size() <= SkippedRows::MaxReportChars, "the rows left out are listed briefly");
     return 0;
 }

@@ -340,10 +340,10 @@ Result addTitle(TDBMaint &db, const QString &name, int *newId)
             OpsSupport::unused(db, QStringLiteral("select * from programname where name=?"), {name});
         if (!check.ok())
             return check;
-        const int max = db.MaxValue(QStringLiteral("select max(id) from programname"));
-        if (max < 0 && !db.LastError.isEmpty())
+        // "select max(id) from programname" plus one: 1 for an empty table.
+        id = OpsSupport::nextId(db, "programname", 1);
+        if (id < 0)
             return failed(db);
-        id = max < 0 ? 1 : max + 1;
         if (!db.ExecSql(QStringLiteral("insert into programName (id, name) values(?,?)"), {id, name}))
             return failed(db);
         return Result::done();
@@ -398,10 +398,10 @@ Result create(TDBMaint &db, const QString &bandId, const PlaylistInput &input, i
     const Result r = inTransaction(db, [&] {
         if (const Result free = checkTime(db, bandId, input.when, -1); !free.ok())
             return free;
-        const QString next = db.FirstRowText(QStringLiteral("select max(id)+1 from programme"));
-        if (!db.LastError.isEmpty())
+        // "select max(id)+1 from programme": 0 for an empty table.
+        id = OpsSupport::nextId(db, "programme", 0);
+        if (id < 0)
             return failed(db);
-        id = next.isEmpty() ? 0 : next.toInt();
         if (!db.ExecSql(QStringLiteral("insert into programme (id,band_id,progname_id,Locdate,location, selected, "
                                        "itempos) Values(?,?,?,?,?,0,0)"),
                         {id, bandNumber(bandId), input.titleId, storedDate(input.when),

@@ -114,8 +114,15 @@ QList<Row> rowsOf(const TDataset &dataset)
     rows.reserve(n);
     auto field = [&](int row, const char *name) { return dataset.value(row, QLatin1String(name)).toString(); };
     for (int r = 0; r < n; ++r) {
-        rows << Row{field(r, "disp_number_"), field(r, "title"), field(r, "id"),
-                    field(r, "singer_name"),  field(r, "key"),   field(r, "info")};
+        Row row{field(r, "disp_number_"), field(r, "title"), field(r, "id"),
+                field(r, "singer_name"),  field(r, "key"),   field(r, "info")};
+        // A break prints its title and code 0 only: its singer is a reserved
+        // member, whose name the grid leaves blank on a break too.
+        if (row.id == QLatin1String("0")) {
+            row.singer.clear();
+            row.key.clear();
+        }
+        rows << row;
     }
     return rows;
 }

@@ -35,7 +35,7 @@ struct Data
 };
 
 // The rows of a playlist dataset in its current order (breaks print like songs,
-// with their code 0).
+// with their code 0 and empty singer and key; a song's singer as the grid shows it).
 QList<Row> rowsOf(const TDataset &dataset);
 
 // "h:mm" of the playlist's songs, and "(target …)" when it has a target.

@@ -51,6 +51,19 @@ void Statement::prepare(const QString &sql)
 void Statement::fail()
 {
     m_error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    m_errorCode = sqlite3_extended_errcode(m_handle);
+}
+
+bool Statement::failedOnValues() const
+{
+    switch (m_errorCode & 0xff) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Statement::bindNull(int i)

@@ -29,6 +29,13 @@ public:
     bool isValid() const { return m_stmt != nullptr; }
     // The engine's message of the last failure.
     QString error() const { return m_error; }
+    // The engine's extended result code of the last failure; 0 when none came
+    // from the engine (the statement was never prepared).
+    int errorCode() const { return m_errorCode; }
+    // The last failure was the bound values' own (a constraint, a value of the
+    // wrong type or too large): the engine undid that statement only, and the
+    // connection and its transaction go on.
+    bool failedOnValues() const;
 
     // Parameters are numbered from 0.
     void bindNull(int i);
@@ -73,4 +80,5 @@ private:
     sqlite3 *m_handle = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_error;
+    int m_errorCode = 0;
 };

@@ -85,6 +85,15 @@ bool parseDateTimeParam(const QString &value, QString &stored)
 
 } // namespace
 
+bool TDBMaint::DateTimeValue(const QString &value, QString &stored, QString *error)
+{
+    if (parseDateTimeParam(value, stored))
+        return true;
+    if (error)
+        *error = QuotedForMessage(value) + QStringLiteral(" is not a valid date and time");
+    return false;
+}
+
 TDBMaint::TDBMaint()
     : m_connectionName(QStringLiteral("quorvel_db_%1").arg(s_connectionCounter.fetchAndAddRelaxed(1)))
     , m_shared(std::make_unique<QSqlQuery>())
@@ -235,8 +244,7 @@ bool TDBMaint::ExecParams(const QString &sql, const QStringList &values, const Q
             break;
         case ftDateTime: {
             QString stored;
-            if (!parseDateTimeParam(value, stored))
-                convertError = QuotedForMessage(value) + QStringLiteral(" is not a valid date and time");
+            DateTimeValue(value, stored, &convertError);
             binds << stored;
             break;
         }

@@ -51,6 +51,10 @@ public:
     bool ExecParams(const QString &sql, const QStringList &values, const QStringList &names,
                     const QList<int> &types);
 
+    // How ExecParams reads a date-time value: its stored form, or false with
+    // *error saying so (as ExecParams reports it).
+    static bool DateTimeValue(const QString &value, QString &stored, QString *error);
+
     int OpenQuery(const QString &sql, const QVariantList &binds = {});
     QVariant Field(const QString &column) const; // field of the shared query's current row
     QSqlQuery &SharedQuery() { return *m_shared; }

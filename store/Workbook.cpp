@@ -34,6 +34,23 @@ double fittedWidth(qsizetype chars, int points, bool bold)
     return std::min(255.0, std::ceil(double(chars) * scale + 2.0));
 }
 
+// The locale's long time pattern without its time-zone name (Qt's "t"): the
+// long time of the file name is hours, minutes and seconds only.
+QString longTimeWithoutZone(const QLocale &locale)
+{
+    const QString pattern = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.simplified();
+}
+
 } // namespace
 
 QString cleanPrefix(const QString &caption)
@@ -45,7 +62,7 @@ QString fileName(const QString &prefix, const QDateTime &when)
 {
     const QLocale locale = QLocale::system();
     QString stamp = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                    + locale.toString(when.time(), QLocale::LongFormat);
+                    + locale.toString(when.time(), longTimeWithoutZone(locale));
     stamp.remove(QLatin1Char('.')).remove(QLatin1Char(':'));
     const QString name = (prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + cleanPrefix(stamp);
     return QString(name).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".xlsx");

@@ -4,6 +4,7 @@
 #include "exchange/FullDbDocument.h"
 #include "store/TDBMaint.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -69,6 +70,20 @@ QMap<QString, QStringList> snapshot(TDBMaint &db)
         result.insert(table, rows);
     }
     return result;
+}
+
+QString secondBandTakesFirstId(const QString &text)
+{
+    static const QRegularExpression second(QStringLiteral("\"id\": \"2\",(\r?\n\"name\": \"Béta)"));
+    if (!text.contains(second))
+        return {};
+    return QString(text).replace(second, QStringLiteral("\"id\": \"1\",\\1"));
+}
+
+QString secondBandLeftOutReport()
+{
+    return QStringLiteral("1 row(s) of the document could not be stored and were left out:\r\n"
+                          "bands, row 2: UNIQUE constraint failed: Bands.id");
 }
 
 } // namespace ExchangeFixture

@@ -20,4 +20,11 @@ void emptyAll(TDBMaint &db);
 // sorted, keyed by table.
 QMap<QString, QStringList> snapshot(TDBMaint &db);
 
+// The fixture's document (or backup file text) with the second band taking
+// the first one's id, line count unchanged: an import leaves that row out.
+// Empty when the text holds no such band.
+QString secondBandTakesFirstId(const QString &text);
+// What an English import report says of that row, after its first line.
+QString secondBandLeftOutReport();
+
 } // namespace ExchangeFixture

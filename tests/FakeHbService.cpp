@@ -209,6 +209,7 @@ HttpResponder::Response FakeHbService::answer(const HttpResponder::Request &requ
 {
     HttpResponder::Response response;
     if (request.method == "GET") {
+        ++descriptionFetches;
         if (request.target.endsWith("?wsdl"))
             response.body = wsdl(false);
         else if (request.target.endsWith("?wsdl=1") && m_style == Split)

@@ -39,6 +39,7 @@ public:
     };
     QList<Call> calls;          // valid calls, in order
     QStringList refused;        // why requests were answered with a fault
+    int descriptionFetches = 0; // GETs of the description or of a document it imports
 
     // How it answers.
     int counter = 0;                         // getMaxCounter

@@ -40,6 +40,7 @@ private slots:
     void addDevice();
     void editDevice_keepsSwitchesAndTargetPath_refusesTakenValues();
     void deleteDevice_removesItsAddress();
+    void addDevice_firstOfEmptyTables_getsId1();
     void grid_oneMemberOrWholeBand_data();
     void grid_oneMemberOrWholeBand();
     void pastedAddress_digits_data();
@@ -313,6 +314,22 @@ void TstBandOps::addDevice()
                          "dev_settings where device_id=5"),
              QStringLiteral("5,0A:1B:2C:3D:4E:5F,[],0"));
     QCOMPARE(DeviceOps::read(*db, 5).mac, mac);
+}
+
+// "select max(id) from devices" plus one, the same for the settings rows: an
+// empty table's null maximum reads 0.
+void TstBandOps::addDevice_firstOfEmptyTables_getsId1()
+{
+    TestHome home;
+    auto db = home.openDb();
+    QVERIFY(BandsFixture::fill(*db));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from devices")));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from dev_settings")));
+    int id = -1;
+    QVERIFY(DeviceOps::add(*db, 1, {QStringLiteral("EEE"), QStringLiteral("Tablet"), QStringLiteral("0A:1B:2C:3D:4E:5F")}, &id)
+                .ok());
+    QCOMPARE(id, 1);
+    QCOMPARE(column(*db, "select settings_id || ',' || device_id from dev_settings"), QStringLiteral("1,1"));
 }
 
 void TstBandOps::editDevice_keepsSwitchesAndTargetPath_refusesTakenValues()

@@ -42,6 +42,16 @@ void prepare(TestHome &home, const QString &wsdl, int counter)
         settings.writeInt(QStringLiteral("SETTINGS"), QLatin1String(key), 20000);
 }
 
+// Creates and shows the main window.
+bool showWindow(TForm1 &form)
+{
+    if (!form.FormCreate())
+        return false;
+    form.show();
+    form.FormShow();
+    return true;
+}
+
 void chooseCloudPlace(QObject *answers)
 {
     onNextModal<TfrmXchange>(answers, [](TfrmXchange *dlg) {
@@ -68,6 +78,7 @@ private slots:
     void export_fromSettingsPage_uploadsAndShowsTheReply();
     void export_unreachableService_showsBothTexts();
     void import_fromSettingsPage_replacesDatabaseAndReloadsTheWindow();
+    void import_rowsLeftOut_shownAfterTheServicesMessage();
 };
 
 void TstCloudGui::login_userNameTypedInCapitals_isLowerCase()
@@ -193,9 +204,7 @@ void TstCloudGui::export_fromSettingsPage_uploadsAndShowsTheReply()
     }
     prepare(home, hb.wsdlSetting(), 6);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
-    form.show();
-    form.FormShow();
+    QVERIFY(showWindow(form));
     auto *cloud = form.findChild<CloudExchange *>();
     QSignalSpy done(cloud, &CloudExchange::transferCompleted);
     QSignalSpy busy(form.exchange(), &ExchangeController::busyChanged);
@@ -283,9 +292,7 @@ void TstCloudGui::import_fromSettingsPage_replacesDatabaseAndReloadsTheWindow()
     }
     prepare(home, hb.wsdlUrl(), 3);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
-    form.show();
-    form.FormShow();
+    QVERIFY(showWindow(form));
     QCOMPARE(form.cb1()->count(), 1);
     auto *cloud = form.findChild<CloudExchange *>();
     QSignalSpy done(cloud, &CloudExchange::transferCompleted);
@@ -319,6 +326,40 @@ void TstCloudGui::import_fromSettingsPage_replacesDatabaseAndReloadsTheWindow()
     QCOMPARE(settings.readString(QStringLiteral("lastdb"), QString()), QStringLiteral("band_db"));
     QCOMPARE(settings.readInt(QStringLiteral("counter"), -1), 42);
     QVERIFY(form.settingsPage()->btnImp->isEnabled());
+}
+
+void TstCloudGui::import_rowsLeftOut_shownAfterTheServicesMessage()
+{
+    FakeHbService hb(FakeHbService::Qualified);
+    TestHome home;
+    {
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        const QString document = ExchangeFixture::secondBandTakesFirstId(buildFullDbDocument(*db).text);
+        QVERIFY(!document.isEmpty());
+        hb.fetchReply = FakeHbService::replyFor(document, QStringLiteral("Download done"), 42);
+        ExchangeFixture::emptyAll(*db);
+    }
+    prepare(home, hb.wsdlUrl(), 3);
+    TForm1 form(home.path());
+    QVERIFY(showWindow(form));
+    auto *cloud = form.findChild<CloudExchange *>();
+    QSignalSpy done(cloud, &CloudExchange::transferCompleted);
+    QObject answers;
+    chooseCloudPlace(&answers);
+    Messages::setNextAnswer(true);
+    onNextModal<TfrmLogin>(&answers, [](TfrmLogin *dlg) {
+        dlg->Edit2->setText(QStringLiteral("pw"));
+        dlg->btnOk->click();
+    });
+    form.settingsPage()->btnImp->click();
+    QVERIFY(done.wait(30000));
+    const QList<Messages::Shown> shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].kind, Messages::Information);
+    QCOMPARE(shown[1].text, QStringLiteral("Download done\r\n") + ExchangeFixture::secondBandLeftOutReport());
+    QCOMPARE(form.db().FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
+    QCOMPARE(form.context().settings().readInt(QStringLiteral("counter"), -1), 42);
 }
 
 QTEST_MAIN(TstCloudGui)

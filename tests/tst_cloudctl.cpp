@@ -199,6 +199,15 @@ void TstCloudCtl::cloudImport_replacesDatabase_orChangesNothing()
     }
     QCOMPARE(settingsOf(home).readInt(QStringLiteral("counter"), -1), 42);
     QVERIFY(!logText(home).contains(Password));
+
+    // A row the engine refuses is left out; the import succeeds and says which.
+    const QString twice = ExchangeFixture::secondBandTakesFirstId(document);
+    QVERIFY(!twice.isEmpty());
+    hb.fetchReply = FakeHbService::replyFor(twice, QStringLiteral("Download done"), 43);
+    r = ctl(cloudArgs(home, "cloud-import", hb.wsdlUrl()));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(ExchangeFixture::secondBandLeftOutReport()), qPrintable(r.out));
+    QCOMPARE(settingsOf(home).readInt(QStringLiteral("counter"), -1), 43);
 }
 
 QTEST_GUILESS_MAIN(TstCloudCtl)

@@ -150,6 +150,8 @@ private slots:
     void upload_counterRules();
     void upload_unreachableService_failsWithLogLineEndingInMinusOne();
     void upload_pastItsTimeLimit_stillTakesTheServicesReply();
+    void description_readOncePerTransfer_data();
+    void description_readOncePerTransfer();
     void download_replacesDatabase_andStoresTheReplysCounter();
     void download_failure_leavesDatabaseAndCounterAsBefore_data();
     void download_failure_leavesDatabaseAndCounterAsBefore();
@@ -241,6 +243,39 @@ void TstCloudTransfer::upload_pastItsTimeLimit_stillTakesTheServicesReply()
     const CloudOutcome outcome = run.go(true);
     QCOMPARE(outcome.status, CloudOutcome::Uploaded);
     QCOMPARE(run.storedCounter(), 7);
+}
+
+void TstCloudTransfer::description_readOncePerTransfer_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("documents"); // what one reading of the description fetches
+    QTest::newRow("schema inline") << int(FakeHbService::Qualified) << 1;
+    QTest::newRow("schema imported") << int(FakeHbService::Unqualified) << 2;
+    QTest::newRow("port type imported") << int(FakeHbService::Split) << 3;
+}
+
+// An upload is a counter check and a post, a download one fetch: each transfer
+// reads the description once, so no call waits for it a second time.
+void TstCloudTransfer::description_readOncePerTransfer()
+{
+    QFETCH(int, style);
+    QFETCH(int, documents);
+    FakeHbService hb{FakeHbService::Style(style)};
+    hb.counter = 2;
+    Run run(hb.wsdlSetting());
+    run.setLocalCounter(2);
+    QCOMPARE(run.go(true).status, CloudOutcome::Uploaded);
+    QCOMPARE(hb.count(QStringLiteral("getMaxCounter")), 1);
+    QCOMPARE(hb.count(QStringLiteral("postFullDb")), 1);
+    QCOMPARE(hb.descriptionFetches, documents);
+
+    // The next transfer reads it again: the address may have changed in between.
+    hb.fetchReply = FakeHbService::replyFor(run.documentThenLocalData(), QStringLiteral("Download done"), 9);
+    QCOMPARE(run.go(false).status, CloudOutcome::Downloaded);
+    QCOMPARE(hb.descriptionFetches, 2 * documents);
+    hb.counter = 9;
+    QCOMPARE(run.go(true).status, CloudOutcome::Uploaded);
+    QCOMPARE(hb.descriptionFetches, 3 * documents);
 }
 
 void TstCloudTransfer::download_replacesDatabase_andStoresTheReplysCounter()

@@ -33,8 +33,8 @@ private slots:
     void init() { Messages::setScripted(true); }
     void cleanup() { ExpectedDialogs::verifyAllShown(); }
 
-    void okRules_firstFailingRuleWins_boxHighlighted_data();
-    void okRules_firstFailingRuleWins_boxHighlighted();
+    void okRules_firstFailingRuleWins_emptyBoxesHighlighted_lastFocused_data();
+    void okRules_firstFailingRuleWins_emptyBoxesHighlighted_lastFocused();
     void macBoxes_keyboard_hexUpperCaseFocusMovesOn();
     void macBoxes_pastedAddress_spreadsOverSixBoxes();
     void nameBox_upperCaseLettersAndDigitsOnly();
@@ -47,48 +47,56 @@ private slots:
     void memberStar_addAndEditWarn_deleteOnlyFocusesGrid();
 };
 
-void TstDevices::okRules_firstFailingRuleWins_boxHighlighted_data()
+void TstDevices::okRules_firstFailingRuleWins_emptyBoxesHighlighted_lastFocused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("descr");
     QTest::addColumn<QString>("mac");
-    QTest::addColumn<QString>("message"); // empty: accepted
-    QTest::addColumn<QString>("box");     // offending box, focused and highlighted
+    QTest::addColumn<QString>("message");    // empty: accepted
+    QTest::addColumn<QStringList>("marked"); // the empty boxes, highlighted whatever the message
     const QString full = QStringLiteral("0A:1B:2C:3D:4E:5F");
-    QTest::newRow("empty name") << "" << "Tablet" << full << "emptyFieldsName" << "edName";
-    QTest::newRow("empty description") << "ABC" << "" << full << "emptyFieldsName" << "edDescr";
-    QTest::newRow("empty description wins over a short name") << "AB" << "" << "" << "emptyFieldsName" << "edDescr";
-    QTest::newRow("two-character name") << "AB" << "Tablet" << full << "nameTooShort" << "edName";
-    QTest::newRow("name too short wins over the address") << "AB" << "Tablet" << "0A" << "nameTooShort"
-                                                           << "edName";
-    QTest::newRow("one digit in box 3") << "ABC" << "Tablet" << "0A:1B:2:3D:4E:5F" << "emptyFieldsMac" << "edMAc3";
-    QTest::newRow("box 6 empty") << "ABC" << "Tablet" << "0A:1B:2C:3D:4E" << "emptyFieldsMac" << "edMAc6";
-    QTest::newRow("everything filled") << "ABC" << "Tablet" << full << "" << "";
+    const QStringList allMac = {"edMAc1", "edMAc2", "edMAc3", "edMAc4", "edMAc5", "edMAc6"};
+    QTest::newRow("empty name") << "" << "Tablet" << full << "emptyFieldsName" << QStringList{"edName"};
+    QTest::newRow("empty description") << "ABC" << "" << full << "emptyFieldsName" << QStringList{"edDescr"};
+    QTest::newRow("empty description wins over a short name")
+        << "AB" << "" << "" << "emptyFieldsName" << QStringList{"edDescr"} + allMac;
+    QTest::newRow("two-character name: nothing empty") << "AB" << "Tablet" << full << "nameTooShort" << QStringList{};
+    QTest::newRow("name too short wins over the address")
+        << "AB" << "Tablet" << "0A" << "nameTooShort" << allMac.mid(1);
+    QTest::newRow("one digit in box 3: nothing empty")
+        << "ABC" << "Tablet" << "0A:1B:2:3D:4E:5F" << "emptyFieldsMac" << QStringList{};
+    QTest::newRow("box 6 empty") << "ABC" << "Tablet" << "0A:1B:2C:3D:4E" << "emptyFieldsMac" << QStringList{"edMAc6"};
+    QTest::newRow("boxes 2 and 4 empty") << "ABC" << "Tablet" << "0A::2C::4E:5F" << "emptyFieldsMac"
+                                         << QStringList{"edMAc2", "edMAc4"};
+    QTest::newRow("everything filled") << "ABC" << "Tablet" << full << "" << QStringList{};
 }
 
-void TstDevices::okRules_firstFailingRuleWins_boxHighlighted()
+void TstDevices::okRules_firstFailingRuleWins_emptyBoxesHighlighted_lastFocused()
 {
     QFETCH(QString, name);
     QFETCH(QString, descr);
     QFETCH(QString, mac);
     QFETCH(QString, message);
-    QFETCH(QString, box);
+    QFETCH(QStringList, marked);
     Window w;
     QVERIFY(w.start(true));
     w.selectMember(QStringLiteral("Nagy Béla"));
     bool stayedOpen = false;
-    bool marked = false;
-    bool focused = false;
+    QStringList highlightedBoxes;
+    QString focused;
     whenShown<TfrmDevice>(&w.form, [&](TfrmDevice *d) {
         d->edName->setText(name);
         d->edDescr->setText(descr);
         setMac(d, mac);
-        QTest::mouseClick(d->btnOk, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), d->edName);
+        d->btnOk->click(); // as Enter does: the focus stays where it is
         stayedOpen = d->isVisible();
-        if (auto *offending = d->findChild<QLineEdit *>(box)) {
-            marked = highlighted(offending);
-            focused = QApplication::focusWidget() == offending;
+        for (QLineEdit *box : d->findChildren<QLineEdit *>()) {
+            if (highlighted(box))
+                highlightedBoxes << box->objectName();
         }
+        if (QApplication::focusWidget())
+            focused = QApplication::focusWidget()->objectName();
     });
     w.page->btnDeviceAdd->click();
     const QList<Messages::Shown> shown = Messages::takeShown();
@@ -102,8 +110,12 @@ void TstDevices::okRules_firstFailingRuleWins_boxHighlighted()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().kind, Messages::Warning);
     QCOMPARE(shown.first().text, text(message.toLatin1().constData()));
-    QVERIFY(marked);
-    QVERIFY(focused);
+    highlightedBoxes.sort();
+    QStringList expected = marked;
+    expected.sort();
+    QCOMPARE(highlightedBoxes, expected);
+    // The last box highlighted takes the focus; with none, it stays where it was.
+    QCOMPARE(focused, marked.isEmpty() ? QStringLiteral("edName") : marked.last());
     QCOMPARE(w.column("select count(*) from devices"), QStringLiteral("4"));
 }
 
@@ -285,7 +297,8 @@ void TstDevices::editDevice_nameOfAnotherDevice_refusedInDialog()
         d->edName->setText(QStringLiteral("CCC"));
         QTest::mouseClick(d->btnOk, Qt::LeftButton);
         QVERIFY(d->isVisible());
-        QVERIFY(highlighted(d->edName));
+        // A name that is taken is not an empty box: nothing is highlighted.
+        QVERIFY(!highlighted(d->edName));
         QCOMPARE(shownTexts(), QStringList{text("nameIsExists")});
         d->edName->setText(QStringLiteral("BB2"));
         QTest::mouseClick(d->btnOk, Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "base/texts/Texts.h"
 #include "exchange/DocumentImport.h"
 #include "exchange/FullDbDocument.h"
+#include "exchange/ImportPipeline.h"
 #include "exchange/JsonReader.h"
 #include "exchange/Tjsonutils.h"
 #include "store/Database.h"
@@ -318,9 +319,9 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
+        // A row the engine refuses on its own values is left out instead (rowsRefused_leftOut).
         QTest::newRow("row without a member") << "\"fname\": \"Anna\"" << "\"fnamx\": \"Anna\"";
-        QTest::newRow("duplicate key") << "\"memberof\": [ {" << "\"memberof\": [ {\n\"band_id\": \"1\",\n\"member_id\": \"1\"\n},{";
-        QTest::newRow("not an integer") << "\"settings_id\": \"2\"" << "\"settings_id\": \"two\"";
+        QTest::newRow("row not an object") << "\"memberof\": [ {" << "\"memberof\": [ 7,{";
         QTest::newRow("table not an array") << "\"profiles\": [ {" << "\"profiles\": \"none\",\"x\": [ {";
         QTest::newRow("not JSON") << "\"repcfg\": [ {" << "\"repcfg\": [ {{";
     }
@@ -344,6 +345,123 @@ private slots:
                  qPrintable(report));
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
         QVERIFY(!db->InTransaction());
+    }
+
+    // Rows the engine refuses on their own values are left out and listed, and
+    // the rest is committed; anything else refuses the whole document and the
+    // database stays exactly as it was.
+    void import_refusedRowsLeftOut_otherFailuresChangeNothing_data()
+    {
+        QTest::addColumn<QString>("from"); // an edit of the fixture's document
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("setup"); // how the database is made to fail: "read-only", "disk full"
+        QTest::addColumn<QStringList>("skipped"); // the report's lines after its first; a refusal: a word of it
+        QTest::addColumn<QString>("sql");         // what the import left, for an import
+        QTest::addColumn<QString>("value");
+        const QString header = QStringLiteral("1 row(s) of the document could not be stored and were left out:");
+        QTest::newRow("duplicate key")
+            << "\"bands\": [ {" << "\"bands\": [ {\n\"id\": \"2\",\n\"name\": \"Twice\"\n},{" << ""
+            << QStringList{header, "bands, row 3: UNIQUE constraint failed: Bands.id"}
+            << "select group_concat(name, '|') from (select name from bands order by id)" << "Alpha|Twice";
+        QTest::newRow("duplicate link row")
+            << "\"memberof\": [ {" << "\"memberof\": [ {\n\"band_id\": \"2\",\n\"member_id\": \"2\"\n},{" << ""
+            << QStringList{header, "memberof, row 4: UNIQUE constraint failed: MemberOf.band_id, MemberOf.member_id"}
+            << "select count(*) from memberof" << "3";
+        QTest::newRow("not an integer")
+            << "\"settings_id\": \"2\"" << "\"settings_id\": \"two\"" << ""
+            << QStringList{header, "dev_settings, row 2: 'two' is not a valid integer value"}
+            << "select group_concat(settings_id) from dev_settings" << "1";
+        QTest::newRow("empty value where the statement splices it")
+            << "\"memberof\": [ {\n\"band_id\": \"1\",\n\"member_id\": \"1\""
+            << "\"memberof\": [ {\n\"band_id\": \"1\",\n\"member_id\": \"\"" << ""
+            << QStringList{header, "memberof, row 1: member_id is empty"}
+            << "select group_concat(band_id||'-'||member_id) from memberof" << "1-2,2-2";
+        QTest::newRow("empty value where the statement binds it: NULL")
+            << "\"link\": \"http://x/?a=1&b=2\"" << "\"link\": \"\"" << "" << QStringList{}
+            << "select typeof(link) from songs where id=1" << "null";
+        QTest::newRow("read-only database") << "" << "" << "read-only" << QStringList{"readonly"} << "" << "";
+        QTest::newRow("disk full") << "" << "" << "disk full" << QStringList{"full"} << "" << "";
+    }
+    void import_refusedRowsLeftOut_otherFailuresChangeNothing()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, setup);
+        QFETCH(QStringList, skipped);
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        TestHome home;
+        auto db = home.openDb();
+        ExchangeFixture::populate(*db);
+        QString doc = buildFullDbDocument(*db).text;
+        if (setup == QLatin1String("disk full")) {
+            // A document larger than the database may grow to.
+            TestHome large;
+            auto other = large.openDb();
+            ExchangeFixture::populate(*other);
+            for (int id = 100; id < 400; ++id)
+                QVERIFY(other->ExecSql(QStringLiteral("insert into songs values(?,'S',1,'',?,'00:01:00')"),
+                                       {id, QString(4000, QLatin1Char('l'))}));
+            doc = buildFullDbDocument(*other).text;
+        }
+        QVERIFY(doc.contains(from));
+        doc.replace(from, to);
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set title='changed' where id=1")));
+        const auto before = ExchangeFixture::snapshot(*db);
+        if (setup == QLatin1String("read-only"))
+            QVERIFY(db->ExecSql(QStringLiteral("PRAGMA query_only=1")));
+        if (setup == QLatin1String("disk full"))
+            QVERIFY(db->ExecSql(QStringLiteral("PRAGMA max_page_count=") + db->FirstRowText(QStringLiteral("PRAGMA page_count"))));
+
+        const ImportResult result = ImportPipeline::importDocument(*db, doc, home.importOptions());
+        QVERIFY(!db->InTransaction());
+        if (!setup.isEmpty()) {
+            QCOMPARE(result.status, ImportResult::Failed);
+            QVERIFY2(result.report.startsWith(QLatin1String("Import was failed! (")) && result.report.contains(skipped.first()),
+                     qPrintable(result.report));
+            QCOMPARE(ExchangeFixture::snapshot(*db), before);
+            QVERIFY(result.automaticBackup.isEmpty());
+            return;
+        }
+        QVERIFY2(result.ok(), qPrintable(result.report));
+        QCOMPARE(result.report, QString::fromLatin1(ImportSucceeded) + skipped.join(QStringLiteral("\r\n")));
+        QCOMPARE(result.skippedRows, qint64(qMax(0, int(skipped.size()) - 1)));
+        QCOMPARE(db->FirstRowText(sql), value);
+        // The import went on to the last table and retitled the break song.
+        QCOMPARE(db->FirstRowText(QStringLiteral("select count(*) from songcfg")), QStringLiteral("3"));
+        QCOMPARE(songTitle(*db, 0), Break);
+        QCOMPARE(songTitle(*db, 1), QStringLiteral("Song one"));
+        QVERIFY(!result.automaticBackup.isEmpty());
+    }
+
+    void skippedRows_fiftyListedThenCounted()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        QString rows;
+        for (int i = 0; i < 61; ++i)
+            rows += QStringLiteral("{\"id\": \"1\", \"name\": \"B%1\"},").arg(i);
+        rows.chop(1);
+        const QString doc = QStringLiteral("{\"bands\": [ %1],\"checksum\" : \"X\"}").arg(rows);
+        const ImportResult result = ImportPipeline::importDocument(*db, doc, home.importOptions());
+        QVERIFY2(result.ok(), qPrintable(result.report));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1B0"));
+        QCOMPARE(result.skippedRows, qint64(60));
+        const QStringList lines = result.skippedReport.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 1 + SkippedRows::MaxListed + 1);
+        QCOMPARE(lines.first(), QStringLiteral("60 row(s) of the document could not be stored and were left out:"));
+        QCOMPARE(lines.at(1), QStringLiteral("bands, row 2: UNIQUE constraint failed: Bands.id"));
+        QCOMPARE(lines.at(SkippedRows::MaxListed), QStringLiteral("bands, row 51: UNIQUE constraint failed: Bands.id"));
+        QCOMPARE(lines.last(), QStringLiteral("… and 10 more."));
+
+        // The same in Hungarian.
+        ImportOptions hungarian = home.importOptions();
+        hungarian.texts.SetLanguage(Texts::Hungarian);
+        const ImportResult again = ImportPipeline::importDocument(*db, doc, hungarian);
+        const QStringList hu = again.skippedReport.split(QStringLiteral("\r\n"));
+        QCOMPARE(hu.first(), QStringLiteral("A dokumentum 60 sora nem tárolható, ezek kimaradtak:"));
+        QCOMPARE(hu.at(1), QStringLiteral("bands, 2. sor: UNIQUE constraint failed: Bands.id"));
+        QCOMPARE(hu.last(), QStringLiteral("… és még 10."));
     }
 
     void refusedText_changesNothingAndReportsNothing_data()
@@ -590,20 +708,30 @@ private slots:
     void longOffendingValues_cutInTheReport_data()
     {
         QTest::addColumn<QString>("doc");
+        QTest::addColumn<bool>("rowLeftOut"); // the row is left out and listed; else the import fails
         const QString huge(1000000, QLatin1Char('7'));
-        QTest::newRow("not an integer") << QStringLiteral("{\"bands\": [ {\"id\": \"x%1\", \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge);
+        QTest::newRow("not an integer") << QStringLiteral("{\"bands\": [ {\"id\": \"x%1\", \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge) << true;
         QTest::newRow("not a date") << QStringLiteral("{\"programme\": [ {\"id\": \"1\", \"band_id\": \"1\", \"progname_id\": \"1\","
-                                                      " \"locdate\": \"x%1\", \"location\": \"\"}],\"checksum\" : \"X\"}").arg(huge);
-        QTest::newRow("unterminated string") << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"%1,\"checksum\" : \"X\"}").arg(huge);
+                                                      " \"locdate\": \"x%1\", \"location\": \"\"}],\"checksum\" : \"X\"}").arg(huge) << true;
+        QTest::newRow("unterminated string") << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"%1,\"checksum\" : \"X\"}").arg(huge) << false;
         QTest::newRow("unterminated string with apostrophes")
-            << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"it's %1 'x' ,\"checksum\" : \"X\"}").arg(huge);
-        QTest::newRow("long number") << QStringLiteral("{\"bands\": [ {\"id\": %1x, \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge);
+            << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"it's %1 'x' ,\"checksum\" : \"X\"}").arg(huge) << false;
+        QTest::newRow("long number") << QStringLiteral("{\"bands\": [ {\"id\": %1x, \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge) << false;
     }
     void longOffendingValues_cutInTheReport()
     {
         QFETCH(QString, doc);
+        QFETCH(bool, rowLeftOut);
         TestHome home;
         auto db = home.openDb();
+        if (rowLeftOut) {
+            const ImportResult result = ImportPipeline::importDocument(*db, doc, home.importOptions());
+            QVERIFY2(result.ok(), qPrintable(result.report.left(300)));
+            QCOMPARE(result.skippedRows, qint64(1));
+            QVERIFY2(result.report.size() < 600, qPrintable(result.report.left(600)));
+            QVERIFY2(result.report.contains(QStringLiteral("77777777")), qPrintable(result.report));
+            return;
+        }
         bool ok = true;
         const QString report = importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(!ok);
@@ -633,10 +761,13 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         bool ok = false;
+        SkippedRows skipped;
         const QString report = importFullDbDocument(QStringLiteral(
             "{\"bands\": [ {\"id\": \"x\", \"name\": \"Bad\"}],\"artists\": [],"
-            "\"bands\": [ {\"id\": \"2\", \"name\": \"Good\"}],\"checksum\" : \"X\"}"), *db, Break, &ok);
+            "\"bands\": [ {\"id\": \"2\", \"name\": \"Good\"}],\"checksum\" : \"X\"}"), *db, Break, &ok, nullptr, &skipped);
         QVERIFY2(ok, qPrintable(report));
+        // The row left out of the first one went with it.
+        QVERIFY(skipped.isEmpty());
         QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("2Good"));
     }
 
@@ -647,10 +778,10 @@ private slots:
         bool ok = true;
         // songcfg comes first in the text, bands first in import order.
         const QString report = importFullDbDocument(QStringLiteral(
-            "{\"songcfg\": [ {\"x\": \"1\"}],\"bands\": [ {\"id\": \"one\", \"name\": \"A\"}],\"checksum\" : \"X\"}"),
+            "{\"songcfg\": [ {\"x\": \"1\"}],\"bands\": [ {\"id\": \"1\", \"nam\": \"A\"}],\"checksum\" : \"X\"}"),
             *db, Break, &ok);
         QVERIFY(!ok);
-        QCOMPARE(report, QStringLiteral("Import was failed! ('one' is not a valid integer value)"));
+        QCOMPARE(report, QStringLiteral("Import was failed! (row 1 of bands has no member name)"));
     }
 
     void serviceReply_readsMessageAndCounter()

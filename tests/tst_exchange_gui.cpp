@@ -78,6 +78,18 @@ void choosePlace(int index)
     });
 }
 
+// Rewrites the file at `path` with `edit` of its text; false when it cannot be
+// read or written, or `edit` finds nothing to change (answers empty).
+bool rewrite(const QString &path, const std::function<QString(const QString &)> &edit)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = edit(QString::fromUtf8(f.readAll()));
+    f.close();
+    return !text.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
+}
+
 // Picks the first backup file.
 void pickFirstBackup()
 {
@@ -85,6 +97,20 @@ void pickFirstBackup()
         dlg->lbSavings->setCurrentRow(0);
         dlg->btnOk->click();
     });
+}
+
+// Restores the first backup file through the controller, the user saying yes;
+// the messages shown, none when the restore did not end.
+QList<Messages::Shown> restoreFirstBackup(Host &host)
+{
+    ExchangeController controller(host.context, &host.window);
+    QSignalSpy done(&controller, &ExchangeController::restoreCompleted);
+    Messages::setNextAnswer(true);
+    pickFirstBackup();
+    controller.restoreFromFile();
+    if (!done.wait(20000))
+        return {};
+    return Messages::takeShown();
 }
 
 } // namespace
@@ -370,25 +396,15 @@ private slots:
         ExchangeFixture::populate(host.db());
         const QString path = BackupFiles::writeBackupFile(host.db(), home.savingsFolder()).path;
         // A member renamed in place keeps the line count (so the checksum) but fails the import.
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QByteArray bytes = f.readAll();
-        f.close();
-        QVERIFY(bytes.contains("\"disp_number\""));
-        bytes.replace("\"disp_number\"", "\"disp_numbr\"");
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
+        QVERIFY(rewrite(path, [](QString text) {
+            return text.contains(QStringLiteral("\"disp_number\""))
+                       ? text.replace(QStringLiteral("\"disp_number\""), QStringLiteral("\"disp_numbr\""))
+                       : QString();
+        }));
         QVERIFY(host.db().ExecSql(QStringLiteral("delete from lists where prog_id=2")));
         const auto before = ExchangeFixture::snapshot(host.db());
 
-        ExchangeController controller(host.context, &host.window);
-        QSignalSpy done(&controller, &ExchangeController::restoreCompleted);
-        Messages::setNextAnswer(true);
-        pickFirstBackup();
-        controller.restoreFromFile();
-        QVERIFY(done.wait(20000));
-        const QList<Messages::Shown> shown = Messages::takeShown();
+        const QList<Messages::Shown> shown = restoreFirstBackup(host);
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[1].kind, Messages::Error);
         QVERIFY2(shown[1].text.startsWith(QStringLiteral("Restoring failed!\r\nImport was failed!")),
@@ -396,6 +412,24 @@ private slots:
         QVERIFY(shown[1].text.contains(QStringLiteral("disp_number")));
         QCOMPARE(host.reloads, 0);
         QCOMPARE(ExchangeFixture::snapshot(host.db()), before);
+    }
+
+    void restore_rowsLeftOut_areListedWithTheSuccess()
+    {
+        TestHome home;
+        Host host(home);
+        ExchangeFixture::populate(host.db());
+        const QString path = BackupFiles::writeBackupFile(host.db(), home.savingsFolder()).path;
+        // A band id taken twice keeps the line count (so the checksum); its second row is left out.
+        QVERIFY(rewrite(path, &ExchangeFixture::secondBandTakesFirstId));
+
+        const QList<Messages::Shown> shown = restoreFirstBackup(host);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].kind, Messages::Information);
+        QCOMPARE(shown[1].text, QStringLiteral("Restoring is over! Result:\r\nImport was succesful! :-) \r\n")
+                                    + ExchangeFixture::secondBandLeftOutReport());
+        QCOMPARE(host.reloads, 1);
+        QCOMPARE(host.db().FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
     }
 
     void restore_withoutFilesOrConfirmationStops()

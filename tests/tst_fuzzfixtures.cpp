@@ -72,7 +72,8 @@ private slots:
         const auto before = ExchangeFixture::snapshot(*db);
         const ImportResult result = ImportPipeline::restoreFile(*db, path, home.importOptions());
         QVERIFY(!db->InTransaction());
-        QVERIFY(result.report.size() < 2000);
+        QVERIFY(result.report.size() - result.skippedReport.size() < 2000);
+        QVERIFY(result.skippedReport.size() <= SkippedRows::MaxReportChars);
         if (!result.ok())
             QCOMPARE(ExchangeFixture::snapshot(*db), before);
     }

@@ -6,6 +6,7 @@
 #include "base/texts/Texts.h"
 #include "catalogue/ExportQueries.h"
 #include "playlists/PlaylistExport.h"
+#include "playlists/PlaylistOps.h"
 #include "playlists/PlaylistReport.h"
 #include "store/TDBMaint.h"
 #include "store/TDataset.h"
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QTest>
 
 #include <algorithm>
@@ -156,6 +158,15 @@ private slots:
         QVERIFY2(!stamp.contains(QRegularExpression(QStringLiteral("[ .:/\\\\]"))), qPrintable(stamp));
         QVERIFY(stamp.contains(QStringLiteral("05")) && stamp.contains(QStringLiteral("07")));
         QVERIFY(Workbook::fileName(QString()).at(0) != QLatin1Char('_'));
+        // The long time is hours, minutes and seconds: no time-zone name after them.
+        for (const char *zone : {"UTC", "Europe/Budapest"}) {
+            const QDateTime when(QDate(2026, 12, 13), QTime(9, 25, 4), QTimeZone(zone));
+            const QString named = Workbook::fileName(prefix, when);
+            QVERIFY2(!when.timeZoneAbbreviation().isEmpty(), zone);
+            QVERIFY2(!named.contains(when.timeZoneAbbreviation()), qPrintable(named));
+            QVERIFY2(named.endsWith(QStringLiteral("2504.xlsx")) || named.endsWith(QStringLiteral("2504_AM.xlsx")),
+                     qPrintable(named));
+        }
     }
 
     void playlistWorkbook_titleTypedCellsBreaksAndLook()
@@ -223,6 +234,36 @@ private slots:
         QCOMPARE(cell(book, 2, 8).at(1).toString(), QStringLiteral(" 3/4"));
         QCOMPARE(cell(book, 1, 11).at(1).toString(), QStringLiteral("Active"));
         QCOMPARE(cell(book, 2, 11).at(1).toString(), QStringLiteral("Inactive"));
+    }
+
+    void printedRows_breakWithoutSingerOrKey_songsAsTheGridShowsThem_data()
+    {
+        QTest::addColumn<QString>("noSinger"); // the reserved member's nickname, as the grid shows it
+        QTest::newRow("a sign for no singer") << "-";
+        QTest::newRow("a blank for no singer") << "";
+    }
+    void printedRows_breakWithoutSingerOrKey_songsAsTheGridShowsThem()
+    {
+        QFETCH(QString, noSinger);
+        TestHome home;
+        auto db = home.openDb();
+        fill(*db);
+        QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=-1"), {noSinger}));
+        // The break with a key of its own still prints none.
+        QVERIFY(db->ExecSql(QStringLiteral("update songcfg set key_id=3 where song_id=0")));
+        TDataset rows(*db);
+        rows.setSql(PlaylistOps::datasetSql());
+        rows.setParams(PlaylistOps::datasetParams(QStringLiteral("1"), 1, QStringLiteral("1")));
+        QVERIFY2(rows.open(), qPrintable(rows.lastError()));
+        const QList<PlaylistReport::Row> printed = PlaylistReport::rowsOf(rows);
+        QCOMPARE(printed.size(), 3);
+        auto line = [](const PlaylistReport::Row &r) {
+            return QStringList{r.number, r.title, r.id, r.singer, r.key, r.info}.join(QLatin1Char('|'));
+        };
+        QCOMPARE(line(printed.at(0)), QStringLiteral("1.|Song one|1|Anni|%1|intro").arg(rows.value(0, QStringLiteral("key")).toString()));
+        QCOMPARE(line(printed.at(1)), QStringLiteral("|BREAK|0|||"));
+        QCOMPARE(line(printed.at(2)), QStringLiteral("2.|Two|2|%1|%2|").arg(noSinger, rows.value(2, QStringLiteral("key")).toString()));
+        QVERIFY(!printed.at(0).key.isEmpty());
     }
 
     void failedWrite_leavesNoFile()

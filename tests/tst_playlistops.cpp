@@ -59,7 +59,30 @@ private slots:
     void select_marksOnlyThatPlaylistOfTheBand();
     void editorLists_repertoireEntriesAndImport();
     void titles_addRenameDelete_userTextLiteral();
+    void firstTitleAndPlaylist_ofEmptyTables_getTheirRulesIds();
 };
+
+// "select max(id) from programname" plus one, and "select max(id)+1 from
+// programme": an empty table's null maximum reads 0, so 1 and 0.
+void TstPlaylistOps::firstTitleAndPlaylist_ofEmptyTables_getTheirRulesIds()
+{
+    TestHome home;
+    auto db = home.openDb();
+    QVERIFY(fill(*db));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from lists")));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from programme")));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from programname")));
+    int title = -1;
+    QVERIFY(PlaylistOps::addTitle(*db, QStringLiteral("Prom"), &title).ok());
+    QCOMPARE(title, 1);
+    int playlist = -1;
+    const Result r = PlaylistOps::create(*db, QStringLiteral("0"), input(title, "2026-06-01 21:15:00", QStringLiteral("Hall"), {7}), &playlist);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(playlist, 0);
+    QCOMPARE(rows(*db, QStringLiteral("select id, progname_id from programme")), QStringLiteral("0|1;"));
+    QVERIFY(PlaylistOps::addTitle(*db, QStringLiteral("Ball"), &title).ok());
+    QCOMPARE(title, 2);
+}
 
 void TstPlaylistOps::create_numbersSongsOnly_breaksLeftEmpty_minuteKept()
 {

@@ -122,9 +122,7 @@ private slots:
                                                  + QString(200000, QLatin1Char('}')))
             << JsonReader::tooDeepMessage().toUtf8();
         QTest::newRow("no exchanged table") << QStringLiteral("\"foo\": []") << QByteArray("none of the exchanged tables");
-        QTest::newRow("20 MB id") << QStringLiteral("\"bands\": [ {\n\"id\": \"%1\",\n\"name\": \"A\"\n}]")
-                                         .arg(QString(20000000, QLatin1Char('x')))
-                                  << QByteArray("is not a valid integer value");
+        // A 20 MB id leaves only its row out: restore_rowsLeftOut_listedBriefly.
     }
     void hostileBackups_refusedWithAShortMessage()
     {
@@ -266,6 +264,28 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.out.contains("Clear\\x1B[2J") && r.out.contains("Abba\\x07"), r.out.constData());
         QVERIFY(!r.out.contains('\x1b') && !r.out.contains('\x07'));
+    }
+
+    // The restore goes on without the rows the engine refuses, and says which, briefly.
+    void restore_rowsLeftOut_listedBriefly()
+    {
+        TestHome home;
+        auto db = home.openDb();
+        const QString body = QStringLiteral("\"bands\": [ {\n\"id\": \"%1\",\n\"name\": \"A\"\n},{\n\"id\": \"3\",\n"
+                                            "\"name\": \"B\"\n},{\n\"id\": \"3\",\n\"name\": \"C\"\n}]")
+                                 .arg(QString(20000000, QLatin1Char('x')));
+        const QString path = writeBackup(home.file(QStringLiteral("rows.exp")), body);
+        const Run r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), path});
+        QCOMPARE(r.exitCode, 0);
+        const QString out = QString::fromUtf8(r.out);
+        QVERIFY2(out.contains(QStringLiteral("Import was succesful!")), r.out.left(500).constData());
+        QVERIFY2(out.contains(QStringLiteral("2 row(s) of the document could not be stored and were left out:")),
+                 r.out.left(500).constData());
+        QVERIFY2(out.contains(QStringLiteral("bands, row 1: 'xxxxxxxx")) && out.contains(QStringLiteral("is not a valid integer value")),
+                 r.out.left(500).constData());
+        QVERIFY2(out.contains(QStringLiteral("bands, row 3: UNIQUE constraint failed: Bands.id")), r.out.left(800).constData());
+        QVERIFY2(r.out.size() < 1000, r.out.left(1000).constData());
+        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("3B"));
     }
 
     void restore_importsAGoodFileAndRefusesATamperedOne()

@@ -3,6 +3,9 @@
 // groups, configurations, the key notation, through the real windows.
 #include "RepertoireFixture.h"
 
+#include "catalogue/ConfigurationOps.h"
+#include "catalogue/RepertoireOps.h"
+
 #include <QHeaderView>
 #include <QRadioButton>
 
@@ -17,7 +20,7 @@ private slots:
     }
     void cleanup() { ExpectedDialogs::verifyAllShown(); }
 
-    void grid_bandAndConfiguration_breakFirst_unsetValuesEmpty_inactiveShownNo();
+    void grid_bandAndConfiguration_breakNotListed_unsetValuesEmpty_inactiveShownNo();
     void join_threeConfigurations_sameSettingsInEach_andBaseProfile();
     void join_engineFailure_showsMessage_nothingStored();
     void join_everySongIn_saysNoMoreSong();
@@ -26,8 +29,10 @@ private slots:
     void tempo();
     void tapButton_setsTheTempoFromFourTaps();
     void remove_leavesPlaylistsConfigurationsProfilesOfBand_keepsCatalogue();
-    void breakRow_neitherEditedNorRemoved();
+    void breakRow_notListed_soNeverEditedOrRemoved();
     void groups_addRenameDelete_hostileNameStoredLiterally();
+    void newIds_oneAboveTheHighest_emptyTableAsItsRuleReadsIt_data();
+    void newIds_oneAboveTheHighest_emptyTableAsItsRuleReadsIt();
     void filterAndSearch_withinTheBandsRepertoire();
     void configurations_baseRefused_addedDeleted_firstBecomesCurrent();
     void configurationTitles_uniqueOverAllBands_addCopiesBase();
@@ -37,7 +42,7 @@ private slots:
     void captions_bothLanguages();
 };
 
-void TstRepertoire::grid_bandAndConfiguration_breakFirst_unsetValuesEmpty_inactiveShownNo()
+void TstRepertoire::grid_bandAndConfiguration_breakNotListed_unsetValuesEmpty_inactiveShownNo()
 {
     Window w;
     QVERIFY(w.start());
@@ -47,23 +52,24 @@ void TstRepertoire::grid_bandAndConfiguration_breakFirst_unsetValuesEmpty_inacti
                                 "tempo", "measure", "info", "active", "Link", "member_id"};
     for (int c = 0; c < fields.size(); ++c)
         QCOMPARE(d->fieldName(c), fields.at(c));
-    // Ordered by group, then title; the break has no group and comes first.
-    QCOMPARE(w.column(d, "id"), QStringList({"0", "8", "7"}));
-    QCOMPARE(w.column(d, "groupname"), QStringList({"", "Ballad", "Rock"}));
-    QCOMPARE(w.column(d, "singer_name"), QStringList({"-", "-", "Anni"}));
-    QCOMPARE(w.column(d, "key"), QStringList({"", "", "H"})); // German notation by default
-    QCOMPARE(w.column(d, "measure"), QStringList({"", "", "4/4"}));
-    QCOMPARE(w.column(d, "duration"), QStringList({"00:00", "02:00", "03:10"}));
-    QCOMPARE(w.column(d, "Link").at(2), QStringLiteral("http://seven.example"));
+    // Ordered by group, then title. The break has no group: it is not listed.
+    QCOMPARE(w.column(d, "id"), QStringList({"8", "7"}));
+    QCOMPARE(w.column(d, "groupname"), QStringList({"Ballad", "Rock"}));
+    // A song without singer, key or measure stays, its cells empty or the reserved singer's.
+    QCOMPARE(w.column(d, "singer_name"), QStringList({"-", "Anni"}));
+    QCOMPARE(w.column(d, "key"), QStringList({"", "H"})); // German notation by default
+    QCOMPARE(w.column(d, "measure"), QStringList({"", "4/4"}));
+    QCOMPARE(w.column(d, "duration"), QStringList({"02:00", "03:10"}));
+    QCOMPARE(w.column(d, "Link").at(1), QStringLiteral("http://seven.example"));
 
-    // Inactive rows red and "no"; the break (-1) and active songs "yes".
+    // Inactive rows red and "no"; active songs "yes".
     DataGrid *g = w.rep->dbGrid1;
     QAbstractItemModel *m = g->model();
     const int active = d->fieldIndex("active");
-    QCOMPARE(m->data(m->index(0, active)).toString(), text("yes"));
-    QCOMPARE(m->data(m->index(1, active)).toString(), text("no"));
-    QCOMPARE(m->data(m->index(1, 1), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
-    QVERIFY(!m->data(m->index(2, 1), Qt::ForegroundRole).isValid());
+    QCOMPARE(m->data(m->index(1, active)).toString(), text("yes"));
+    QCOMPARE(m->data(m->index(0, active)).toString(), text("no"));
+    QCOMPARE(m->data(m->index(0, 1), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    QVERIFY(!m->data(m->index(1, 1), Qt::ForegroundRole).isValid());
     // The link and the singer's id are not shown.
     QVERIFY(g->isColumnHidden(d->fieldIndex("Link")));
     QVERIFY(g->isColumnHidden(d->fieldIndex("member_id")));
@@ -72,7 +78,7 @@ void TstRepertoire::grid_bandAndConfiguration_breakFirst_unsetValuesEmpty_inacti
     // Another band, another configuration.
     w.selectBand(1);
     QCOMPARE(w.form.context().CurrentBandId(), QStringLiteral("1"));
-    QCOMPARE(w.column(d, "id"), QStringList({"0", "10", "9"}));
+    QCOMPARE(w.column(d, "id"), QStringList({"10", "9"}));
     QCOMPARE(w.rep->cbconfig->currentText(), QStringLiteral("Base config"));
     QCOMPARE(w.rep->cbRFilter->count(), 3); // "*", Blues, Jazz
 }
@@ -147,7 +153,7 @@ void TstRepertoire::join_engineFailure_showsMessage_nothingStored()
     QVERIFY(boxes.first().text.contains("profiles locked"));
     QCOMPARE(w.count("select * from repertoire where song_id=9"), 1); // band 1's only
     QCOMPARE(w.count("select * from songcfg where song_id=9"), 2);
-    QCOMPARE(w.column(w.rep->Dset1, "id"), QStringList({"0", "8", "7"}));
+    QCOMPARE(w.column(w.rep->Dset1, "id"), QStringList({"8", "7"}));
 }
 
 void TstRepertoire::join_everySongIn_saysNoMoreSong()
@@ -219,8 +225,8 @@ void TstRepertoire::edit_inAddedConfiguration_performanceThereOnly_groupAndActiv
     });
     w.rep->btnRmod->click();
     activate(w.rep->cbconfig, "Base config");
-    QCOMPARE(w.column(w.rep->Dset1, "groupname"), QStringList({"", "Ballad", "Ballad"}));
-    QCOMPARE(w.column(w.rep->Dset1, "active"), QStringList({"-1", "0", "0"}));
+    QCOMPARE(w.column(w.rep->Dset1, "groupname"), QStringList({"Ballad", "Ballad"}));
+    QCOMPARE(w.column(w.rep->Dset1, "active"), QStringList({"0", "0"}));
 }
 
 void TstRepertoire::tempo_data()
@@ -309,25 +315,65 @@ void TstRepertoire::remove_leavesPlaylistsConfigurationsProfilesOfBand_keepsCata
     QCOMPARE(w.text("select group_concat(prog_id||':'||song_id) from lists"), QStringLiteral("0:0,1:7"));
     QCOMPARE(w.text("select group_concat(profile_id) from songprofile where song_id=7"), QStringLiteral("3"));
     QCOMPARE(w.count("select * from songs where id=7"), 1);
-    QCOMPARE(w.column(w.rep->Dset1, "id"), QStringList({"0", "8"}));
+    QCOMPARE(w.column(w.rep->Dset1, "id"), QStringList({"8"}));
 }
 
-void TstRepertoire::breakRow_neitherEditedNorRemoved()
+void TstRepertoire::breakRow_notListed_soNeverEditedOrRemoved()
 {
     Window w;
     QVERIFY(w.start());
     w.form.sbRepClick();
-    QVERIFY(w.rep->dbGrid1->locate("id", 0));
+    QVERIFY(!w.rep->dbGrid1->locate("id", 0));
+    // Every song listed removed, one by one: the break was never among them.
+    for (int left = w.rep->Dset1->recordCount(); left > 0; --left) {
+        Messages::setNextAnswer(true);
+        w.rep->btnRDel->click();
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(w.rep->Dset1->recordCount(), left - 1);
+    }
     QVERIFY(!opensDialog<TfrmRep>([&] { w.rep->btnRmod->click(); }));
-    Messages::setNextAnswer(true);
     w.rep->btnRDel->click();
-    const QList<Messages::Shown> boxes = shown();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().text, text("delProhibit"));
+    QVERIFY(shown().isEmpty());
     QCOMPARE(w.text("select group_id||'|'||active from repertoire where band_id=0 and song_id=0"),
              QStringLiteral("-1|-1"));
     QCOMPARE(w.count("select * from lists where song_id=0"), 1);
     QCOMPARE(w.count("select * from songcfg where song_id=0"), 4);
+}
+
+void TstRepertoire::newIds_oneAboveTheHighest_emptyTableAsItsRuleReadsIt_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("id");
+    // Both rules read "max(id)" and add one: an empty table's null maximum reads 0.
+    QTest::newRow("song group") << "songgroups" << false << "5";
+    QTest::newRow("first song group") << "songgroups" << true << "1";
+    QTest::newRow("configuration") << "repcfg" << false << "5";
+    QTest::newRow("first configuration") << "repcfg" << true << "1";
+}
+
+void TstRepertoire::newIds_oneAboveTheHighest_emptyTableAsItsRuleReadsIt()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, empty);
+    QFETCH(QString, id);
+    Window w;
+    QVERIFY(w.start());
+    if (empty) {
+        QVERIFY(w.db().ExecSql(QStringLiteral("delete from ") + table));
+        QVERIFY(w.db().ExecSql(QStringLiteral("delete from songgroupsof")));
+    }
+    QString newId;
+    if (table == QLatin1String("songgroups")) {
+        int n = -1;
+        QVERIFY(RepertoireOps::addGroup(w.db(), QStringLiteral("0"), QStringLiteral("Fresh"), &n).ok());
+        newId = QString::number(n);
+        QCOMPARE(w.text("select id from songgroups where name='Fresh'"), id);
+    } else {
+        QVERIFY(ConfigurationOps::add(w.db(), QStringLiteral("0"), QStringLiteral("Fresh"), &newId).ok());
+        QCOMPARE(w.text("select id from repcfg where title='Fresh'"), id);
+    }
+    QCOMPARE(newId, id);
 }
 
 void TstRepertoire::groups_addRenameDelete_hostileNameStoredLiterally()
@@ -395,7 +441,7 @@ void TstRepertoire::filterAndSearch_withinTheBandsRepertoire()
     activate(p->cbRFilter, "Ballad");
     QCOMPARE(w.column(p->Dset1, "id"), QStringList({"8"}));
     activate(p->cbRFilter, "*");
-    QCOMPARE(w.column(p->Dset1, "id"), QStringList({"0", "8", "7"}));
+    QCOMPARE(w.column(p->Dset1, "id"), QStringList({"8", "7"}));
 
     // By code.
     p->cbSearch2->setCurrentIndex(0);
@@ -443,7 +489,7 @@ void TstRepertoire::configurations_baseRefused_addedDeleted_firstBecomesCurrent(
     QCOMPARE(p->cbconfig->count(), 1);
     QCOMPARE(p->cbconfig->currentText(), QStringLiteral("Base config"));
     QCOMPARE(w.form.context().CurrentRepcfgId(), QStringLiteral("0"));
-    QCOMPARE(w.column(p->Dset1, "id"), QStringList({"0", "8", "7"}));
+    QCOMPARE(w.column(p->Dset1, "id"), QStringList({"8", "7"}));
 }
 
 void TstRepertoire::configurationTitles_uniqueOverAllBands_addCopiesBase()
@@ -482,7 +528,7 @@ void TstRepertoire::configurationTitles_uniqueOverAllBands_addCopiesBase()
              QStringLiteral("0|-1|0|-1|-1|;7|1|120|0|11|intro;8|-1|0|-1|-1|"));
     QCOMPARE(p->cbconfig->currentText(), QStringLiteral("Encore \"2\""));
     QCOMPARE(w.form.context().CurrentRepcfgId(), id);
-    QCOMPARE(w.column(p->Dset1, "tempo"), QStringList({"0", "0", "120"}));
+    QCOMPARE(w.column(p->Dset1, "tempo"), QStringList({"0", "120"}));
     // The settings file keeps the configuration last chosen in the box.
     QCOMPARE(w.form.context().settings().readString("Repcfg_0", ""), QStringLiteral("2"));
 
@@ -553,7 +599,7 @@ void TstRepertoire::keyNotation_switchedTwice_keysEqualSource_keyIdsKept()
     QCOMPARE(w.form.context().settings().readInt("ixRbKeynote", -1), 0);
     QCOMPARE(w.text(keys.arg("keys")), w.text(keys.arg("keysEn")));
     w.form.sbRepClick();
-    QCOMPARE(w.column(w.rep->Dset1, "key").at(2), QStringLiteral("B"));
+    QCOMPARE(w.column(w.rep->Dset1, "key").at(1), QStringLiteral("B"));
 
     w.form.sbSettingClick();
     QTest::mouseClick(s->rbKeyNoteGer, Qt::LeftButton);

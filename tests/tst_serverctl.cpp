@@ -35,6 +35,7 @@ class TstServerCtl : public QObject
 private slots:
     void serverExport_sendsTheDatabaseAndExitsZero();
     void serverImport_replacesTheDatabaseAndExitsZero();
+    void serverImport_rowsLeftOut_listedAfterTheSuccess();
     void failure_exitsOneWithTheMessageAndKeepsTheDatabase_data();
     void failure_exitsOneWithTheMessageAndKeepsTheDatabase();
     void usageError_exitsTwo_data();
@@ -69,6 +70,25 @@ void TstServerCtl::serverImport_replacesTheDatabaseAndExitsZero()
     QCOMPARE(QString::fromUtf8(r.out).trimmed(), Texts(Texts::English).Text(QStringLiteral("impSuccess")));
     QCOMPARE(ExchangeFixture::snapshot(*db), original);
     QTRY_COMPARE(peer.received.last().cmd(), QStringLiteral("RSYNC"));
+}
+
+void TstServerCtl::serverImport_rowsLeftOut_listedAfterTheSuccess()
+{
+    TestHome home;
+    auto db = home.openDb();
+    ExchangeFixture::populate(*db);
+    const QString document = ExchangeFixture::secondBandTakesFirstId(buildFullDbDocument(*db).text);
+    QVERIFY(!document.isEmpty());
+    ExchangeFixture::emptyAll(*db);
+    ServerPeer peer;
+    peer.serveDocument(document);
+    const Run r = ctl(serverArgs(home, "server-import", peer.port()));
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(QString::fromUtf8(r.out).trimmed(),
+             Texts(Texts::English).Text(QStringLiteral("impSuccess")) + QLatin1Char('\n')
+                 + ExchangeFixture::secondBandLeftOutReport());
+    QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
+    QCOMPARE(db->FirstRowText(QStringLiteral("select count(*) from songcfg")), QStringLiteral("3"));
 }
 
 void TstServerCtl::failure_exitsOneWithTheMessageAndKeepsTheDatabase_data()

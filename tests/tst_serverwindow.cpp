@@ -41,6 +41,14 @@ void chooseServer(QObject *owner, quint16 port)
     });
 }
 
+// The fixture's database in `home`, and the Settings page to start on.
+void populate(const TestHome &home)
+{
+    auto db = home.openDb();
+    ExchangeFixture::populate(*db);
+    Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 4);
+}
+
 struct Window
 {
     explicit Window(const TestHome &home) : form(home.path())
@@ -70,16 +78,36 @@ private slots:
     void init() { Messages::setScripted(true); }
     void exportThenImport_fromSettingsPage_throughTheServer();
     void escape_cancelsTheTransferAndChangesNothing();
+    void import_rowsLeftOut_shownWithTheSuccess();
 };
+
+void TstServerWindow::import_rowsLeftOut_shownWithTheSuccess()
+{
+    TestHome home;
+    populate(home);
+    Window w(home);
+    const QString document = ExchangeFixture::secondBandTakesFirstId(buildFullDbDocument(w.form.db()).text);
+    QVERIFY(!document.isEmpty());
+    ServerPeer peer;
+    peer.serveDocument(document);
+    QObject answers;
+    chooseServer(&answers, peer.port());
+    Messages::setNextAnswer(true);
+    QSignalSpy done(w.server, &ServerExchange::transferCompleted);
+    w.form.settingsPage()->btnImp->click();
+    QVERIFY(done.wait(20000));
+    const QList<Messages::Shown> shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].kind, Messages::Information);
+    QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("impSuccess")) + QStringLiteral("\r\n")
+                                + ExchangeFixture::secondBandLeftOutReport());
+    QCOMPARE(w.form.cb1()->count(), 1);
+}
 
 void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
 {
     TestHome home;
-    {
-        auto db = home.openDb();
-        ExchangeFixture::populate(*db);
-    }
-    Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 4);
+    populate(home);
     Window w(home);
     QVERIFY(w.server);
     // An import brings no playlist selection back (every flag comes back 0);

@@ -143,9 +143,9 @@ private slots:
         QTest::addColumn<bool>("sorted"); // a sort of every row read
         QTest::newRow("songs") << SongOps::datasetSql() << "SCAN Songs USING INDEX Songs_title" << false;
         QTest::newRow("profile") << ProfileOps::datasetSql() << "SCAN Songs USING INDEX Songs_title" << false;
-        // Groups in index order; the break rows (no group) alone are sorted.
+        // Groups in index order, each group's songs sorted on their own.
         QTest::newRow("repertoire") << RepertoireOps::datasetSql()
-                                    << "SCAN SongGroups USING COVERING INDEX SongGroups_name" << true;
+                                    << "SCAN SongGroups USING COVERING INDEX SongGroups_name" << false;
     }
 
     // The first rows of a page show without sorting the whole table first.

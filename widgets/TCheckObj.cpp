@@ -38,6 +38,7 @@ void TCheckObj::setBackground(QWidget *w, const QColor &color)
 int TCheckObj::Check(QWidget *window)
 {
     m_lastMissing = -1;
+    m_lastMissingControl = nullptr;
     const QList<QWidget *> controls = components(window);
     for (int pos = 0; pos < controls.size(); ++pos) {
         QWidget *w = controls.at(pos);
@@ -69,6 +70,7 @@ int TCheckObj::Check(QWidget *window)
         if (takesPart && missing) {
             setBackground(w, MissingColor);
             m_lastMissing = pos;
+            m_lastMissingControl = w;
         }
     }
     if (m_lastMissing >= 0)

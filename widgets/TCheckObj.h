@@ -2,9 +2,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
-class QWidget;
+#include <QWidget>
 class Texts;
 
 // The required-field check of the editing dialogs. A control takes part when it
@@ -30,11 +31,14 @@ public:
     int Check(QWidget *window);
     void ResetColors(QWidget *window);
     int LastMissing() const { return m_lastMissing; }
+    // The control at that position; nullptr when none (or it is gone).
+    QWidget *LastMissingControl() const { return m_lastMissingControl; }
 
     static void setBackground(QWidget *w, const QColor &color);
 
 private:
     const Texts &m_texts;
     int m_lastMissing = -1;
+    QPointer<QWidget> m_lastMissingControl;
     QString m_message;
 };

@@ -52,7 +52,11 @@ int run(Ctl::Context &ctl, ServerLink &link, const std::function<bool()> &start)
         Ctl::err(text + QLatin1Char('\n'));
         return Ctl::Failed;
     }
-    Ctl::out(ctl.texts().Text(result.key) + QLatin1Char('\n'));
+    // An import that left rows out says which.
+    QString text = ctl.texts().Text(result.key);
+    if (!result.detail.trimmed().isEmpty())
+        text += QLatin1Char('\n') + result.detail.trimmed();
+    Ctl::out(text + QLatin1Char('\n'));
     return Ctl::Success;
 }
 

@@ -223,6 +223,9 @@ const CatalogueEntry Catalogue[Count] = {
 const CatalogueEntry Further[] = {
     {u"autoBackup", u"Automatic backup, taken before an import", u"Automatikus mentés egy import előtt"},
     {u"autoBackupFailed", u"The import did not start: the automatic backup of the current database could not be written.", u"Az import nem indult el: a jelenlegi adatbázis automatikus mentése nem sikerült."},
+    {u"importRowsSkipped", u"%1 row(s) of the document could not be stored and were left out:", u"A dokumentum %1 sora nem tárolható, ezek kimaradtak:"},
+    {u"importSkippedRow", u"%1, row %2: %3", u"%1, %2. sor: %3"},
+    {u"importMoreSkipped", u"… and %1 more.", u"… és még %1."},
     {u"importSongs", u"Import songs…", u"Dalok importálása…"},
     {u"exportSongs", u"Export songs…", u"Dalok exportálása…"},
     {u"importSongsTitle", u"Import songs", u"Dalok importálása"},

@@ -231,48 +231,39 @@ void TfrmDevice::pasteMac(int box, const QString &text)
         edMAc[size_t(last)]->setFocus();
 }
 
-void TfrmDevice::refuse(const char *messageKey, const QList<QLineEdit *> &offending)
+void TfrmDevice::refuse(const char *messageKey)
 {
     const QString message = m_texts.Text(QString::fromLatin1(messageKey));
-    // The checker marks every empty box and shows the message when it found one.
+    // The checker marks every empty box, whatever the finding, and shows the
+    // message when it found one; the focus goes to the last box it marked.
     m_check.SetMessage(message);
     if (m_check.Check(this) < 0)
         Messages::warning(this, m_texts, message);
-    for (QLineEdit *box : offending)
-        TCheckObj::setBackground(box, TCheckObj::MissingColor);
-    if (!offending.isEmpty())
-        offending.first()->setFocus();
+    else if (QWidget *last = m_check.LastMissingControl())
+        last->setFocus();
 }
 
 void TfrmDevice::btnOkClick()
 {
     const QString name = edName->text();
     if (name.isEmpty() || edDescr->text().isEmpty()) {
-        QList<QLineEdit *> empty;
-        for (QLineEdit *box : {edName, edDescr}) {
-            if (box->text().isEmpty())
-                empty << box;
-        }
-        refuse("emptyFieldsName", empty);
+        refuse("emptyFieldsName");
         return;
     }
     if (name.size() < 3) {
-        refuse("nameTooShort", {edName});
+        refuse("nameTooShort");
         return;
     }
     // A failed look-up counts as taken: the dialog stays open rather than storing blindly.
     if (m_nameCheckDevice >= 0 && DeviceOps::nameCount(m_db, name, m_nameCheckDevice) != 0) {
-        refuse("nameIsExists", {edName});
+        refuse("nameIsExists");
         return;
     }
-    QList<QLineEdit *> shortBoxes;
     for (QLineEdit *box : edMAc) {
-        if (box->text().size() < 2)
-            shortBoxes << box;
-    }
-    if (!shortBoxes.isEmpty()) {
-        refuse("emptyFieldsMac", shortBoxes);
-        return;
+        if (box->text().size() < 2) {
+            refuse("emptyFieldsMac");
+            return;
+        }
     }
     accept();
 }

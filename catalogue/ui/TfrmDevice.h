@@ -57,7 +57,7 @@ private:
     // Focus to the box after `box`, or to OK after the last one.
     void focusAfter(int box);
     // Shows `messageKey` with the offending boxes and every empty box highlighted.
-    void refuse(const char *messageKey, const QList<QLineEdit *> &offending);
+    void refuse(const char *messageKey);
 
     const Texts &m_texts;
     TDBMaint &m_db;

@@ -116,7 +116,10 @@ void CloudExchange::transferFinished(const CloudOutcome &outcome)
         break;
     case CloudOutcome::Downloaded:
         m_context.notifyDatabaseReplaced();
-        Messages::information(m_window, m_context.texts(), outcome.message);
+        // With the rows the import left out, when there were any.
+        Messages::information(m_window, m_context.texts(),
+                              outcome.skipped.isEmpty() ? outcome.message
+                                                        : outcome.message + QLatin1String("\r\n") + outcome.skipped);
         break;
     case CloudOutcome::NoNetwork:
         Messages::error(m_window, m_context.texts(), m_context.texts().Text("noNet"));

@@ -90,7 +90,8 @@ void ServerExchange::transferFinished(const ServerResult &result)
         break;
     case ServerResult::Imported:
         m_context.notifyDatabaseReplaced();
-        Messages::information(m_window, m_context.texts(), m_context.texts().Text("impSuccess"));
+        // With the rows the import left out, when there were any.
+        Messages::information(m_window, m_context.texts(), result.message(m_context.texts()));
         break;
     case ServerResult::Disconnected:
         Messages::warning(m_window, m_context.texts(), m_context.texts().Text(result.key));
