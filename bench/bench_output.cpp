@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     const QString folder = home.filePath(QStringLiteral("XLS"));
     int count = 0;
     const Bench::Timing book = Bench::medians(9, [&] {
-        ExportQueries::openRepertoire(rows, QStringLiteral("0"), QStringLiteral("0"));
+        ExportQueries::openRepertoire(rows, BandId(0), QStringLiteral("0"));
         count = rows.recordCount();
         Workbook::ExportToWorkbook(rows, folder, QStringLiteral("Band_repertoire"), QStringLiteral("Repertoire"), 16, true,
                                    QStringLiteral("Band_Repertoire"), home.filePath(QStringLiteral("r.xlsx")));

@@ -137,15 +137,15 @@ Figures measure(const QString &folder, bool large)
     f.choose = measureStep([&] { page->cb2->setCurrentIndex(++pick % page->cb2->count()); });
     page->cb2->setCurrentIndex(0);
     TfrmList *editor = page->frmList();
-    const QString band = form.context().CurrentBandId();
+    const BandId band = form.context().CurrentBandId();
     const int programme = form.context().CurrentProgrammeId();
     f.openEdit = measureStep([&] {
-        editor->prepareEdit(band, programme);
+        editor->prepareEdit(BandId::fromVariant(band), programme);
         editor->show();
         QApplication::processEvents();
         editor->hide();
     });
-    editor->prepareEdit(band, programme);
+    editor->prepareEdit(BandId::fromVariant(band), programme);
     editor->show();
     QApplication::processEvents();
     f.moveEntry = measureStep([&] {
@@ -159,13 +159,13 @@ Figures measure(const QString &folder, bool large)
     editor->hide();
     const PlaylistOps::PlaylistInput input = editor->input();
     f.save = measureStep([&] {
-        if (!PlaylistOps::edit(form.db(), band, programme, input).ok())
+        if (!PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, input).ok())
             qFatal("save failed: %s", qPrintable(form.db().LastError));
         form.RefreshPage(TForm1::PageLists);
     });
     TDBList playlists;
     f.openCreate = measureStep([&] {
-        editor->prepareCreate(band, playlists);
+        editor->prepareCreate(BandId::fromVariant(band), playlists);
         editor->show();
         QApplication::processEvents();
         editor->hide();

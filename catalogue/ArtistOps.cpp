@@ -50,7 +50,7 @@ Result remove(TDBMaint &db, int id)
 
 namespace NameLookup {
 
-int count(TDBMaint &db, int tag, const QString &name, const QString &bandId)
+int count(TDBMaint &db, int tag, const QString &name, BandId bandId)
 {
     switch (tag) {
     case Artist:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "catalogue/SongOps.h"
 #include "store/TDBMaint.h"
 
@@ -30,7 +32,7 @@ enum Tag { ConfigTitle = -1, Artist = 0, SongGroup = 1, PlaylistTitle = 2, BandN
 
 // Rows already named `name` (for BandName: other than band `bandId`); -1 on
 // an engine error; 0 for tags without a check.
-int count(TDBMaint &db, int tag, const QString &name, const QString &bandId = {});
+int count(TDBMaint &db, int tag, const QString &name, BandId bandId = BandId());
 // Catalogue key of the message shown when `count` is not 0; empty for no check.
 QString messageKey(int tag);
 

@@ -13,7 +13,7 @@ TDBList list(TDBMaint &db)
                          QStringLiteral("NAME"));
 }
 
-QString baseConfigurationId(TDBMaint &db, const QString &bandId)
+QString baseConfigurationId(TDBMaint &db, BandId bandId)
 {
     return db.FirstRowText(QStringLiteral("select id from repcfg where band_id=? and type=0"), {bandId});
 }
@@ -55,7 +55,7 @@ Result add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *ne
     return r;
 }
 
-Result rename(TDBMaint &db, int bandId, const QString &name)
+Result rename(TDBMaint &db, BandId bandId, const QString &name)
 {
     const int taken = db.RecordCount(QStringLiteral("select name from bands where name=? and id<>?"), {name, bandId});
     if (taken != 0)
@@ -65,7 +65,7 @@ Result rename(TDBMaint &db, int bandId, const QString &name)
     return Result::done();
 }
 
-Result remove(TDBMaint &db, int bandId)
+Result remove(TDBMaint &db, BandId bandId)
 {
     // The band's own link rows go first, so "used by no other band" below also
     // catches rows that no band uses at all.

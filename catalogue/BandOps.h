@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "catalogue/SongOps.h"
 #include "store/TDBMaint.h"
 
@@ -11,7 +13,7 @@ namespace BandOps {
 TDBList list(TDBMaint &db);
 
 // Id of the band's base configuration (its Repcfg row of type 0); empty when none.
-QString baseConfigurationId(TDBMaint &db, const QString &bandId);
+QString baseConfigurationId(TDBMaint &db, BandId bandId);
 
 // Bands named `name` (letter case ignored, as the column compares); -1 on an engine error.
 int nameCount(TDBMaint &db, const QString &name);
@@ -30,11 +32,11 @@ struct NewBandTexts
 Result add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *newId = nullptr);
 
 // Renames the band. Refused when another band has the name.
-Result rename(TDBMaint &db, int bandId, const QString &name);
+Result rename(TDBMaint &db, BandId bandId, const QString &name);
 
 // Deletes the band with its repertoire, configurations, playlists and profiles,
 // and every member, device, playlist title, song group and profile line that
 // no other band uses. Songs and artists stay. All or nothing.
-Result remove(TDBMaint &db, int bandId);
+Result remove(TDBMaint &db, BandId bandId);
 
 } // namespace BandOps

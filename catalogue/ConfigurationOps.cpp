@@ -10,7 +10,7 @@
 
 namespace ConfigurationOps {
 
-TDBList list(TDBMaint &db, const QString &bandId)
+TDBList list(TDBMaint &db, BandId bandId)
 {
     return db.SelectList(QString(),
                          QStringLiteral("SELECT Repcfg.id, Repcfg.title FROM Repcfg where Repcfg.band_id=? order by "
@@ -18,7 +18,7 @@ TDBList list(TDBMaint &db, const QString &bandId)
                          QStringLiteral("ID"), QStringLiteral("TITLE"), {bandId});
 }
 
-QString validFor(TDBMaint &db, const QString &bandId, const QString &stored)
+QString validFor(TDBMaint &db, BandId bandId, const QString &stored)
 {
     const TDBList configurations = list(db, bandId);
     for (const TDBObjlist &c : configurations) {
@@ -28,19 +28,19 @@ QString validFor(TDBMaint &db, const QString &bandId, const QString &stored)
     return configurations.isEmpty() ? QStringLiteral("-1") : configurations.first().id.toString();
 }
 
-QString chosenFor(TDBMaint &db, Settings &settings, const QString &bandId)
+QString chosenFor(TDBMaint &db, Settings &settings, BandId bandId)
 {
     const QString base = BandOps::baseConfigurationId(db, bandId);
-    return validFor(db, bandId, settings.readString(QStringLiteral("Repcfg_") + bandId, base));
+    return validFor(db, bandId, settings.readString(QStringLiteral("Repcfg_") + bandId.toString(), base));
 }
 
-bool isBase(TDBMaint &db, const QString &bandId, const QString &repcfgId)
+bool isBase(TDBMaint &db, BandId bandId, const QString &repcfgId)
 {
     return db.FirstRowText(QStringLiteral("select type from repcfg where band_id=? and id=?"), {bandId, repcfgId})
            == QLatin1String("0");
 }
 
-Result add(TDBMaint &db, const QString &bandId, const QString &title, QString *newId)
+Result add(TDBMaint &db, BandId bandId, const QString &title, QString *newId)
 {
     const Result check =
         OpsSupport::unused(db, QStringLiteral("select id from repcfg where title=?"), {title});
@@ -53,11 +53,11 @@ Result add(TDBMaint &db, const QString &bandId, const QString &title, QString *n
         if (id < 0)
             return Result::failed(db.LastError);
         return OpsSupport::execAll(db, {
-            {QStringLiteral("insert into repcfg (id,band_id,title,type) values(?,?,?,1)"), {id, bandId.toInt(), title}},
+            {QStringLiteral("insert into repcfg (id,band_id,title,type) values(?,?,?,1)"), {id, bandId.value(), title}},
             {QStringLiteral("insert into songcfg (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) "
                             "select ?, song_id, singer_id, tempo, measure_id, key_id, info from songcfg where repcfg_id in "
                             "(select id from repcfg where band_id=? and type=0)"),
-             {id, bandId.toInt()}},
+             {id, bandId.value()}},
         });
     });
     if (r.ok() && newId)
@@ -77,15 +77,15 @@ Result rename(TDBMaint &db, const QString &repcfgId, const QString &title)
     return Result::done();
 }
 
-Result remove(TDBMaint &db, const QString &bandId, const QString &repcfgId)
+Result remove(TDBMaint &db, BandId bandId, const QString &repcfgId)
 {
     if (isBase(db, bandId, repcfgId))
         return Result::refused();
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from songcfg where repcfg_id=? and repcfg_id in (select id from repcfg where "
                         "band_id=?)"),
-         {repcfgId.toInt(), bandId.toInt()}},
-        {QStringLiteral("delete from repcfg where id=? and band_id=?"), {repcfgId.toInt(), bandId.toInt()}},
+         {repcfgId.toInt(), bandId.value()}},
+        {QStringLiteral("delete from repcfg where id=? and band_id=?"), {repcfgId.toInt(), bandId.value()}},
     });
 }
 

@@ -60,7 +60,7 @@ const GridColumns &gridColumns()
     return columns;
 }
 
-GridStatement gridStatement(const QString &bandId, int memberId)
+GridStatement gridStatement(BandId bandId, int memberId)
 {
     const QString select = QStringLiteral("SELECT ") + Grid::selectList(gridColumns()) + QLatin1Char(' ');
     if (memberId >= 0) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "catalogue/SongOps.h"
 #include "store/TDBMaint.h"
 
@@ -28,7 +30,7 @@ struct GridStatement
     QString sql;
     QVariantList params;
 };
-GridStatement gridStatement(const QString &bandId, int memberId);
+GridStatement gridStatement(BandId bandId, int memberId);
 
 // The member's devices by name, captioned "name " (none for -1).
 TDBList list(TDBMaint &db, int memberId);

@@ -6,7 +6,7 @@
 
 namespace ExportQueries {
 
-bool openProfile(TDataset &dataset, const QString &bandId, const QString &profileId)
+bool openProfile(TDataset &dataset, BandId bandId, const QString &profileId)
 {
     return dataset.openWith(
         QStringLiteral("SELECT Songs.id, Songs.title, Artists.name FROM (Songs INNER JOIN Artists ON Songs.artist_id = "
@@ -18,7 +18,7 @@ bool openProfile(TDataset &dataset, const QString &bandId, const QString &profil
         {bandId, profileId});
 }
 
-bool openRepertoire(TDataset &dataset, const QString &bandId, const QString &repcfgId)
+bool openRepertoire(TDataset &dataset, BandId bandId, const QString &repcfgId)
 {
     return dataset.openWith(
         QStringLiteral(
@@ -36,12 +36,12 @@ bool openRepertoire(TDataset &dataset, const QString &bandId, const QString &rep
         {bandId, repcfgId});
 }
 
-QString bandName(TDBMaint &db, const QString &bandId)
+QString bandName(TDBMaint &db, BandId bandId)
 {
     return db.FirstRowText(QStringLiteral("select name from bands where id=?"), {bandId});
 }
 
-bool isConfigurationOf(TDBMaint &db, const QString &bandId, const QString &repcfgId)
+bool isConfigurationOf(TDBMaint &db, BandId bandId, const QString &repcfgId)
 {
     return db.RecordCount(QStringLiteral("select id from repcfg where id=? and band_id=?"), {repcfgId, bandId}) == 1;
 }

@@ -15,7 +15,7 @@ QString text(const QString &s)
 }
 } // namespace
 
-TDBList list(TDBMaint &db, const QString &bandId)
+TDBList list(TDBMaint &db, BandId bandId)
 {
     return db.SelectList(QStringLiteral("*"),
                          QStringLiteral("SELECT Members.id as ID ,  Members.sname || ' ' || Members.fname  as NAME  "
@@ -24,7 +24,7 @@ TDBList list(TDBMaint &db, const QString &bandId)
                          QStringLiteral("ID"), QStringLiteral("NAME"), {bandId});
 }
 
-TDBList otherBandsList(TDBMaint &db, const QString &bandId)
+TDBList otherBandsList(TDBMaint &db, BandId bandId)
 {
     return db.SelectList(QString(),
                          QStringLiteral("select id, sname || ' ' || fname as name from members where id>=0 and id "
@@ -46,7 +46,7 @@ MemberNames names(TDBMaint &db, int memberId, bool *found)
     return n;
 }
 
-int countInBand(TDBMaint &db, const QString &bandId, const QString &sname, const QString &fname)
+int countInBand(TDBMaint &db, BandId bandId, const QString &sname, const QString &fname)
 {
     return db.RecordCount(QStringLiteral("select members.id from members inner join memberof on "
                                          "memberof.member_id=members.id where memberof.band_id=? and "
@@ -54,7 +54,7 @@ int countInBand(TDBMaint &db, const QString &bandId, const QString &sname, const
                           {bandId, text(sname), text(fname)});
 }
 
-Result add(TDBMaint &db, const QString &bandId, const MemberNames &n, int *memberId)
+Result add(TDBMaint &db, BandId bandId, const MemberNames &n, int *memberId)
 {
     int id = -1;
     const Result r = inTransaction(db, [&] {
@@ -86,7 +86,7 @@ Result add(TDBMaint &db, const QString &bandId, const MemberNames &n, int *membe
     return r;
 }
 
-Result link(TDBMaint &db, const QString &bandId, int memberId)
+Result link(TDBMaint &db, BandId bandId, int memberId)
 {
     bool found = false;
     const MemberNames n = names(db, memberId, &found);
@@ -110,7 +110,7 @@ Result edit(TDBMaint &db, int memberId, const MemberNames &n)
     return Result::done();
 }
 
-Result remove(TDBMaint &db, const QString &bandId, int memberId)
+Result remove(TDBMaint &db, BandId bandId, int memberId)
 {
     return inTransaction(db, [&] {
         const int bands = db.RecordCount(QStringLiteral("select band_id from memberof where member_id=?"), {memberId});

@@ -50,7 +50,7 @@ QString datasetSql(const GridColumns &columns)
         "ORDER BY Songs.title COLLATE LOCALE");
 }
 
-TDBList list(TDBMaint &db, const QString &bandId)
+TDBList list(TDBMaint &db, BandId bandId)
 {
     return db.SelectOwnerList(QString(),
                               QStringLiteral("SELECT  profiles.id , profiles.title as name FROM (PROFILES) where "
@@ -58,7 +58,7 @@ TDBList list(TDBMaint &db, const QString &bandId)
                               QStringLiteral("ID"), QStringLiteral("NAME"), {bandId});
 }
 
-TDBList songChoices(TDBMaint &db, const QString &bandId)
+TDBList songChoices(TDBMaint &db, BandId bandId)
 {
     return db.SelectList(QString(),
                          QStringLiteral("SELECT Songs.id, Songs.title || ' - ' || artists.name as title FROM (ARTISTS "
@@ -68,19 +68,19 @@ TDBList songChoices(TDBMaint &db, const QString &bandId)
                          QStringLiteral("ID"), QStringLiteral("TITLE"), {bandId});
 }
 
-QSet<int> songsOf(TDBMaint &db, const QString &bandId, const QString &profileId)
+QSet<int> songsOf(TDBMaint &db, BandId bandId, const QString &profileId)
 {
     QSet<int> ids;
     Statement q(db, QStringLiteral("select songprofile.song_id from songprofile join repertoire on "
                                    "repertoire.song_id=songprofile.song_id and repertoire.band_id=? where "
                                    "songprofile.profile_id=?"));
-    q.bindAll({bandId.toInt(), profileId.toInt()});
+    q.bindAll({bandId.value(), profileId.toInt()});
     while (q.step() == Statement::Row)
         ids.insert(int(q.columnInt(0)));
     return ids;
 }
 
-Result create(TDBMaint &db, const QString &bandId, const QString &title, const QList<int> &songIds,
+Result create(TDBMaint &db, BandId bandId, const QString &title, const QList<int> &songIds,
                        QString *newId)
 {
     const Result check =
@@ -94,7 +94,7 @@ Result create(TDBMaint &db, const QString &bandId, const QString &title, const Q
         if (id < 0)
             return Result::failed(db.LastError);
         if (!db.ExecSql(QStringLiteral("insert into profiles (id,band_id,title,type) values(?,?,?,1)"),
-                        {id, bandId.toInt(), title}))
+                        {id, bandId.value(), title}))
             return Result::failed(db.LastError);
         return insertSongs(db, id, songIds);
     });
@@ -119,9 +119,9 @@ Result edit(TDBMaint &db, const QString &profileId, const QString &title, const 
     });
 }
 
-Result remove(TDBMaint &db, const QString &bandId, const QString &profileId)
+Result remove(TDBMaint &db, BandId bandId, const QString &profileId)
 {
-    const QVariantList ids{profileId.toInt(), bandId.toInt()};
+    const QVariantList ids{profileId.toInt(), bandId.value()};
     const int own = db.RecordCount(QStringLiteral("select id from profiles where id=? and band_id=? and type>0"), ids);
     if (own != 1)
         return own < 0 ? Result::failed(db.LastError) : Result::refused();

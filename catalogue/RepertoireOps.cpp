@@ -69,7 +69,7 @@ QString datasetSql(const GridColumns &columns)
 namespace {
 
 // The band's groups by name, after `first` when it is given (the filter's "*").
-TDBList groups(TDBMaint &db, const QString &bandId, const QString &first)
+TDBList groups(TDBMaint &db, BandId bandId, const QString &first)
 {
     return db.SelectList(first,
                          QStringLiteral("Select SongGroups.id, SongGroups.name from (SongGroups inner join SongGroupsOf "
@@ -80,17 +80,17 @@ TDBList groups(TDBMaint &db, const QString &bandId, const QString &first)
 
 } // namespace
 
-TDBList groupList(TDBMaint &db, const QString &bandId)
+TDBList groupList(TDBMaint &db, BandId bandId)
 {
     return groups(db, bandId, QStringLiteral("*"));
 }
 
-TDBList groupChoices(TDBMaint &db, const QString &bandId)
+TDBList groupChoices(TDBMaint &db, BandId bandId)
 {
     return groups(db, bandId, QString());
 }
 
-TDBList songsToJoin(TDBMaint &db, const QString &bandId)
+TDBList songsToJoin(TDBMaint &db, BandId bandId)
 {
     return db.SelectList(QString(),
                          QStringLiteral("select id, title from songs where id not in (select song_id from repertoire "
@@ -98,7 +98,7 @@ TDBList songsToJoin(TDBMaint &db, const QString &bandId)
                          QStringLiteral("ID"), QStringLiteral("Title"), {bandId});
 }
 
-TDBList repertoireSongs(TDBMaint &db, const QString &bandId)
+TDBList repertoireSongs(TDBMaint &db, BandId bandId)
 {
     return db.SelectList(QString(),
                          QStringLiteral("select id, title from songs where id in (select song_id from repertoire r "
@@ -106,7 +106,7 @@ TDBList repertoireSongs(TDBMaint &db, const QString &bandId)
                          QStringLiteral("ID"), QStringLiteral("Title"), {bandId});
 }
 
-TDBList singerChoices(TDBMaint &db, const QString &bandId)
+TDBList singerChoices(TDBMaint &db, BandId bandId)
 {
     return db.SelectList(QString(),
                          QStringLiteral("SELECT Members.id as id, Members.sname as NAME FROM Members where Members.id<0 "
@@ -134,9 +134,9 @@ bool tempoAccepted(int tempo)
     return tempo == 0 || (tempo >= 20 && tempo <= 280);
 }
 
-Result join(TDBMaint &db, const QString &bandId, const RepertoireInput &in)
+Result join(TDBMaint &db, BandId bandId, const RepertoireInput &in)
 {
-    const int band = toInt(bandId);
+    const int band = bandId.value();
     return OpsSupport::runAll(db, {
         {QStringLiteral("insert into repertoire (band_id,song_id,group_id,active) values(?,?,?,?)"),
          {band, in.songId, in.groupId, in.active ? 1 : 0}},
@@ -151,14 +151,14 @@ Result join(TDBMaint &db, const QString &bandId, const RepertoireInput &in)
     });
 }
 
-Result edit(TDBMaint &db, const QString &bandId, const QString &repcfgId, const RepertoireInput &in)
+Result edit(TDBMaint &db, BandId bandId, const QString &repcfgId, const RepertoireInput &in)
 {
     // The break keeps its group -1 and active -1: playlists rely on them.
     if (in.songId == 0)
         return Result::refused();
     return OpsSupport::runAll(db, {
         {QStringLiteral("update repertoire set group_id=?, active=? where band_id=? and song_id=?"),
-         {in.groupId, in.active ? 1 : 0, toInt(bandId), in.songId}},
+         {in.groupId, in.active ? 1 : 0, bandId.value(), in.songId}},
         {QStringLiteral("update songcfg set singer_id=?, tempo=?, measure_id=?, key_id=?, info=? "
                         "where repcfg_id=? and song_id=?"),
          {in.singerId, in.tempo, in.measureId, in.keyId, in.info.isNull() ? QStringLiteral("") : in.info,
@@ -166,12 +166,12 @@ Result edit(TDBMaint &db, const QString &bandId, const QString &repcfgId, const 
     });
 }
 
-Result remove(TDBMaint &db, const QString &bandId, int songId)
+Result remove(TDBMaint &db, BandId bandId, int songId)
 {
     // Taking the break out would take every break out of the band's playlists.
     if (songId == 0)
         return Result::refused();
-    const int band = toInt(bandId);
+    const int band = bandId.value();
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from lists where lists.prog_id in (select Programme.id from Programme where "
                         "Programme.band_id=?) and lists.song_id=?"),
@@ -185,7 +185,7 @@ Result remove(TDBMaint &db, const QString &bandId, int songId)
     });
 }
 
-QString findTitle(TDBMaint &db, const QString &bandId, const QString &text)
+QString findTitle(TDBMaint &db, BandId bandId, const QString &text)
 {
     QString pattern = text;
     pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -198,10 +198,10 @@ QString findTitle(TDBMaint &db, const QString &bandId, const QString &text)
     return db.FirstRowText(QStringLiteral("select id from songs where id<>0 and ucase(title) like ucase(?) escape '\\' "
                                           "and exists (select 1 from repertoire where repertoire.band_id=? and "
                                           "repertoire.song_id=songs.id) order by id"),
-                           {pattern, toInt(bandId)});
+                           {pattern, bandId.value()});
 }
 
-Result addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *newId)
+Result addGroup(TDBMaint &db, BandId bandId, const QString &name, int *newId)
 {
     int id = -1;
     const Result r = inTransaction(db, [&] {
@@ -211,7 +211,7 @@ Result addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *n
             return Result::failed(db.LastError);
         return OpsSupport::execAll(db, {
             {QStringLiteral("insert into songgroups (id,name) values(?,?)"), {id, name}},
-            {QStringLiteral("insert into songgroupsOf (group_id,band_id) values(?,?)"), {id, toInt(bandId)}},
+            {QStringLiteral("insert into songgroupsOf (group_id,band_id) values(?,?)"), {id, bandId.value()}},
         });
     });
     if (r.ok() && newId)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "catalogue/SongOps.h"
 #include "store/TDBMaint.h"
 
@@ -34,16 +36,16 @@ const GridColumns &gridColumns();
 QString datasetSql(const GridColumns &columns = gridColumns());
 
 // The song groups the band uses, by name, led by "*" (id -1).
-TDBList groupList(TDBMaint &db, const QString &bandId);
+TDBList groupList(TDBMaint &db, BandId bandId);
 // The same without the "*" entry: the choices of the repertoire dialog.
-TDBList groupChoices(TDBMaint &db, const QString &bandId);
+TDBList groupChoices(TDBMaint &db, BandId bandId);
 // Catalogue songs (the break excluded) not yet in the band's repertoire, by title.
-TDBList songsToJoin(TDBMaint &db, const QString &bandId);
+TDBList songsToJoin(TDBMaint &db, BandId bandId);
 // The songs of the band's repertoire, by title.
-TDBList repertoireSongs(TDBMaint &db, const QString &bandId);
+TDBList repertoireSongs(TDBMaint &db, BandId bandId);
 // The singer choices: the reserved ones (by family name) and the band's members
 // ("family given"), highest id first.
-TDBList singerChoices(TDBMaint &db, const QString &bandId);
+TDBList singerChoices(TDBMaint &db, BandId bandId);
 // Keys in id order, in the notation the key table holds.
 TDBList keyList(TDBMaint &db);
 // Measures in id order.
@@ -54,21 +56,21 @@ bool tempoAccepted(int tempo);
 
 // Joins a catalogue song: one repertoire row, one performance row with the same
 // settings in every configuration of the band, and a row in its base profile.
-Result join(TDBMaint &db, const QString &bandId, const RepertoireInput &input);
+Result join(TDBMaint &db, BandId bandId, const RepertoireInput &input);
 // Group and active flag for every configuration; singer, tempo, measure, key
 // and info in configuration `repcfgId` only. Refused for the break song.
-Result edit(TDBMaint &db, const QString &bandId, const QString &repcfgId, const RepertoireInput &input);
+Result edit(TDBMaint &db, BandId bandId, const QString &repcfgId, const RepertoireInput &input);
 // Takes the song out of every playlist, configuration and profile of the band
 // and out of its repertoire; the catalogue keeps it. Refused for the break song.
-Result remove(TDBMaint &db, const QString &bandId, int songId);
+Result remove(TDBMaint &db, BandId bandId, int songId);
 
 // Code of the first song of the band's repertoire (the break excluded, lowest
 // code first) whose title contains `text`, letter case ignored; empty when none.
-QString findTitle(TDBMaint &db, const QString &bandId, const QString &text);
+QString findTitle(TDBMaint &db, BandId bandId, const QString &text);
 
 // Song groups. Names are unique over all bands (the name dialog checks that).
 // Adds the group and offers it to the band; `newId` receives its id when given.
-Result addGroup(TDBMaint &db, const QString &bandId, const QString &name, int *newId = nullptr);
+Result addGroup(TDBMaint &db, BandId bandId, const QString &name, int *newId = nullptr);
 Result renameGroup(TDBMaint &db, int groupId, const QString &name);
 // Refused while any band's repertoire uses the group (or when that look-up fails).
 Result deleteGroup(TDBMaint &db, int groupId);

@@ -15,10 +15,10 @@ bool AppContext::openDatabase()
     return Database::openOrCreate(m_db, folder().databaseFile());
 }
 
-void AppContext::selectBand(const QString &bandId, const QString &repcfgId)
+void AppContext::selectBand(BandId bandId, const QString &repcfgId)
 {
     m_bandId = bandId;
-    if (!bandId.isEmpty())
+    if (bandId.isValid())
         m_repcfgId = repcfgId;
     emit bandChanged();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "base/Environment.h"
 #include "store/TDBMaint.h"
 
@@ -42,8 +44,8 @@ public:
     // goes to the web service.
     QString LanguageCode() const { return texts().LanguageCode(); }
     // The selected band's id as decimal text; empty when no band is selected.
-    QString CurrentBandId() const { return m_bandId; }
-    bool hasBand() const { return !m_bandId.isEmpty(); }
+    BandId CurrentBandId() const { return m_bandId; }
+    bool hasBand() const { return m_bandId.isValid(); }
     // The selected repertoire configuration's id as decimal text ("0" at start).
     QString CurrentRepcfgId() const { return m_repcfgId; }
     // The selected playlist's id; -1 when the band has none.
@@ -52,7 +54,7 @@ public:
     // Selects a band (empty: none) with the configuration it starts with
     // (ConfigurationOps::chosenFor), then emits bandChanged. Emits even when
     // the id is the same: a band change reloads everything that depends on the band.
-    void selectBand(const QString &bandId, const QString &repcfgId);
+    void selectBand(BandId bandId, const QString &repcfgId);
     // Selects a configuration of the current band; emits configurationChanged when it differs.
     void selectConfiguration(const QString &repcfgId);
     // Selects a playlist (-1: none); emits programmeChanged when it differs.
@@ -70,7 +72,7 @@ signals:
 private:
     Environment m_environment;
     TDBMaint m_db;
-    QString m_bandId;
+    BandId m_bandId;
     QString m_repcfgId = QStringLiteral("0");
     int m_programmeId = -1;
 };

@@ -5,7 +5,7 @@
 
 namespace PlaylistExport {
 
-bool openPlaylist(TDataset &dataset, const QString &bandId, int programmeId, const QString &repcfgId)
+bool openPlaylist(TDataset &dataset, BandId bandId, int programmeId, const QString &repcfgId)
 {
     return dataset.openWith(
         QStringLiteral(

@@ -26,11 +26,6 @@ TDBList songList(TDBMaint &db, const QString &sql, const QVariantList &binds)
                                QStringLiteral("TITLE"), binds);
 }
 
-int bandNumber(const QString &bandId)
-{
-    return bandId.toInt();
-}
-
 // Locdate keeps the date and the time to the minute.
 QString storedDate(const QDateTime &when)
 {
@@ -96,7 +91,7 @@ Result failed(TDBMaint &db)
 }
 
 // The refusal of a second playlist of the band at the same minute, inside the save's transaction.
-Result checkTime(TDBMaint &db, const QString &bandId, const QDateTime &when, int excludeId)
+Result checkTime(TDBMaint &db, BandId bandId, const QDateTime &when, int excludeId)
 {
     const int same = PlaylistOps::sameTimeCount(db, bandId, when, excludeId);
     if (same < 0)
@@ -108,7 +103,7 @@ Result checkTime(TDBMaint &db, const QString &bandId, const QDateTime &when, int
 
 namespace PlaylistOps {
 
-TDBList list(TDBMaint &db, const QString &bandId, const QString &dateFormat)
+TDBList list(TDBMaint &db, BandId bandId, const QString &dateFormat)
 {
     return db.SelectList(
         QString(),
@@ -164,9 +159,9 @@ QString datasetSql(const GridColumns &columns)
         "ORDER BY Lists.number");
 }
 
-QVariantList datasetParams(const QString &bandId, int programmeId, const QString &repcfgId)
+QVariantList datasetParams(BandId bandId, int programmeId, const QString &repcfgId)
 {
-    return {bandNumber(bandId), programmeId, repcfgId.toInt()};
+    return {bandId.value(), programmeId, repcfgId.toInt()};
 }
 
 int songCount(TDBMaint &db, int programmeId)
@@ -174,17 +169,17 @@ int songCount(TDBMaint &db, int programmeId)
     return db.RecordCount(QStringLiteral("select song_id from lists where prog_id=? and song_id>0"), {programmeId});
 }
 
-Result select(TDBMaint &db, const QString &bandId, int programmeId)
+Result select(TDBMaint &db, BandId bandId, int programmeId)
 {
     // Most changes of the page keep the selection: no write (and no wait for the disk) then.
     const int wrong = db.RecordCount(QStringLiteral("select id from programme where band_id=? and "
                                                     "((id=? and ifnull(selected,0)<>1) or (id<>? and "
                                                     "ifnull(selected,0)<>0))"),
-                                     {bandNumber(bandId), programmeId, programmeId});
+                                     {bandId.value(), programmeId, programmeId});
     if (wrong == 0)
         return Result::done();
     return OpsSupport::runAll(db, {
-        {QStringLiteral("update programme set selected=0 where band_id=?"), {bandNumber(bandId)}},
+        {QStringLiteral("update programme set selected=0 where band_id=?"), {bandId.value()}},
         {QStringLiteral("update programme set selected=1 where id=?"), {programmeId}},
     });
 }
@@ -244,17 +239,17 @@ RunningTime sumStoredDurations(const QStringList &stored)
     return finish(minutes, seconds, unreadable);
 }
 
-TDBList repertoireForNew(TDBMaint &db, const QString &bandId)
+TDBList repertoireForNew(TDBMaint &db, BandId bandId)
 {
     return songList(db,
                     withCaption("SELECT Songs.id, ",
                                 ", Songs.duration FROM Songs INNER JOIN Repertoire ON Songs.id = Repertoire.song_id "
                                 "where Repertoire.band_id=? and Repertoire.active=1 and songs.id>0 order by title "
                                 "collate LOCALE"),
-                    {bandNumber(bandId)});
+                    {bandId.value()});
 }
 
-TDBList repertoireForEdit(TDBMaint &db, const QString &bandId, int programmeId)
+TDBList repertoireForEdit(TDBMaint &db, BandId bandId, int programmeId)
 {
     return songList(db,
                     withCaption("SELECT Songs.id, ",
@@ -262,10 +257,10 @@ TDBList repertoireForEdit(TDBMaint &db, const QString &bandId, int programmeId)
                                 "WHERE Repertoire.band_id=? and songs.id>0 and Repertoire.active=1 and Songs.id not in "
                                 "(SELECT Lists.song_id FROM Lists WHERE Lists.song_id>0 AND Lists.prog_id=?) "
                                 "order by title collate LOCALE"),
-                    {bandNumber(bandId), programmeId});
+                    {bandId.value(), programmeId});
 }
 
-TDBList entries(TDBMaint &db, const QString &bandId, int programmeId)
+TDBList entries(TDBMaint &db, BandId bandId, int programmeId)
 {
     TDBList list = db.SelectJoinedList(
         QString(),
@@ -274,7 +269,7 @@ TDBList entries(TDBMaint &db, const QString &bandId, int programmeId)
                     "Programme ON Lists.prog_id = Programme.id WHERE Programme.band_id=? AND Programme.id=? "
                     "order by lists.number"),
         QStringLiteral("DURATION"), QStringLiteral("TITLE"), QStringLiteral("ID"),
-        {QStringLiteral("DISP_NUMBER"), QStringLiteral("TITLE")}, {bandNumber(bandId), programmeId});
+        {QStringLiteral("DISP_NUMBER"), QStringLiteral("TITLE")}, {bandId.value(), programmeId});
     for (TDBObjlist &e : list) {
         if (e.id.toInt() == 0) {
             const qsizetype paren = e.caption.indexOf(QLatin1Char('('));
@@ -285,7 +280,7 @@ TDBList entries(TDBMaint &db, const QString &bandId, int programmeId)
     return list;
 }
 
-ImportLists importFrom(TDBMaint &db, const QString &bandId, int programmeId)
+ImportLists importFrom(TDBMaint &db, BandId bandId, int programmeId)
 {
     ImportLists out;
     out.repertoire = songList(
@@ -294,14 +289,14 @@ ImportLists importFrom(TDBMaint &db, const QString &bandId, int programmeId)
                     ", Songs.duration FROM Songs INNER JOIN Repertoire ON Songs.id = Repertoire.song_id WHERE "
                     "Repertoire.band_id=? and Songs.id not in (SELECT Lists.song_id FROM Lists WHERE "
                     "Lists.prog_id=?) and songs.id>0 order by title collate LOCALE"),
-        {bandNumber(bandId), programmeId});
+        {bandId.value(), programmeId});
     out.entries = songList(
         db,
         withCaption("SELECT Songs.id, ",
                     " , Songs.duration FROM (Lists INNER JOIN Repertoire ON Lists.song_id = Repertoire.song_id) "
                     "INNER JOIN Songs ON Repertoire.song_id = Songs.id WHERE Repertoire.band_id=? AND "
                     "Repertoire.active=1 AND Lists.prog_id=? order by lists.number"),
-        {bandNumber(bandId), programmeId});
+        {bandId.value(), programmeId});
     for (int k = 0; k < out.entries.size(); ++k)
         out.entries[k].caption = QString::number(k + 1) + QStringLiteral(". ") + out.entries[k].caption;
     return out;
@@ -385,14 +380,14 @@ QStringList displayNumbers(const QList<int> &songIds)
     return out;
 }
 
-int sameTimeCount(TDBMaint &db, const QString &bandId, const QDateTime &when, int excludeId)
+int sameTimeCount(TDBMaint &db, BandId bandId, const QDateTime &when, int excludeId)
 {
     return db.RecordCount(QStringLiteral("SELECT id FROM Programme where band_id=? and id<>? and "
                                          "substr(Locdate,1,16)=?"),
-                          {bandNumber(bandId), excludeId, storedDate(when).left(16)});
+                          {bandId.value(), excludeId, storedDate(when).left(16)});
 }
 
-Result create(TDBMaint &db, const QString &bandId, const PlaylistInput &input, int *newId)
+Result create(TDBMaint &db, BandId bandId, const PlaylistInput &input, int *newId)
 {
     int id = -1;
     const Result r = inTransaction(db, [&] {
@@ -404,7 +399,7 @@ Result create(TDBMaint &db, const QString &bandId, const PlaylistInput &input, i
             return failed(db);
         if (!db.ExecSql(QStringLiteral("insert into programme (id,band_id,progname_id,Locdate,location, selected, "
                                        "itempos) Values(?,?,?,?,?,0,0)"),
-                        {id, bandNumber(bandId), input.titleId, storedDate(input.when),
+                        {id, bandId.value(), input.titleId, storedDate(input.when),
                          input.location.isNull() ? QStringLiteral("") : input.location})
             || !insertEntries(db, id, input.songIds) || !SetLength::write(db, id, input.targetMinutes))
             return failed(db);
@@ -415,7 +410,7 @@ Result create(TDBMaint &db, const QString &bandId, const PlaylistInput &input, i
     return r;
 }
 
-Result edit(TDBMaint &db, const QString &bandId, int programmeId, const PlaylistInput &input)
+Result edit(TDBMaint &db, BandId bandId, int programmeId, const PlaylistInput &input)
 {
     return inTransaction(db, [&] {
         if (const Result free = checkTime(db, bandId, input.when, programmeId); !free.ok())

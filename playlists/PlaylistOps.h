@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "catalogue/SongOps.h"
 #include "store/TDBMaint.h"
 
@@ -17,7 +19,7 @@ namespace PlaylistOps {
 
 // The band's playlists that have entries, newest first, captioned
 // "title (date) location" with the date in `dateFormat` (the catalogue's pattern).
-TDBList list(TDBMaint &db, const QString &bandId, const QString &dateFormat);
+TDBList list(TDBMaint &db, BandId bandId, const QString &dateFormat);
 
 // Removes the playlist titles that no playlist uses; false (LastError) on failure.
 bool removeUnusedTitles(TDBMaint &db);
@@ -34,13 +36,13 @@ const GridColumns &gridColumns();
 // configuration; singer, key and measure optional. Binds: band id, playlist
 // id, configuration id.
 QString datasetSql(const GridColumns &columns = gridColumns());
-QVariantList datasetParams(const QString &bandId, int programmeId, const QString &repcfgId);
+QVariantList datasetParams(BandId bandId, int programmeId, const QString &repcfgId);
 
 // Songs of the playlist counted from its entries, breaks excluded; -1 on an engine error.
 int songCount(TDBMaint &db, int programmeId);
 
 // Marks the playlist as the band's selected one (and no other); all or nothing.
-Result select(TDBMaint &db, const QString &bandId, int programmeId);
+Result select(TDBMaint &db, BandId bandId, int programmeId);
 
 // A running time to the minute; leftover seconds are dropped.
 struct RunningTime
@@ -70,12 +72,12 @@ RunningTime sumStoredDurations(const QStringList &stored);
 // extra = stored duration ("00:mm:ss").
 
 // The band's active repertoire songs, break excluded (a new playlist).
-TDBList repertoireForNew(TDBMaint &db, const QString &bandId);
+TDBList repertoireForNew(TDBMaint &db, BandId bandId);
 // The band's active repertoire songs that the playlist does not hold yet.
-TDBList repertoireForEdit(TDBMaint &db, const QString &bandId, int programmeId);
+TDBList repertoireForEdit(TDBMaint &db, BandId bandId, int programmeId);
 // The playlist's entries in order, captioned "1. title (code) "; a break keeps
 // only its title with a blank on each side (" BREAK ").
-TDBList entries(TDBMaint &db, const QString &bandId, int programmeId);
+TDBList entries(TDBMaint &db, BandId bandId, int programmeId);
 
 // What the import of another playlist puts into the editor's two lists.
 struct ImportLists
@@ -87,7 +89,7 @@ struct ImportLists
     // numbered "1. ", "2. ", …; no breaks.
     TDBList entries;
 };
-ImportLists importFrom(TDBMaint &db, const QString &bandId, int programmeId);
+ImportLists importFrom(TDBMaint &db, BandId bandId, int programmeId);
 
 // The header of a stored playlist.
 struct Header
@@ -128,14 +130,14 @@ struct PlaylistInput
 QStringList displayNumbers(const QList<int> &songIds);
 
 // Playlists of the band at `when` to the minute, other than `excludeId`; -1 on an engine error.
-int sameTimeCount(TDBMaint &db, const QString &bandId, const QDateTime &when, int excludeId = -1);
+int sameTimeCount(TDBMaint &db, BandId bandId, const QDateTime &when, int excludeId = -1);
 
 // Creates the playlist with its entries. Refused (nothing written) when the band
 // has a playlist at the same date and time to the minute. `newId` receives the id.
-Result create(TDBMaint &db, const QString &bandId, const PlaylistInput &input, int *newId = nullptr);
+Result create(TDBMaint &db, BandId bandId, const PlaylistInput &input, int *newId = nullptr);
 // Rewrites the playlist's header and entries. Refused (nothing written) when
 // another playlist of the band has the same date and time to the minute.
-Result edit(TDBMaint &db, const QString &bandId, int programmeId, const PlaylistInput &input);
+Result edit(TDBMaint &db, BandId bandId, int programmeId, const PlaylistInput &input);
 // Deletes the playlist, its entries and every title no playlist uses any more.
 Result remove(TDBMaint &db, int programmeId);
 

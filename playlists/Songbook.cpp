@@ -6,7 +6,7 @@
 
 namespace Songbook {
 
-QList<Lyrics::SongbookEntry> entries(TDBMaint &db, const QString &bandId, int programmeId, const QString &repcfgId,
+QList<Lyrics::SongbookEntry> entries(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId,
                                      Lyrics::Notation notation)
 {
     QList<Lyrics::SongbookEntry> out;
@@ -26,7 +26,7 @@ QList<Lyrics::SongbookEntry> entries(TDBMaint &db, const QString &bandId, int pr
         db.LastError = q.error();
         return out;
     }
-    q.bindAll({repcfgId.toInt(), programmeId, bandId.toInt()});
+    q.bindAll({repcfgId.toInt(), programmeId, bandId.value()});
     Statement::Step step;
     while ((step = q.step()) == Statement::Row) {
         Lyrics::SongbookEntry e;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "lyrics/Songbook.h"
 
 #include <QList>
@@ -14,7 +16,7 @@ class TDBMaint;
 namespace Songbook {
 
 // Empty with db.LastError set when the statement fails.
-QList<Lyrics::SongbookEntry> entries(TDBMaint &db, const QString &bandId, int programmeId, const QString &repcfgId,
+QList<Lyrics::SongbookEntry> entries(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId,
                                      Lyrics::Notation notation);
 
 } // namespace Songbook

@@ -96,7 +96,7 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
     // The playlist as the band's list captions it; one of another band, or one
     // without entries, is not found.
     QString caption;
-    for (const TDBObjlist &p : PlaylistOps::list(m_db, QString::number(band), t.Text("dateFormat"))) {
+    for (const TDBObjlist &p : PlaylistOps::list(m_db, BandId(band), t.Text("dateFormat"))) {
         if (p.id.toString() == QString::number(programme))
             caption = p.caption;
     }
@@ -104,14 +104,14 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
         return errorPage(404, t, c.stamp, c.request.light);
 
     // The configuration asked for, else the band's base one.
-    const TDBList configurations = ConfigurationOps::list(m_db, QString::number(band));
+    const TDBList configurations = ConfigurationOps::list(m_db, BandId(band));
     QString cfg = c.request.query.queryItemValue(QStringLiteral("cfg"));
     const auto isBands = [&](const QString &id) {
         return std::any_of(configurations.begin(), configurations.end(),
                            [&](const TDBObjlist &o) { return o.id.toString() == id; });
     };
     if (!isBands(cfg))
-        cfg = BandOps::baseConfigurationId(m_db, QString::number(band));
+        cfg = BandOps::baseConfigurationId(m_db, BandId(band));
     if (!isBands(cfg) && !configurations.isEmpty())
         cfg = configurations.first().id.toString();
 

@@ -95,7 +95,7 @@ StagePage StageView::playlists(const Context &c, int band)
         return errorPage(404, c.texts, c.stamp, c.request.light);
     QList<QPair<QString, QString>> items;
     // Newest first, captioned as the editor captions them.
-    const TDBList lists = PlaylistOps::list(m_db, QString::number(band), c.texts.Text("dateFormat"));
+    const TDBList lists = PlaylistOps::list(m_db, BandId(band), c.texts.Text("dateFormat"));
     for (const TDBObjlist &p : lists)
         items.append({QStringLiteral("/band/%1/playlist/").arg(band) + p.id.toString(), p.caption});
     return listPage(c, name, QStringLiteral("/band/%1").arg(band), QStringLiteral("/"), "stageBands", "stagePlaylists",
@@ -152,7 +152,7 @@ StageView::Member StageView::whoAsks(const Context &c, int band)
 StagePage StageView::picker(const Context &c, int band, const QString &path, const QUrlQuery &keep)
 {
     QList<QPair<QString, QString>> items;
-    for (const TDBObjlist &m : MemberOps::list(m_db, QString::number(band))) {
+    for (const TDBObjlist &m : MemberOps::list(m_db, BandId(band))) {
         if (m.id.toString() == QLatin1String("-1"))
             continue; // the list's "*"
         QUrlQuery query = keep;

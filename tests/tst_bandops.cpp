@@ -65,7 +65,7 @@ void TstBandOps::addBand_emptyDatabase_firstIdZeroWithEverythingABandHas()
     QCOMPARE(column(*db, "select id || ',' || band_id || ',' || title || ',' || type from profiles"),
              QStringLiteral("0,0,Base profile,0"));
     QCOMPARE(column(*db, "select title from songs where id=0"), QStringLiteral("BREAK"));
-    QCOMPARE(BandOps::baseConfigurationId(*db, QStringLiteral("0")), QStringLiteral("0"));
+    QCOMPARE(BandOps::baseConfigurationId(*db, BandId(0)), QStringLiteral("0"));
 }
 
 void TstBandOps::addBand_nextIds_breakTitleOfTheActiveLanguage()
@@ -90,10 +90,10 @@ void TstBandOps::addAndRename_takenName_refused()
     QVERIFY(BandsFixture::fill(*db));
     const QStringList before = dump(*db);
     QCOMPARE(BandOps::add(*db, QStringLiteral("alpha"), English).outcome, Result::Refused);
-    QCOMPARE(BandOps::rename(*db, 1, QStringLiteral("Alpha")).outcome, Result::Refused);
+    QCOMPARE(BandOps::rename(*db, BandId(1), QStringLiteral("Alpha")).outcome, Result::Refused);
     QCOMPARE(dump(*db), before);
-    QVERIFY(BandOps::rename(*db, 1, QStringLiteral("Beta")).ok()); // its own name
-    QVERIFY(BandOps::rename(*db, 1, QStringLiteral("Delta")).ok());
+    QVERIFY(BandOps::rename(*db, BandId(1), QStringLiteral("Beta")).ok()); // its own name
+    QVERIFY(BandOps::rename(*db, BandId(1), QStringLiteral("Delta")).ok());
     QCOMPARE(column(*db, "select name from bands order by id"), QStringLiteral("Alpha,Delta"));
 }
 
@@ -106,7 +106,7 @@ void TstBandOps::hostileBandName_isJustAName()
     QVERIFY(BandOps::add(*db, Hostile, English, &id).ok());
     QCOMPARE(column(*db, "select count(*) from bands"), QStringLiteral("3"));
     QCOMPARE(BandOps::nameCount(*db, Hostile), 1);
-    QVERIFY(BandOps::rename(*db, 0, Hostile + QLatin1Char('\'')).ok());
+    QVERIFY(BandOps::rename(*db, BandId(0), Hostile + QLatin1Char('\'')).ok());
     QCOMPARE(column(*db, "select name from bands order by id"),
              QStringList({Hostile + QLatin1Char('\''), QStringLiteral("Beta"), Hostile}).join(QLatin1Char(',')));
 }
@@ -142,7 +142,7 @@ void TstBandOps::deleteBand_keepsWhatAnotherBandUses()
     TestHome home;
     auto db = home.openDb();
     QVERIFY(BandsFixture::fill(*db));
-    QVERIFY(BandOps::remove(*db, 0).ok());
+    QVERIFY(BandOps::remove(*db, BandId(0)).ok());
     QCOMPARE(column(*db, sql), left);
 }
 
@@ -151,8 +151,8 @@ void TstBandOps::deleteBand_theOnlyBand_leavesSongsAndArtists()
     TestHome home;
     auto db = home.openDb();
     QVERIFY(BandsFixture::fill(*db));
-    QVERIFY(BandOps::remove(*db, 1).ok());
-    QVERIFY(BandOps::remove(*db, 0).ok());
+    QVERIFY(BandOps::remove(*db, BandId(1)).ok());
+    QVERIFY(BandOps::remove(*db, BandId(0)).ok());
     QCOMPARE(column(*db, "select count(*) from bands"), QStringLiteral("0"));
     for (const char *table : {"memberof", "devices", "dev_settings", "programme", "programname", "lists", "repertoire",
                               "repcfg", "songcfg", "songgroups", "songgroupsof", "profiles", "songprofile"})
@@ -175,7 +175,7 @@ void TstBandOps::deleteBand_failureMidway_changesNothing()
     QVERIFY(db->ExecSql(QStringLiteral(
         "create trigger refuse before delete on songgroups begin select raise(abort, 'groups are locked'); end")));
     const QStringList before = dump(*db);
-    const Result r = BandOps::remove(*db, 0);
+    const Result r = BandOps::remove(*db, BandId(0));
     QCOMPARE(r.outcome, Result::Failed);
     QVERIFY2(r.error.contains(QLatin1String("groups are locked")), qPrintable(r.error));
     QCOMPARE(dump(*db), before);
@@ -212,13 +212,13 @@ void TstBandOps::addMember()
     auto db = home.openDb();
     QVERIFY(BandsFixture::fill(*db, {QStringLiteral("insert into members values (6, 'ádám', 'éder', 'Ed')")}));
     int id = -1;
-    const Result r = MemberOps::add(*db, band, {sname, fname, QStringLiteral("Nick")}, &id);
+    const Result r = MemberOps::add(*db, BandId::fromVariant(band), {sname, fname, QStringLiteral("Nick")}, &id);
     QCOMPARE(int(r.outcome), outcome);
     QCOMPARE(id, memberId);
     QCOMPARE(column(*db, "select count(*) from members where id>=0").toInt(), people);
     if (r.ok()) {
-        QCOMPARE(MemberOps::countInBand(*db, band, sname, fname), 1);
-        QVERIFY(MemberOps::otherBandsList(*db, band).size() < 5);
+        QCOMPARE(MemberOps::countInBand(*db, BandId::fromVariant(band), sname, fname), 1);
+        QVERIFY(MemberOps::otherBandsList(*db, BandId::fromVariant(band)).size() < 5);
     }
 }
 
@@ -229,12 +229,12 @@ void TstBandOps::linkFromOtherBand_refusedWhenAlreadyInBand()
     QVERIFY(BandsFixture::fill(*db));
     // Beta's member and the person of no band are offered to Alpha; reserved rows never.
     QStringList offered;
-    for (const TDBObjlist &e : MemberOps::otherBandsList(*db, QStringLiteral("0")))
+    for (const TDBObjlist &e : MemberOps::otherBandsList(*db, BandId(0)))
         offered << e.caption;
     QCOMPARE(offered, (QStringList{QStringLiteral("Szabó Cecil"), QStringLiteral("Tóth Dóra")}));
-    QVERIFY(MemberOps::link(*db, QStringLiteral("0"), 2).ok());
-    QCOMPARE(MemberOps::link(*db, QStringLiteral("0"), 2).outcome, Result::Refused);
-    QCOMPARE(MemberOps::link(*db, QStringLiteral("0"), -3).outcome, Result::Refused);
+    QVERIFY(MemberOps::link(*db, BandId(0), 2).ok());
+    QCOMPARE(MemberOps::link(*db, BandId(0), 2).outcome, Result::Refused);
+    QCOMPARE(MemberOps::link(*db, BandId(0), -3).outcome, Result::Refused);
     QCOMPARE(column(*db, "select member_id from memberof where band_id=0 order by 1"), QStringLiteral("0,1,2"));
 }
 
@@ -260,7 +260,7 @@ void TstBandOps::removeMember()
     TestHome home;
     auto db = home.openDb();
     QVERIFY(BandsFixture::fill(*db));
-    QVERIFY(MemberOps::remove(*db, QStringLiteral("0"), member).ok());
+    QVERIFY(MemberOps::remove(*db, BandId(0), member).ok());
     QCOMPARE(column(*db, QStringLiteral("select band_id from memberof where member_id=%1").arg(member)), memberships);
     QCOMPARE(column(*db, QStringLiteral("select sname from members where id=%1").arg(member)), person);
     QCOMPARE(column(*db, QStringLiteral("select d.id || ':' || s.net_id from devices d join dev_settings s on "
@@ -270,7 +270,7 @@ void TstBandOps::removeMember()
     QCOMPARE(column(*db, "select singer_id from songcfg order by repcfg_id"), singers);
     // Not a member of Alpha any more: a second removal is refused and changes nothing.
     const QStringList after = dump(*db);
-    QCOMPARE(MemberOps::remove(*db, QStringLiteral("0"), member).outcome, Result::Refused);
+    QCOMPARE(MemberOps::remove(*db, BandId(0), member).outcome, Result::Refused);
     QCOMPARE(dump(*db), after);
 }
 
@@ -391,7 +391,7 @@ void TstBandOps::grid_oneMemberOrWholeBand()
     auto db = home.openDb();
     QVERIFY(BandsFixture::fill(*db, {QStringLiteral("insert into members values (9, 'Nobody', 'Aaron', 'N')"),
                                      QStringLiteral("insert into memberof values (0, 9)")}));
-    const DeviceOps::GridStatement grid = DeviceOps::gridStatement(band, member);
+    const DeviceOps::GridStatement grid = DeviceOps::gridStatement(BandId::fromVariant(band), member);
     TDataset dataset(*db);
     dataset.setSql(grid.sql);
     dataset.setParams(grid.params);

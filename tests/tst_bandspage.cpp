@@ -81,7 +81,7 @@ void TstBandsPage::bandLifeCycle_addRenameDelete_cb1CaptionAndDatabaseAgree()
     QCOMPARE(w.column("select title from profiles where band_id=0 and type=0"), QStringLiteral("Base profile"));
     QCOMPARE(w.column("select title from songs where id=0"), text("titleBreak"));
     QCOMPARE(w.page->cb1->currentText(), QStringLiteral("First"));
-    QCOMPARE(w.form.context().CurrentBandId(), QStringLiteral("0"));
+    QCOMPARE(w.form.context().CurrentBandId(), BandId(0));
     QCOMPARE(w.form.context().CurrentRepcfgId(), QStringLiteral("0"));
     QCOMPARE(w.form.windowTitle(), Caption + QStringLiteral("First"));
     QCOMPARE(w.page->cbMembers->itemText(0), QStringLiteral("*"));
@@ -97,7 +97,7 @@ void TstBandsPage::bandLifeCycle_addRenameDelete_cb1CaptionAndDatabaseAgree()
     });
     w.page->btnBandAdd->click();
     QCOMPARE(w.page->cb1->currentText(), QStringLiteral("Second"));
-    QCOMPARE(w.form.context().CurrentBandId(), QStringLiteral("1"));
+    QCOMPARE(w.form.context().CurrentBandId(), BandId(1));
     QCOMPARE(w.form.windowTitle(), Caption + QStringLiteral("Second"));
 
     // Rename through the single-name dialog: 15 characters, the other band's name refused.
@@ -127,7 +127,7 @@ void TstBandsPage::bandLifeCycle_addRenameDelete_cb1CaptionAndDatabaseAgree()
     w.page->btnBandDel->click();
     QCOMPARE(w.column("select name from bands"), QStringLiteral("First"));
     QCOMPARE(w.page->cb1->count(), 1);
-    QCOMPARE(w.form.context().CurrentBandId(), QStringLiteral("0"));
+    QCOMPARE(w.form.context().CurrentBandId(), BandId(0));
     QCOMPARE(w.form.windowTitle(), Caption + QStringLiteral("First"));
 }
 
@@ -152,7 +152,7 @@ void TstBandsPage::deleteLastBand_emptiesEveryBandView()
     }
     QCOMPARE(w.column("select count(*) from bands"), QStringLiteral("0"));
     QCOMPARE(w.page->cb1->count(), 0);
-    QVERIFY(w.form.context().CurrentBandId().isEmpty());
+    QVERIFY(!w.form.context().CurrentBandId().isValid());
     QCOMPARE(w.form.windowTitle(), Caption);
     QCOMPARE(w.page->cbMembers->count(), 0);
     QCOMPARE(w.page->cbDevices->count(), 0);
@@ -191,7 +191,7 @@ void TstBandsPage::deleteBand_engineFailure_showsMessageAndChangesNothing()
     QCOMPARE(BandsFixture::dump(w.db()), before);
     QCOMPARE(w.page->cb1->count(), 2);
     QCOMPARE(w.page->cb1->currentText(), QStringLiteral("Alpha"));
-    QCOMPARE(w.form.context().CurrentBandId(), QStringLiteral("0"));
+    QCOMPARE(w.form.context().CurrentBandId(), BandId(0));
 }
 
 void TstBandsPage::hostileBandName_isStoredAndShownLiterally()
@@ -204,7 +204,7 @@ void TstBandsPage::hostileBandName_isStoredAndShownLiterally()
     QCOMPARE(w.column("select name from bands order by id"), QStringLiteral("Alpha,Beta,") + hostile);
     QCOMPARE(w.page->cb1->currentText(), hostile);
     QCOMPARE(w.form.windowTitle(), Caption + hostile);
-    QCOMPARE(w.form.context().CurrentBandId(), QStringLiteral("2"));
+    QCOMPARE(w.form.context().CurrentBandId(), BandId(2));
 }
 
 void TstBandsPage::addMember_typedNames_data()

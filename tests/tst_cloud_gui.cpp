@@ -320,7 +320,7 @@ void TstCloudGui::import_fromSettingsPage_replacesDatabaseAndReloadsTheWindow()
     QCOMPARE(ExchangeFixture::snapshot(form.db()), source);
     QCOMPARE(replaced.size(), 1);
     QCOMPARE(form.cb1()->count(), 2);
-    QCOMPARE(form.context().CurrentBandId(), QStringLiteral("1"));
+    QCOMPARE(form.context().CurrentBandId(), BandId(1));
     Settings &settings = form.context().settings();
     QCOMPARE(settings.readString(QStringLiteral("lastuser"), QString()), QStringLiteral("anna"));
     QCOMPARE(settings.readString(QStringLiteral("lastdb"), QString()), QStringLiteral("band_db"));

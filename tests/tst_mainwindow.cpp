@@ -88,7 +88,7 @@ void TstMainWindow::firstStart_emptyFolder_opensWithoutBandOrMessage()
     QVERIFY(QFile::exists(home.dbFile()));
     QVERIFY(QFile::exists(home.file(QStringLiteral("Savings"))));
     QCOMPARE(form.cb1()->count(), 0);
-    QVERIFY(form.context().CurrentBandId().isEmpty());
+    QVERIFY(!form.context().CurrentBandId().isValid());
     QCOMPARE(form.context().CurrentRepcfgId(), QStringLiteral("0"));
     QVERIFY(Messages::takeShown().isEmpty());
     // lastPageIndex defaults to the Songs page.
@@ -135,7 +135,7 @@ void TstMainWindow::storedBandPosition()
     TForm1 form(home.path());
     QVERIFY(form.FormCreate());
     QCOMPARE(form.cb1()->currentIndex(), selected);
-    QCOMPARE(form.context().CurrentBandId(), bandId);
+    QCOMPARE(form.context().CurrentBandId().toString(), bandId);
     QCOMPARE(readSetting(home, QStringLiteral("ixBand"), 99), selected);
 }
 
@@ -193,7 +193,7 @@ void TstMainWindow::bandChange_setsCaption_andStoresPosition()
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvel ver.: 1.5.4 Alpha"));
     form.cb1()->setCurrentIndex(1);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvel ver.: 1.5.4 Béta"));
-    QCOMPARE(form.context().CurrentBandId(), QStringLiteral("1"));
+    QCOMPARE(form.context().CurrentBandId(), BandId(1));
     QCOMPARE(readSetting(home, QStringLiteral("ixBand"), -1), 1);
 }
 

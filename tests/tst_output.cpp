@@ -175,7 +175,7 @@ private slots:
         auto db = home.openDb();
         fill(*db);
         TDataset rows(*db);
-        QVERIFY2(PlaylistExport::openPlaylist(rows, QStringLiteral("1"), 1, QStringLiteral("1")), qPrintable(rows.lastError()));
+        QVERIFY2(PlaylistExport::openPlaylist(rows, BandId(1), 1, QStringLiteral("1")), qPrintable(rows.lastError()));
         const Workbook::Result written = Workbook::ExportToWorkbook(
             rows, home.file(QStringLiteral("XLS")), QStringLiteral("Gala"), QStringLiteral("Lista"), 16, true,
             QStringLiteral("Gala (05/31/2013 19:00) Hall"));
@@ -211,7 +211,7 @@ private slots:
         auto db = home.openDb();
         fill(*db);
         TDataset rows(*db);
-        QVERIFY(ExportQueries::openProfile(rows, QStringLiteral("1"), QStringLiteral("2")));
+        QVERIFY(ExportQueries::openProfile(rows, BandId(1), QStringLiteral("2")));
         Workbook::Result written = Workbook::ExportToWorkbook(rows, home.path(), QStringLiteral("Slow"),
                                                               QStringLiteral("Profil"), 16, true, QStringLiteral("Slow"));
         QVERIFY2(written.ok(), qPrintable(written.error));
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(cell(book, 1, 1).at(1).toString(), QStringLiteral("Song one"));
         QCOMPARE(cell(book, 2, 2).at(1).toString(), QStringLiteral("Art"));
 
-        QVERIFY(ExportQueries::openRepertoire(rows, QStringLiteral("1"), QStringLiteral("1")));
+        QVERIFY(ExportQueries::openRepertoire(rows, BandId(1), QStringLiteral("1")));
         written = Workbook::ExportToWorkbook(rows, home.path(), QStringLiteral("Alpha_repertoire"),
                                              QStringLiteral("Repertoire"), 16, true, QStringLiteral("Alpha_Repertoire"));
         QVERIFY2(written.ok(), qPrintable(written.error));
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(db->ExecSql(QStringLiteral("update songcfg set key_id=3 where song_id=0")));
         TDataset rows(*db);
         rows.setSql(PlaylistOps::datasetSql());
-        rows.setParams(PlaylistOps::datasetParams(QStringLiteral("1"), 1, QStringLiteral("1")));
+        rows.setParams(PlaylistOps::datasetParams(BandId(1), 1, QStringLiteral("1")));
         QVERIFY2(rows.open(), qPrintable(rows.lastError()));
         const QList<PlaylistReport::Row> printed = PlaylistReport::rowsOf(rows);
         QCOMPARE(printed.size(), 3);
@@ -272,7 +272,7 @@ private slots:
         auto db = home.openDb();
         fill(*db);
         TDataset rows(*db);
-        QVERIFY(ExportQueries::openProfile(rows, QStringLiteral("1"), QStringLiteral("2")));
+        QVERIFY(ExportQueries::openProfile(rows, BandId(1), QStringLiteral("2")));
         // The target's folder is a file: nothing can be written there.
         QFile blocker(home.file(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));

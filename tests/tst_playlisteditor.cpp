@@ -43,10 +43,10 @@ struct Editor
         if (!fill(*db, extra))
             return false;
         if (mode == TfrmList::CreateMode)
-            dlg.prepareCreate(QStringLiteral("0"), {TDBObjlist{QStringLiteral("Gala"), 0, {}, {}},
+            dlg.prepareCreate(BandId(0), {TDBObjlist{QStringLiteral("Gala"), 0, {}, {}},
                                                     TDBObjlist{QStringLiteral("Wedding"), 1, {}, {}}});
         else
-            dlg.prepareEdit(QStringLiteral("0"), 0);
+            dlg.prepareEdit(BandId(0), 0);
         dlg.show();
         return QTest::qWaitForWindowExposed(&dlg);
     }
@@ -281,7 +281,7 @@ void TstPlaylistEditor::import_createModeOnly_activeSongsWithoutBreaks()
 
     // Editing a playlist: no import.
     e.dlg.hide();
-    e.dlg.prepareEdit(QStringLiteral("0"), 0);
+    e.dlg.prepareEdit(BandId(0), 0);
     e.dlg.show();
     QVERIFY(!e.dlg.cbImport->isEnabled());
     QVERIFY(!e.dlg.btnImport->isEnabled());

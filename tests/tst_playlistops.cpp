@@ -76,7 +76,7 @@ void TstPlaylistOps::firstTitleAndPlaylist_ofEmptyTables_getTheirRulesIds()
     QVERIFY(PlaylistOps::addTitle(*db, QStringLiteral("Prom"), &title).ok());
     QCOMPARE(title, 1);
     int playlist = -1;
-    const Result r = PlaylistOps::create(*db, QStringLiteral("0"), input(title, "2026-06-01 21:15:00", QStringLiteral("Hall"), {7}), &playlist);
+    const Result r = PlaylistOps::create(*db, BandId(0), input(title, "2026-06-01 21:15:00", QStringLiteral("Hall"), {7}), &playlist);
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(playlist, 0);
     QCOMPARE(rows(*db, QStringLiteral("select id, progname_id from programme")), QStringLiteral("0|1;"));
@@ -92,7 +92,7 @@ void TstPlaylistOps::create_numbersSongsOnly_breaksLeftEmpty_minuteKept()
     int id = -1;
     const QString hostile = QStringLiteral(R"(a" or "1"="1)");
     const Result r =
-        PlaylistOps::create(*db, QStringLiteral("0"), input(2, "2026-06-01 21:15:42", hostile, {0, 7, 10, 0, 8, 0}), &id);
+        PlaylistOps::create(*db, BandId(0), input(2, "2026-06-01 21:15:42", hostile, {0, 7, 10, 0, 8, 0}), &id);
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(id, 3);
     QCOMPARE(entries(*db, 3), QStringLiteral("0|0|;7|1|1.;10|2|2.;0|3|;8|4|3.;0|5|;"));
@@ -122,7 +122,7 @@ void TstPlaylistOps::create_sameMinuteOfTheBand_refused()
     QVERIFY(fill(*db));
     const QString before = playlistTables(*db);
     const Result r =
-        PlaylistOps::create(*db, band, input(1, qPrintable(when), QStringLiteral("X"), {7}));
+        PlaylistOps::create(*db, BandId::fromVariant(band), input(1, qPrintable(when), QStringLiteral("X"), {7}));
     QCOMPARE(r.outcome, refused ? Result::Refused : Result::Done);
     if (refused)
         QCOMPARE(playlistTables(*db), before);
@@ -136,7 +136,7 @@ void TstPlaylistOps::edit_keepingItsOwnDate_saved_anotherPlaylistsMinute_refused
     auto db = home.openDb();
     QVERIFY(fill(*db));
     // Its own date and time is no duplicate.
-    Result r = PlaylistOps::edit(*db, QStringLiteral("0"), 0,
+    Result r = PlaylistOps::edit(*db, BandId(0), 0,
                                           input(2, "2026-03-14 20:30:00", QStringLiteral("Barn"), {8, 0, 7}));
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(entries(*db, 0), QStringLiteral("8|0|1.;0|1|;7|2|2.;"));
@@ -144,7 +144,7 @@ void TstPlaylistOps::edit_keepingItsOwnDate_saved_anotherPlaylistsMinute_refused
              QStringLiteral("2|2026-03-14 20:30:00|Barn;"));
     // The minute of its other playlist is refused, and nothing changes.
     const QString before = playlistTables(*db);
-    r = PlaylistOps::edit(*db, QStringLiteral("0"), 0, input(1, "2026-01-10 18:00:30", QStringLiteral("Y"), {10}));
+    r = PlaylistOps::edit(*db, BandId(0), 0, input(1, "2026-01-10 18:00:30", QStringLiteral("Y"), {10}));
     QCOMPARE(r.outcome, Result::Refused);
     QCOMPARE(playlistTables(*db), before);
 }
@@ -177,8 +177,8 @@ void TstPlaylistOps::failedSave_leavesPlaylistExactlyAsItWas()
     QVERIFY(fill(*db, {RefuseThirdEntry}));
     const QString before = playlistTables(*db);
     const PlaylistOps::PlaylistInput in = input(2, "2026-07-01 10:00:00", QStringLiteral("Z"), {10, 0, 11, 7});
-    const Result r = editing ? PlaylistOps::edit(*db, QStringLiteral("0"), 0, in)
-                                      : PlaylistOps::create(*db, QStringLiteral("0"), in);
+    const Result r = editing ? PlaylistOps::edit(*db, BandId(0), 0, in)
+                                      : PlaylistOps::create(*db, BandId(0), in);
     QCOMPARE(r.outcome, Result::Failed);
     QVERIFY2(r.error.contains(QStringLiteral("third entry refused")), qPrintable(r.error));
     QCOMPARE(playlistTables(*db), before);
@@ -225,7 +225,7 @@ void TstPlaylistOps::dataset_breaksShow_settingsOptional_entriesWithoutSettingsH
     QVERIFY(fill(*db));
     TDataset d(*db);
     d.setSql(PlaylistOps::datasetSql());
-    d.setParams(PlaylistOps::datasetParams(QStringLiteral("0"), 0, QStringLiteral("0")));
+    d.setParams(PlaylistOps::datasetParams(BandId(0), 0, QStringLiteral("0")));
     QVERIFY2(d.open(), qPrintable(d.lastError()));
     QStringList fields;
     for (int c = 0; c < 14; ++c)
@@ -244,12 +244,12 @@ void TstPlaylistOps::dataset_breaksShow_settingsOptional_entriesWithoutSettingsH
     QCOMPARE(row(2), QStringLiteral("2.|Eight|8|-|||04:45|1|2||-1|96|3/4|Rock"));
     QCOMPARE(PlaylistOps::songCount(*db, 0), 3); // from the entries: Hidden counts, the break does not
 
-    d.setParams(PlaylistOps::datasetParams(QStringLiteral("0"), 1, QStringLiteral("0")));
+    d.setParams(PlaylistOps::datasetParams(BandId(0), 1, QStringLiteral("0")));
     QVERIFY(d.reopen());
     QCOMPARE(row(1), QStringLiteral("2.|Nine|9|-|||02:00|0|1||-1|0||"));
 
     // Another configuration of the band: only what it has settings for.
-    d.setParams(PlaylistOps::datasetParams(QStringLiteral("0"), 0, QStringLiteral("2")));
+    d.setParams(PlaylistOps::datasetParams(BandId(0), 0, QStringLiteral("2")));
     QVERIFY(d.reopen());
     QCOMPARE(d.recordCount(), 2);
     QCOMPARE(row(0), QStringLiteral("1.|Seven|7|-|A|unplugged|03:30|1|0|http://seven.example|-1|100|6/8|Rock"));
@@ -260,7 +260,7 @@ void TstPlaylistOps::select_marksOnlyThatPlaylistOfTheBand()
     TestHome home;
     auto db = home.openDb();
     QVERIFY(fill(*db));
-    QVERIFY(PlaylistOps::select(*db, QStringLiteral("0"), 1).ok());
+    QVERIFY(PlaylistOps::select(*db, BandId(0), 1).ok());
     QCOMPARE(rows(*db, QStringLiteral("select id, selected from programme order by id")),
              QStringLiteral("0|0;1|1;2|1;"));
 }
@@ -271,11 +271,11 @@ void TstPlaylistOps::editorLists_repertoireEntriesAndImport()
     auto db = home.openDb();
     QVERIFY(fill(*db));
     const QString band = QStringLiteral("0");
-    QCOMPARE(captions(PlaylistOps::repertoireForNew(*db, band)),
+    QCOMPARE(captions(PlaylistOps::repertoireForNew(*db, BandId::fromVariant(band))),
              (QStringList{"Apple (10)", "Eight (8)", "Hidden (12)", "Seven (7)", "Zulu (11)"}));
-    QCOMPARE(PlaylistOps::repertoireForNew(*db, band).at(1).extra, QStringLiteral("00:04:45"));
-    QCOMPARE(captions(PlaylistOps::repertoireForEdit(*db, band, 0)), (QStringList{"Apple (10)", "Zulu (11)"}));
-    const TDBList loaded = PlaylistOps::entries(*db, band, 0);
+    QCOMPARE(PlaylistOps::repertoireForNew(*db, BandId::fromVariant(band)).at(1).extra, QStringLiteral("00:04:45"));
+    QCOMPARE(captions(PlaylistOps::repertoireForEdit(*db, BandId::fromVariant(band), 0)), (QStringList{"Apple (10)", "Zulu (11)"}));
+    const TDBList loaded = PlaylistOps::entries(*db, BandId::fromVariant(band), 0);
     QCOMPARE(captions(loaded),
              (QStringList{"1. Seven (7) ", " BREAK ", "2. Eight (8) ", "3. Hidden (12) "}));
     QCOMPARE(loaded.at(0).id.toInt(), 7);
@@ -283,10 +283,10 @@ void TstPlaylistOps::editorLists_repertoireEntriesAndImport()
     QCOMPARE(loaded.at(1).id.toInt(), 0);
 
     // Import: active songs only, no breaks; the repertoire side keeps inactive songs.
-    PlaylistOps::ImportLists lists = PlaylistOps::importFrom(*db, band, 0);
+    PlaylistOps::ImportLists lists = PlaylistOps::importFrom(*db, BandId::fromVariant(band), 0);
     QCOMPARE(captions(lists.entries), (QStringList{"1. Seven (7)", "2. Eight (8)", "3. Hidden (12)"}));
     QCOMPARE(captions(lists.repertoire), (QStringList{"Apple (10)", "Nine (9)", "Zulu (11)"}));
-    lists = PlaylistOps::importFrom(*db, band, 1); // Eight and the inactive Nine
+    lists = PlaylistOps::importFrom(*db, BandId::fromVariant(band), 1); // Eight and the inactive Nine
     QCOMPARE(captions(lists.entries), QStringList{"1. Eight (8)"});
     QCOMPARE(captions(lists.repertoire), (QStringList{"Apple (10)", "Hidden (12)", "Seven (7)", "Zulu (11)"}));
 }

@@ -173,7 +173,7 @@ void TstPlaylistsPage::grid_aColumnAddedIsOneRowOfItsTable()
     columns.insert(6, GridColumn{"location", "Programme.location", "captloc", "Place", true});
     TDataset rows(*db);
     rows.setSql(PlaylistOps::datasetSql(columns));
-    rows.setParams(PlaylistOps::datasetParams(QStringLiteral("0"), 0, QStringLiteral("0")));
+    rows.setParams(PlaylistOps::datasetParams(BandId(0), 0, QStringLiteral("0")));
     const Texts texts(Texts::English);
     DataGrid grid(texts, QStringLiteral("DBGrid2"));
     grid.setDataset(&rows);

@@ -275,7 +275,7 @@ private slots:
                                             "\"name\": \"B\"\n},{\n\"id\": \"3\",\n\"name\": \"C\"\n}]")
                                  .arg(QString(20000000, QLatin1Char('x')));
         const QString path = writeBackup(home.file(QStringLiteral("rows.exp")), body);
-        const Run r = ctl({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), path});
+        const Run r = Quorvelctl::run({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), path});
         QCOMPARE(r.exitCode, 0);
         const QString out = QString::fromUtf8(r.out);
         QVERIFY2(out.contains(QStringLiteral("Import was succesful!")), r.out.left(500).constData());

@@ -77,7 +77,7 @@ void TstRepertoire::grid_bandAndConfiguration_breakNotListed_unsetValuesEmpty_in
 
     // Another band, another configuration.
     w.selectBand(1);
-    QCOMPARE(w.form.context().CurrentBandId(), QStringLiteral("1"));
+    QCOMPARE(w.form.context().CurrentBandId(), BandId(1));
     QCOMPARE(w.column(d, "id"), QStringList({"10", "9"}));
     QCOMPARE(w.rep->cbconfig->currentText(), QStringLiteral("Base config"));
     QCOMPARE(w.rep->cbRFilter->count(), 3); // "*", Blues, Jazz
@@ -366,11 +366,11 @@ void TstRepertoire::newIds_oneAboveTheHighest_emptyTableAsItsRuleReadsIt()
     QString newId;
     if (table == QLatin1String("songgroups")) {
         int n = -1;
-        QVERIFY(RepertoireOps::addGroup(w.db(), QStringLiteral("0"), QStringLiteral("Fresh"), &n).ok());
+        QVERIFY(RepertoireOps::addGroup(w.db(), BandId(0), QStringLiteral("Fresh"), &n).ok());
         newId = QString::number(n);
         QCOMPARE(w.text("select id from songgroups where name='Fresh'"), id);
     } else {
-        QVERIFY(ConfigurationOps::add(w.db(), QStringLiteral("0"), QStringLiteral("Fresh"), &newId).ok());
+        QVERIFY(ConfigurationOps::add(w.db(), BandId(0), QStringLiteral("Fresh"), &newId).ok());
         QCOMPARE(w.text("select id from repcfg where title='Fresh'"), id);
     }
     QCOMPARE(newId, id);
@@ -382,7 +382,7 @@ void TstRepertoire::groups_addRenameDelete_hostileNameStoredLiterally()
     QVERIFY(w.start());
     w.form.sbRepClick();
     TfrmRep *d = w.rep->frmRep;
-    QVERIFY(d->prepareJoin("0"));
+    QVERIFY(d->prepareJoin(BandId(0)));
     const QString hostile = QStringLiteral("a\" or \"1\"=\"1');--");
 
     // A name any band has is refused by the name dialog; a new one is added and selected.

@@ -82,7 +82,7 @@ void TstServerCtl::serverImport_rowsLeftOut_listedAfterTheSuccess()
     ExchangeFixture::emptyAll(*db);
     ServerPeer peer;
     peer.serveDocument(document);
-    const Run r = ctl(serverArgs(home, "server-import", peer.port()));
+    const ProgramRun r = ctl(serverArgs(home, "server-import", peer.port()));
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(QString::fromUtf8(r.out).trimmed(),
              Texts(Texts::English).Text(QStringLiteral("impSuccess")) + QLatin1Char('\n')

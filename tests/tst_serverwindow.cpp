@@ -168,7 +168,7 @@ void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
     // The window shows what was imported: both bands, the first selected.
     QCOMPARE(w.form.cb1()->count(), 2);
     QCOMPARE(w.form.cb1()->currentIndex(), 0);
-    QCOMPARE(w.form.context().CurrentBandId(), QStringLiteral("1"));
+    QCOMPARE(w.form.context().CurrentBandId(), BandId(1));
     QVERIFY(w.exchangeEnabled());
 }
 

@@ -315,7 +315,7 @@ private slots:
         fillCatalogue(*db);
         exec(*db, {"insert into songgroups values (1, 'Slow')", "insert into programname values (1, 'Gig')",
                    "insert into bands values (1, 'Other')"});
-        QCOMPARE(NameLookup::count(*db, tag, name, QStringLiteral("0")), count);
+        QCOMPARE(NameLookup::count(*db, tag, name, BandId(0)), count);
         QCOMPARE(NameLookup::messageKey(tag).isEmpty(), tag == -1);
     }
 };

@@ -30,7 +30,7 @@ void fill(TDBMaint &db)
     for (int i = 0; i < Titles.size(); ++i)
         QVERIFY(db.ExecSql("insert into songs values (?, ?, 1, '', '', '00:03:00')", {i + 1, Titles.at(i)}));
     for (const auto &person : People)
-        QVERIFY(MemberOps::add(db, "0", {person.first, person.second, QString()}).ok());
+        QVERIFY(MemberOps::add(db, BandId(0), {person.first, person.second, QString()}).ok());
 }
 
 // The Songs page's titles, as its statement reads them.
@@ -47,7 +47,7 @@ QStringList songTitles(TDBMaint &db)
 QStringList memberNames(TDBMaint &db)
 {
     QStringList names;
-    for (const TDBObjlist &m : MemberOps::list(db, "0"))
+    for (const TDBObjlist &m : MemberOps::list(db, BandId(0)))
         names << m.caption;
     return names.mid(1);
 }

@@ -89,7 +89,7 @@ void TstWindowExchange::exportThenRestore_fromSettingsPage_showsRestoredData()
     QCOMPARE(restored.value(QStringLiteral("songs")).size(), original.value(QStringLiteral("songs")).size());
     QCOMPARE(form.cb1()->count(), 2);
     QCOMPARE(form.cb1()->currentIndex(), 0);
-    QCOMPARE(form.context().CurrentBandId(), QStringLiteral("1"));
+    QCOMPARE(form.context().CurrentBandId(), BandId(1));
     QVERIFY(form.windowTitle().endsWith(QStringLiteral("Alpha")));
     form.sbSongClick();
     QCOMPARE(form.songsPage()->Dset0->recordCount(), 3);

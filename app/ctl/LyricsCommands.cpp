@@ -63,11 +63,12 @@ int lyrics(Ctl::Context &ctl, QStringList args)
         return Ctl::Success;
     }
     // Chords over the words, in the key the band's configuration gives the song.
-    const QString repcfg =
-        config.isNull() ? ConfigurationOps::chosenFor(db, ctl.environment().settings(), band) : config;
-    if (ExportQueries::bandName(db, band).isEmpty())
+    const BandId bandId = BandId::fromVariant(band);
+    if (!bandId.isValid() || ExportQueries::bandName(db, bandId).isEmpty())
         return fail(QStringLiteral("No band with the id %1.").arg(band));
-    if (!ExportQueries::isConfigurationOf(db, band, repcfg))
+    const QString repcfg =
+        config.isNull() ? ConfigurationOps::chosenFor(db, ctl.environment().settings(), bandId) : config;
+    if (!ExportQueries::isConfigurationOf(db, bandId, repcfg))
         return fail(QStringLiteral("The band has no configuration with the id %1.").arg(repcfg));
     const Lyrics::Song song = Lyrics::readChordPro(text);
     const Lyrics::Notation notation =

@@ -39,22 +39,23 @@ int failWith(const QString &message)
 // The band and its configuration (given, else the stored one, else the base one).
 struct Scope
 {
-    QString band;
+    BandId band;
     QString bandName;
     QString config;
 };
 
+// `band` as the command line gives it: a band that is not a number is no band.
 bool resolveScope(AppContext &context, const QString &band, const QString &config, Scope &scope, int &status)
 {
-    scope.band = band;
-    scope.bandName = ExportQueries::bandName(context.db(), band);
+    scope.band = BandId::fromVariant(band);
+    scope.bandName = scope.band.isValid() ? ExportQueries::bandName(context.db(), scope.band) : QString();
     if (scope.bandName.isEmpty()) {
         status = failWith(QStringLiteral("No band with the id %1.").arg(band));
         return false;
     }
-    context.selectBand(band, ConfigurationOps::chosenFor(context.db(), context.settings(), band));
+    context.selectBand(scope.band, ConfigurationOps::chosenFor(context.db(), context.settings(), scope.band));
     scope.config = config.isNull() ? context.CurrentRepcfgId() : config;
-    if (!ExportQueries::isConfigurationOf(context.db(), band, scope.config)) {
+    if (!ExportQueries::isConfigurationOf(context.db(), scope.band, scope.config)) {
         status = failWith(QStringLiteral("The band has no configuration with the id %1.").arg(scope.config));
         return false;
     }
@@ -94,12 +95,12 @@ int printPlaylist(Ctl::Context &ctl, QStringList args)
     if (!resolveScope(context, band, config, scope, status))
         return status;
     const QString caption =
-        captionOf(PlaylistOps::list(context.db(), band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
+        captionOf(PlaylistOps::list(context.db(), scope.band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
     if (caption.isEmpty())
         return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
     TDataset rows(context.db());
     rows.setSql(PlaylistOps::datasetSql());
-    rows.setParams(PlaylistOps::datasetParams(band, playlist.toInt(), scope.config));
+    rows.setParams(PlaylistOps::datasetParams(scope.band, playlist.toInt(), scope.config));
     if (!rows.open())
         return failWith(rows.lastError());
     PlaylistReport::Data data;
@@ -130,11 +131,11 @@ int songbook(Ctl::Context &ctl, QStringList args)
     if (!resolveScope(context, band, config, scope, status))
         return status;
     const QString caption =
-        captionOf(PlaylistOps::list(context.db(), band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
+        captionOf(PlaylistOps::list(context.db(), scope.band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
     if (caption.isEmpty())
         return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
     const QList<Lyrics::SongbookEntry> entries = Songbook::entries(
-        context.db(), band, playlist.toInt(), scope.config,
+        context.db(), scope.band, playlist.toInt(), scope.config,
         KeyNotation::stored(context.settings()) == KeyNotation::German ? Lyrics::Notation::German
                                                                        : Lyrics::Notation::English);
     if (!context.db().LastError.isEmpty())
@@ -172,22 +173,22 @@ int workbook(Ctl::Context &ctl, QStringList args)
     TDataset rows(context.db());
     if (isPlaylist) {
         const QString caption = captionOf(
-            PlaylistOps::list(context.db(), band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
+            PlaylistOps::list(context.db(), scope.band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
         if (caption.isEmpty())
             return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
-        if (!PlaylistExport::openPlaylist(rows, band, playlist.toInt(), scope.config))
+        if (!PlaylistExport::openPlaylist(rows, scope.band, playlist.toInt(), scope.config))
             return failWith(rows.lastError());
         return writeWorkbook(context, rows, caption, QStringLiteral("Lista"), caption, target);
     }
     if (isProfile) {
-        const QString caption = captionOf(ProfileOps::list(context.db(), band), profile);
+        const QString caption = captionOf(ProfileOps::list(context.db(), scope.band), profile);
         if (caption.isEmpty())
             return failWith(QStringLiteral("The band has no profile with the id %1.").arg(profile));
-        if (!ExportQueries::openProfile(rows, band, profile))
+        if (!ExportQueries::openProfile(rows, scope.band, profile))
             return failWith(rows.lastError());
         return writeWorkbook(context, rows, caption, QStringLiteral("Profil"), caption, target);
     }
-    if (!ExportQueries::openRepertoire(rows, band, scope.config))
+    if (!ExportQueries::openRepertoire(rows, scope.band, scope.config))
         return failWith(rows.lastError());
     return writeWorkbook(context, rows, scope.bandName + QStringLiteral(" repertoire"), QStringLiteral("Repertoire"),
                          scope.bandName + QStringLiteral("_Repertoire"), target);

@@ -226,8 +226,8 @@ void TForm1::LoadBandList()
 
 void TForm1::selectBand()
 {
-    const QString id = m_settingsPage->selectedBandId();
-    m_context.selectBand(id, id.isEmpty() ? QString()
+    const BandId id = m_settingsPage->selectedBandId();
+    m_context.selectBand(id, !id.isValid() ? QString()
                                           : ConfigurationOps::chosenFor(m_context.db(), m_context.settings(), id));
 }
 

@@ -91,7 +91,7 @@ bool ProfilesPage::openProfile()
 {
     Dset6->close();
     Dset6->setFiltered(false);
-    Dset6->setParams({idParam(context().CurrentBandId()), idParam(m_profileId)});
+    Dset6->setParams({context().CurrentBandId(), idParam(m_profileId)});
     return reopen(Dset6);
 }
 

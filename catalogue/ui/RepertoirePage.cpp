@@ -157,7 +157,7 @@ bool RepertoirePage::eventFilter(QObject *watched, QEvent *event)
 
 bool RepertoirePage::openRows(const QVariant &groupId)
 {
-    Dset1->setParams({idParam(context().CurrentBandId()), idParam(context().CurrentRepcfgId()), groupId});
+    Dset1->setParams({context().CurrentBandId(), idParam(context().CurrentRepcfgId()), groupId});
     return reopen(Dset1);
 }
 
@@ -289,7 +289,7 @@ void RepertoirePage::cbconfigChange()
     if (id.isEmpty())
         return;
     context().selectConfiguration(id);
-    context().settings().writeString(QStringLiteral("Repcfg_") + context().CurrentBandId(), id);
+    context().settings().writeString(QStringLiteral("Repcfg_") + context().CurrentBandId().toString(), id);
     refresh();
 }
 

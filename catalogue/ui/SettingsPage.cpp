@@ -138,9 +138,9 @@ bool SettingsPage::loadBandList(int position)
     return valid;
 }
 
-QString SettingsPage::selectedBandId() const
+BandId SettingsPage::selectedBandId() const
 {
-    return ComboList::selectedId(cb1);
+    return BandId::fromVariant(ComboList::selectedId(cb1));
 }
 
 bool SettingsPage::refresh()
@@ -216,11 +216,11 @@ void SettingsPage::btnBandModClick()
     const int position = cb1->currentIndex();
     if (position < 0)
         return;
-    const QString id = selectedBandId();
+    const BandId id = selectedBandId();
     if (m_frmName.execFor(texts().Text("hntModBand"), cb1->currentText(), 15, NameLookup::BandName, id)
         != QDialog::Accepted)
         return;
-    const Result r = BandOps::rename(context().db(), id.toInt(), m_frmName.edName->text());
+    const Result r = BandOps::rename(context().db(), id, m_frmName.edName->text());
     if (r.outcome == Result::Refused) {
         Messages::warning(this, texts(), texts().Text("mwBandNameExist"));
         return;
@@ -238,7 +238,7 @@ void SettingsPage::btnBandDelClick()
         return;
     if (!Messages::confirmFor(this, texts(), "delBandConfirm", cb1->currentText()))
         return;
-    const Result r = BandOps::remove(context().db(), selectedBandId().toInt());
+    const Result r = BandOps::remove(context().db(), selectedBandId());
     if (!r.ok()) {
         showEngineError(r.error);
         return;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "widgets/PageBase.h"
 
 class DataGrid;
@@ -29,7 +31,7 @@ public:
     // no band, the first one. False when the position had to be replaced.
     bool loadBandList(int position);
     // Id of the band selected in cb1; empty when none.
-    QString selectedBandId() const;
+    BandId selectedBandId() const;
 
     // Selects the stored key notation (ixRbKeynote), which refills the key table.
     void applyStoredKeyNotation();

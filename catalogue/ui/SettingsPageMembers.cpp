@@ -60,7 +60,7 @@ void SettingsPage::btnTagAddClick()
 {
     if (!context().hasBand())
         return;
-    const QString band = context().CurrentBandId();
+    const BandId band = context().CurrentBandId();
     if (m_frmMember->execAdd(texts().Text("hntNewMember"), band, MemberOps::otherBandsList(context().db(), band))
         != QDialog::Accepted)
         return;

@@ -69,7 +69,7 @@ TfrmMember::TfrmMember(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidg
     connect(btnOk, &QPushButton::clicked, this, &TfrmMember::btnOkClick);
 }
 
-int TfrmMember::execAdd(const QString &caption, const QString &bandId, const TDBList &others)
+int TfrmMember::execAdd(const QString &caption, BandId bandId, const TDBList &others)
 {
     m_tag = AddMode;
     m_bandId = bandId;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "catalogue/MemberOps.h"
 
 #include <QDialog>
@@ -27,7 +29,7 @@ public:
     TfrmMember(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidget *parent = nullptr);
 
     // Add to band `bandId`: empty boxes; `others` (people not in the band) fill cb3.
-    int execAdd(const QString &caption, const QString &bandId, const TDBList &others);
+    int execAdd(const QString &caption, BandId bandId, const TDBList &others);
     // Edit: the boxes hold `names`; "From other band" is off.
     int execEdit(const QString &caption, const MemberOps::MemberNames &names);
 
@@ -63,5 +65,5 @@ private:
     TDBMaint &m_db;
     TCheckObj &m_check;
     int m_tag = AddMode;
-    QString m_bandId;
+    BandId m_bandId;
 };

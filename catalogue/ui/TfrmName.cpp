@@ -36,7 +36,7 @@ TfrmName::TfrmName(const Texts &texts, TDBMaint &db, QWidget *parent) : QDialog(
     resize(340, 120);
 }
 
-int TfrmName::execFor(const QString &caption, const QString &name, int maxLength, int tag, const QString &bandId)
+int TfrmName::execFor(const QString &caption, const QString &name, int maxLength, int tag, BandId bandId)
 {
     m_bandId = bandId;
     setWindowTitle(caption);

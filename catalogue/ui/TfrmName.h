@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -23,7 +25,7 @@ public:
     // Sets caption, text, maximum length and tag, then shows the dialog modally.
     // `bandId` is the band being renamed (tag 3): its own name is no duplicate.
     int execFor(const QString &caption, const QString &name, int maxLength, int tag,
-                const QString &bandId = QString());
+                BandId bandId = BandId());
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -43,5 +45,5 @@ private:
     const Texts &m_texts;
     TDBMaint &m_db;
     int m_tag = 0;
-    QString m_bandId;
+    BandId m_bandId;
 };

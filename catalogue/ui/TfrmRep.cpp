@@ -146,7 +146,7 @@ void TfrmRep::loadGroups(int groupId)
     cbGroup->setCurrentIndex(groupId < 0 ? -1 : ComboList::indexOfId(cbGroup, QString::number(groupId)));
 }
 
-bool TfrmRep::prepareJoin(const QString &bandId)
+bool TfrmRep::prepareJoin(BandId bandId)
 {
     m_bandId = bandId;
     setWindowTitle(m_texts.Text(QStringLiteral("hntJoinSong")));
@@ -161,7 +161,7 @@ bool TfrmRep::prepareJoin(const QString &bandId)
     return true;
 }
 
-bool TfrmRep::prepareEdit(const QString &bandId, const Row &row)
+bool TfrmRep::prepareEdit(BandId bandId, const Row &row)
 {
     m_bandId = bandId;
     loadChoices();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "catalogue/RepertoireOps.h"
 
 #include "catalogue/TapTempo.h"
@@ -34,7 +36,7 @@ public:
     // For a song to join: the songs not yet in the band's repertoire, nothing
     // selected, info cleared, active checked; tempo and measure keep what the
     // last use left. False (nothing prepared) when every song is in already.
-    bool prepareJoin(const QString &bandId);
+    bool prepareJoin(BandId bandId);
 
     // What an edit starts from: a row of the Repertoire page.
     struct Row
@@ -50,7 +52,7 @@ public:
     };
     // For an edit of the row: the title fixed, the rest from the row. False
     // (nothing to show) when the row's singer is not among the choices.
-    bool prepareEdit(const QString &bandId, const Row &row);
+    bool prepareEdit(BandId bandId, const Row &row);
 
     RepertoireInput input() const;
 
@@ -96,7 +98,7 @@ private:
     TDBMaint &m_db;
     TfrmName &m_names;
     TCheckObj &m_check;
-    QString m_bandId;
+    BandId m_bandId;
     TapTempo m_tapTempo{0, 280};
     QElapsedTimer m_tapClock;
 };

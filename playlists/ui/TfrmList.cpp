@@ -86,7 +86,7 @@ TfrmList::TfrmList(const Texts &texts, TDBMaint &db, TfrmName &names, QWidget *p
     entries->keyReleased = [this](int key, Qt::KeyboardModifiers modifiers) { LBDKeyUp(key, modifiers); };
 }
 
-void TfrmList::prepareCreate(const QString &bandId, const TDBList &playlists)
+void TfrmList::prepareCreate(BandId bandId, const TDBList &playlists)
 {
     m_bandId = bandId;
     m_tag = CreateMode;
@@ -104,7 +104,7 @@ void TfrmList::prepareCreate(const QString &bandId, const TDBList &playlists)
     setTarget(-1);
 }
 
-void TfrmList::prepareEdit(const QString &bandId, int programmeId)
+void TfrmList::prepareEdit(BandId bandId, int programmeId)
 {
     m_bandId = bandId;
     m_tag = EditMode;

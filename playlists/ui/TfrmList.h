@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Ids.h"
+
 #include "playlists/PlaylistOps.h"
 
 #include <QDialog>
@@ -40,10 +42,10 @@ public:
 
     // A new playlist of `bandId`: its active repertoire, no entries, no title,
     // today at 19:00, empty location; `playlists` (the page's list) can be imported.
-    void prepareCreate(const QString &bandId, const TDBList &playlists);
+    void prepareCreate(BandId bandId, const TDBList &playlists);
     // The stored playlist `programmeId`: its entries, the active repertoire
     // songs it does not hold, its title, date, time and location.
-    void prepareEdit(const QString &bandId, int programmeId);
+    void prepareEdit(BandId bandId, int programmeId);
     int tag() const { return m_tag; }
 
     // What OK hands over: the chosen title, date and time, location, entries in order.
@@ -128,6 +130,6 @@ private:
     const Texts &m_texts;
     TDBMaint &m_db;
     TfrmName &m_names;
-    QString m_bandId;
+    BandId m_bandId;
     int m_tag = CreateMode;
 };
