@@ -3,6 +3,7 @@
 
 #include "context/AppContext.h"
 #include "widgets/DataGrid.h"
+#include "widgets/EmptyHint.h"
 #include "widgets/Messages.h"
 #include "widgets/Shell.h"
 #include "store/TDataset.h"
@@ -29,6 +30,15 @@ void PageBase::followBand()
     loadBandLists();
     if (m_shown && showsBand() && m_context.hasBand())
         refresh();
+    if (m_hint)
+        m_hint->reconsider();
+}
+
+EmptyHint *PageBase::makeEmptyHint(DataGrid *grid, const char *name)
+{
+    m_hint = new EmptyHint(texts(), grid, name);
+    m_hint->addCase("hintNoBand", {m_hint->addButton("btnHintAddBand", "hintAddBand", [this] { emit bandWanted(); })});
+    return m_hint;
 }
 
 const Texts &PageBase::texts() const

@@ -7,6 +7,8 @@
 
 class AppContext;
 class DataGrid;
+class EmptyHint;
+class QAbstractButton;
 class QToolButton;
 class TDataset;
 class Texts;
@@ -32,7 +34,29 @@ public:
     void setShown(bool shown) { m_shown = shown; }
     bool isShown() const { return m_shown; }
 
+    // What the window's Edit menu and keys reach on this page: its own
+    // buttons (clicked, so each asks what it always asks), its search box and
+    // the grid whose focus Enter and Delete need. Null where the page has none.
+    struct EditControls
+    {
+        QAbstractButton *add = nullptr;
+        QAbstractButton *edit = nullptr;
+        QAbstractButton *remove = nullptr;
+        QWidget *search = nullptr;
+        DataGrid *grid = nullptr;
+    };
+    const EditControls &editControls() const { return m_editControls; }
+    // The hint over the page's empty grid; null on a page without one.
+    EmptyHint *emptyHint() const { return m_hint; }
+
+signals:
+    // The page has no band to show: the user asked for the band dialog.
+    void bandWanted();
+
 protected:
+    // Case of every page's hint: there is no band ("Add a band").
+    static constexpr int NoBandHint = 0;
+
     AppContext &context() { return m_context; }
     // A band was selected (or none): the page's own lists of the band.
     virtual void loadBandLists() {}
@@ -54,6 +78,11 @@ protected:
     // Writes the rows as a workbook into the XLS folder (the file named after
     // `caption`) and opens it with the desktop's handler; a failure is shown.
     void exportWorkbook(const TDataset &rows, const QString &caption, const QString &sheet, const QString &title);
+    void setEditControls(const EditControls &controls) { m_editControls = controls; }
+    // The page's hint over `grid`, named `name`, with its first case
+    // (NoBandHint) and that case's button; the page adds its own cases and rule.
+    // A band change asks the rule again.
+    EmptyHint *makeEmptyHint(DataGrid *grid, const char *name);
 
 private:
     void emptyBandViews();
@@ -62,4 +91,6 @@ private:
     AppContext &m_context;
     bool m_shown = false;
     QList<QPointer<QObject>> m_bandViews;
+    EditControls m_editControls;
+    EmptyHint *m_hint = nullptr;
 };

@@ -68,6 +68,8 @@ public:
     void sbProfileClick();
     void sbSettingClick();
     void mnAboutClick();
+    // The playlist of the Playlists page, printed there (Edit menu, Ctrl+P).
+    void mnPrintPlaylistClick();
 
     QTabWidget *pages() const { return m_pages; }
     SongsPage *songsPage() const { return m_songs; }
@@ -90,7 +92,7 @@ private:
     void buildMenu();
     void buildToolBar();
     QToolButton *pageButton(const char *name, int page, const QString &glyph);
-    QAction *viewAction(const char *name, int page, const QKeySequence &key);
+    QAction *viewAction(const char *name, int page);
     void pageButtonClick(int page);
     PageBase *page(int index) const;
     // The band of cb1 with the configuration it starts with; the pages follow.

@@ -5,8 +5,10 @@
 #include "base/texts/Texts.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
+#include "widgets/EmptyHint.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
+#include "widgets/Shortcuts.h"
 #include "catalogue/ProfileOps.h"
 #include "catalogue/ui/TfrmProfil.h"
 #include "catalogue/ExportQueries.h"
@@ -72,6 +74,18 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
     connect(btnPmod, &QToolButton::clicked, this, &ProfilesPage::btnPmodClick);
     connect(btnPdel, &QToolButton::clicked, this, &ProfilesPage::btnPdelClick);
     connect(btnPExcel, &QToolButton::clicked, this, &ProfilesPage::btnPExcelClick);
+
+    setEditControls({btnPadd, btnPmod, btnPdel, nullptr, DBGrid6});
+    EmptyHint *hint = makeEmptyHint(DBGrid6, "emptyHintProfile");
+    const int noProfile = hint->addCase(
+        "hintNoProfile",
+        {hint->addButton("btnHintNewProfile", "hintNewProfile", [this] { btnPadd->click(); },
+                         Shortcuts::text(Shortcuts::add()))});
+    hint->setRule([this, noProfile] {
+        if (!this->context().hasBand())
+            return NoBandHint;
+        return cbProfil->count() == 0 ? noProfile : EmptyHint::None;
+    });
 }
 
 void ProfilesPage::loadProfileList()

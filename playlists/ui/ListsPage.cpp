@@ -7,8 +7,10 @@
 #include "base/texts/Texts.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
+#include "widgets/EmptyHint.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
+#include "widgets/Shortcuts.h"
 #include "metronome/ui/MetronomeButtons.h"
 #include "catalogue/ExportQueries.h"
 #include "playlists/PlaylistExport.h"
@@ -79,6 +81,18 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListsPage::Dset2AfterScroll);
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
     emptiedWithoutBand({Dset2, cb2, Label3});
+
+    setEditControls({btnLadd, btnLmod, btnLdel, nullptr, DBGrid2});
+    EmptyHint *hint = makeEmptyHint(DBGrid2, "emptyHintList");
+    const int noPlaylist = hint->addCase(
+        "hintNoPlaylist",
+        {hint->addButton("btnHintNewList", "hintNewPlaylist", [this] { btnLadd->click(); },
+                         Shortcuts::text(Shortcuts::add()))});
+    hint->setRule([this, noPlaylist] {
+        if (!this->context().hasBand())
+            return NoBandHint;
+        return cb2->count() == 0 ? noPlaylist : EmptyHint::None;
+    });
 }
 
 ListsPage::~ListsPage() = default;
