@@ -18,6 +18,3 @@ add_test(NAME layers_check_catches_breaks COMMAND bash ${CMAKE_SOURCE_DIR}/tools
 # The installed tree: program, command line, desktop entry and icon in their places.
 add_test(NAME install_tree COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
          -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install_tree -P ${CMAKE_SOURCE_DIR}/tools/check_install.cmake)
-# The first run and everyday keys: empty pages that say what to do, the Edit menu's keys.
-quorvel_test(tst_firstrun SOURCES tst_firstrun.cpp GUI)
-quorvel_test(tst_shortcuts SOURCES tst_shortcuts.cpp GUI)

@@ -135,7 +135,8 @@ void TstFirstRun::songsPage_noBand_addBand_thenSong_hintGone()
                                                   QVERIFY(d);
                                                   d->edSongId->setText(QStringLiteral("5"));
                                                   d->edtitle->setText(QStringLiteral("Five"));
-                                                  d->cbArtist->setCurrentIndex(d->cbArtist->findText(QStringLiteral("Alpha")));
+                                                  d->cbArtist->setCurrentIndex(
+                                                      d->cbArtist->findText(QStringLiteral("Alpha")));
                                                   d->btnOk->click();
                                               });
     QCOMPARE(songDialog, QStringLiteral("frmSong"));

@@ -456,7 +456,8 @@ void TstMainWindow::about_showsVersionsLicencesAndDataFolder_opensItThroughTheSh
     QVERIFY(memo.startsWith(QStringLiteral("Quorvel \n")));
     QCOMPARE(version, QStringLiteral("Version 1.5.4"));
     // The versions the program runs with (from the libraries) and was built with (their headers).
-    QCOMPARE(rows.value(QStringLiteral("Qt")), (QStringList{qVersion(), QT_VERSION_STR, QStringLiteral("LGPL-3.0-only")}));
+    QCOMPARE(rows.value(QStringLiteral("Qt")),
+             (QStringList{qVersion(), QT_VERSION_STR, QStringLiteral("LGPL-3.0-only")}));
     QCOMPARE(rows.value(QStringLiteral("SQLite")),
              (QStringList{sqlite3_libversion(), SQLITE_VERSION, QStringLiteral("public domain")}));
     QCOMPARE(rows.value(QStringLiteral("FluidSynth")),
@@ -467,7 +468,8 @@ void TstMainWindow::about_showsVersionsLicencesAndDataFolder_opensItThroughTheSh
     // The licences of what is shipped.
     const QMap<QString, QString> licences = {
         {"Quorvel", "MIT"}, {"Breeze icons", "LGPL-3.0-or-later"}, {"libxlsxwriter", "BSD-2-Clause"},
-        {"nlohmann-json", "MIT"}, {"ICU", "MIT (Unicode)"}, {"libzip", "BSD-3-Clause"}, {"libcsv", "LGPL-2.1-or-later"}};
+        {"nlohmann-json", "MIT"}, {"ICU", "MIT (Unicode)"}, {"libzip", "BSD-3-Clause"},
+        {"libcsv", "LGPL-2.1-or-later"}};
     for (auto it = licences.cbegin(); it != licences.cend(); ++it)
         QCOMPARE(rows.value(it.key()).value(2), it.value());
     QCOMPARE(rows.size(), 10);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -85,12 +86,12 @@ void TstShortcuts::keys_data()
 {
     QTest::addColumn<int>("page");        // the page shown first
     QTest::addColumn<int>("song");        // the grid's current song (-1: as it is)
-    QTest::addColumn<QString>("focus");   // "grid", or a control's name
+    QTest::addColumn<QString>("focus");   // "grid", "bar" (the menu bar), or a control's name
     QTest::addColumn<QString>("typed");   // typed into the focused control first
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("tab");     // the page shown afterwards
-    QTest::addColumn<QString>("outcome"); // dialog:NAME, message:TEXT, link:URL or focus:NAME
+    QTest::addColumn<QString>("outcome"); // dialog:NAME, message:TEXT, link:URL or focus:NAME; empty: none of them
     QTest::addColumn<QString>("text");    // the focused text box afterwards (when not empty)
 
     const int none = Qt::NoModifier;
@@ -129,6 +130,7 @@ void TstShortcuts::keys_data()
     *row("Ctrl+Enter on the songs grid opens the link") << 0 << 7 << "grid" << "" << int(Qt::Key_Return) << ctrl << "tsSong" << "link:http://seven.example" << "";
     *row("Enter in the song search searches") << 0 << -1 << "edSS" << "9" << int(Qt::Key_Return) << none << "tsSong" << "focus:DBGrid0" << "9";
     *row("Delete in the song search deletes a character") << 0 << -1 << "edSS" << "79" << int(Qt::Key_Delete) << none << "tsSong" << "focus:edSS" << "9";
+    *row("Enter on the menu bar stays the bar's") << 0 << 8 << "bar" << "" << int(Qt::Key_Return) << none << "tsSong" << "" << "";
     *row("Insert in the repertoire search") << 1 << -1 << "edRS" << "" << int(Qt::Key_Insert) << none << "tsRep" << "dialog:frmRep" << "";
 }
 
@@ -152,6 +154,8 @@ void TstShortcuts::keys()
     QWidget *target = &w.form;
     if (focus == QLatin1String("grid"))
         target = grid;
+    else if (focus == QLatin1String("bar"))
+        target = w.form.menuBar(); // as in its keyboard mode (Alt)
     else if (!focus.isEmpty())
         target = w.form.findChild<QWidget *>(focus);
     QVERIFY(target);
@@ -184,8 +188,8 @@ void TstShortcuts::keys()
         seen = QStringLiteral("message:") + messages.first().text;
     else if (!links.isEmpty())
         seen = QStringLiteral("link:") + links.join(QLatin1Char(' '));
-    else if (!outcome.isEmpty())
-        seen = QStringLiteral("focus:") + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    else if (!outcome.isEmpty() && QApplication::focusWidget())
+        seen = QStringLiteral("focus:") + QApplication::focusWidget()->objectName();
     QCOMPARE(w.shownTab(), tab);
     QCOMPARE(seen, outcome);
     if (!text.isEmpty())

@@ -35,8 +35,8 @@ public:
     bool isShown() const { return m_shown; }
 
     // What the window's Edit menu and keys reach on this page: its own
-    // buttons (clicked, so each asks what it always asks), its search box and
-    // the grid whose focus Enter and Delete need. Null where the page has none.
+    // buttons (clicked, so each asks what it always asks), its search box, the
+    // grid whose focus Enter and Delete need. Null where the page has none.
     struct EditControls
     {
         QAbstractButton *add = nullptr;
@@ -44,6 +44,7 @@ public:
         QAbstractButton *remove = nullptr;
         QWidget *search = nullptr;
         DataGrid *grid = nullptr;
+        QAbstractButton *print = nullptr;
     };
     const EditControls &editControls() const { return m_editControls; }
     // The hint over the page's empty grid; null on a page without one.

@@ -2,6 +2,7 @@
 #include "widgets/Shortcuts.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
@@ -40,6 +41,11 @@ QList<QKeySequence> page(int index)
         return {};
     return {QKeySequence(Qt::Key(Qt::Key_F1 + index)),
             QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_1 + index)))};
+}
+
+QKeySequence pressed(const QKeyEvent *event)
+{
+    return QKeySequence(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
 }
 
 QString text(const QList<QKeySequence> &keys)

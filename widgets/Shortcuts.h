@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QKeyEvent;
 class QMenuBar;
 
 // The keys of the window's everyday commands, in one place: the menus take
@@ -23,6 +24,10 @@ QList<QKeySequence> find();
 QList<QKeySequence> print();
 // Shows page `index` (0..4): F1..F5 as before, and Ctrl+1..Ctrl+5.
 QList<QKeySequence> page(int index);
+
+// The key of a key event as a shortcut compares it; the keypad's keys count
+// as the others (keypad Enter is Enter).
+QKeySequence pressed(const QKeyEvent *event);
 
 // The keys as a menu shows them, joined: "Ins, Ctrl+N".
 QString text(const QList<QKeySequence> &keys);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,8 +22,8 @@ void press(QAbstractButton *button)
 } // namespace
 
 EditMenu::EditMenu(QMenuBar *bar, const QList<PageBase *> &pages, std::function<int()> shown,
-                   std::function<void()> print, QObject *parent)
-    : QObject(parent), m_pages(pages), m_shown(std::move(shown)), m_print(std::move(print))
+                   std::function<void(int)> show, QObject *parent)
+    : QObject(parent), m_pages(pages), m_shown(std::move(shown)), m_show(std::move(show))
 {
     m_menu = bar->addMenu(QStringLiteral("Edit"));
     m_menu->setObjectName(QStringLiteral("mnEdit"));
@@ -42,17 +43,30 @@ EditMenu::EditMenu(QMenuBar *bar, const QList<PageBase *> &pages, std::function<
     item("mnFind", QStringLiteral("Find"), Shortcuts::find(), &EditMenu::mnFindClick);
     item("mnPrintPlaylist", QStringLiteral("Print playlist"), Shortcuts::print(), &EditMenu::mnPrintPlaylistClick);
 
-    // Enter and Delete act on a grid only while it has the focus: in a search
-    // box, a drop-down or a dialog they keep doing what they do there.
+    // Enter and Delete belong to the grid that gets them: in a search box, a
+    // drop-down or a dialog they keep doing what they do there. The menu shows
+    // them; as shortcuts of the menu bar's own they would fire only while the
+    // bar has the keyboard, where they stay the bar's (see eventFilter).
+    m_gridKeys = modify->shortcuts() + remove->shortcuts();
     for (QAction *a : {modify, remove})
         a->setShortcutContext(Qt::WidgetShortcut);
+    bar->installEventFilter(this);
     for (PageBase *page : m_pages) {
         const PageBase::EditControls &c = page->editControls();
         if (c.grid && c.edit)
-            c.grid->addAction(modify);
+            c.grid->addKeyAction(modify);
         if (c.grid && c.remove)
-            c.grid->addAction(remove);
+            c.grid->addKeyAction(remove);
     }
+}
+
+bool EditMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    // Claimed by the bar, the keys open and choose its menus as ever.
+    if (event->type() == QEvent::ShortcutOverride
+        && m_gridKeys.contains(Shortcuts::pressed(static_cast<QKeyEvent *>(event))))
+        event->accept();
+    return QObject::eventFilter(watched, event);
 }
 
 PageBase *EditMenu::shownPage() const
@@ -91,5 +105,13 @@ void EditMenu::mnFindClick()
 
 void EditMenu::mnPrintPlaylistClick()
 {
-    m_print();
+    // What is printed is what that page shows.
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (QAbstractButton *print = m_pages.at(i)->editControls().print) {
+            if (m_shown() != i)
+                m_show(i);
+            press(print);
+            return;
+        }
+    }
 }

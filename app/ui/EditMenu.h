@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <functional>
@@ -16,9 +17,10 @@ class EditMenu : public QObject
 {
     Q_OBJECT
 public:
-    // `pages` in page order; `shown` tells which one is shown; `print` prints the playlist.
+    // `pages` in page order; `shown` tells which one is shown, `show` brings
+    // one up as its page button does.
     EditMenu(QMenuBar *bar, const QList<PageBase *> &pages, std::function<int()> shown,
-             std::function<void()> print, QObject *parent);
+             std::function<void(int)> show, QObject *parent);
 
     QMenu *menu() const { return m_menu; }
 
@@ -26,7 +28,11 @@ public:
     void mnModifyClick();
     void mnDeleteClick();
     void mnFindClick();
+    // Prints the playlist: on the page that prints, brought up first.
     void mnPrintPlaylistClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     PageBase *shownPage() const;
@@ -34,5 +40,6 @@ private:
     QMenu *m_menu;
     QList<PageBase *> m_pages;
     std::function<int()> m_shown;
-    std::function<void()> m_print;
+    std::function<void(int)> m_show;
+    QList<QKeySequence> m_gridKeys;
 };

@@ -145,7 +145,7 @@ void TForm1::buildMenu()
     QList<PageBase *> pages;
     for (int i = PageSongs; i <= PageSettings; ++i)
         pages << page(i);
-    new EditMenu(menuBar(), pages, [this] { return currentPage(); }, [this] { mnPrintPlaylistClick(); }, this);
+    new EditMenu(menuBar(), pages, [this] { return currentPage(); }, [this](int i) { pageButtonClick(i); }, this);
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
     view->setObjectName(QStringLiteral("mnView"));
@@ -333,15 +333,6 @@ void TForm1::sbSettingClick() { pageButtonClick(PageSettings); }
 void TForm1::mnAboutClick()
 {
     m_about->exec();
-}
-
-void TForm1::mnPrintPlaylistClick()
-{
-    // What is printed is what the Playlists page shows.
-    if (currentPage() != PageLists)
-        pageButtonClick(PageLists);
-    if (m_lists->btnPrint->isEnabled())
-        m_lists->btnPrint->click();
 }
 
 bool TForm1::RefreshPage(int index)

@@ -68,8 +68,6 @@ public:
     void sbProfileClick();
     void sbSettingClick();
     void mnAboutClick();
-    // The playlist of the Playlists page, printed there (Edit menu, Ctrl+P).
-    void mnPrintPlaylistClick();
 
     QTabWidget *pages() const { return m_pages; }
     SongsPage *songsPage() const { return m_songs; }

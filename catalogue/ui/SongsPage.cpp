@@ -94,7 +94,8 @@ SongsPage::SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent)
     EmptyHint *hint = makeEmptyHint(DBGrid0, "emptyHintSongs");
     const int noSongs = hint->addCase(
         "hintNoSongs",
-        {hint->addButton("btnHintAddSong", "hintAddSong", [this] { btnDAdd->click(); }, Shortcuts::text(Shortcuts::add())),
+        {hint->addButton("btnHintAddSong", "hintAddSong", [this] { btnDAdd->click(); },
+                         Shortcuts::text(Shortcuts::add())),
          hint->addButton("btnHintImportSongs", "importSongs", [this] { importSongs(); })});
     hint->setRule([this, noSongs] {
         // A filter that hides every song is no empty catalogue.

@@ -82,7 +82,7 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
     emptiedWithoutBand({Dset2, cb2, Label3});
 
-    setEditControls({btnLadd, btnLmod, btnLdel, nullptr, DBGrid2});
+    setEditControls({btnLadd, btnLmod, btnLdel, nullptr, DBGrid2, btnPrint});
     EmptyHint *hint = makeEmptyHint(DBGrid2, "emptyHintList");
     const int noPlaylist = hint->addCase(
         "hintNoPlaylist",
