@@ -2,8 +2,7 @@
 // The first run through the real window: every empty page says what to do,
 // its buttons open what the page's own buttons open, and each hint goes as
 // soon as its grid has rows.
-#include "app/ui/TForm1.h"
-#include "base/texts/Texts.h"
+#include "PagesFixture.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/SongsPage.h"
 #include "catalogue/ui/TfrmBandName.h"
@@ -13,47 +12,24 @@
 #include "widgets/Messages.h"
 #include "widgets/Pickers.h"
 #include "testsupport/ModalAnswer.h"
-#include "testsupport/TestHome.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTest>
 
 namespace {
 
-QString text(const char *key)
+EmptyHint *hintOf(const Window &w, int page, const QString &name)
 {
-    return Texts(Texts::English).Text(key);
+    return w.page(page)->findChild<EmptyHint *>(name);
 }
 
-// The main window on a fresh home, shown and active.
-struct Window
+QPushButton *buttonOf(const Window &w, int page, const QString &name)
 {
-    TestHome home;
-    TForm1 form{home.path()};
-
-    bool start()
-    {
-        if (!form.FormCreate())
-            return false;
-        form.FormShow();
-        form.show();
-        return QTest::qWaitForWindowActive(&form);
-    }
-    QWidget *page(int index) const { return form.pages()->widget(index); }
-    EmptyHint *hint(int index, const QString &name) const { return page(index)->findChild<EmptyHint *>(name); }
-    QPushButton *button(int index, const QString &name) const { return page(index)->findChild<QPushButton *>(name); }
-    void showPage(int index)
-    {
-        void (TForm1::*const click[])() = {&TForm1::sbSongClick, &TForm1::sbRepClick, &TForm1::sbListClick,
-                                           &TForm1::sbProfileClick, &TForm1::sbSettingClick};
-        (form.*click[index])();
-    }
-};
+    return w.page(page)->findChild<QPushButton *>(name);
+}
 
 // The buttons of the hint that are on show, by name.
 QStringList shownButtons(const EmptyHint *hint)
@@ -102,15 +78,15 @@ void TstFirstRun::songsPage_noBand_addBand_thenSong_hintGone()
     Window w;
     QVERIFY(w.start());
     QCOMPARE(w.form.currentPage(), int(TForm1::PageSongs));
-    EmptyHint *hint = w.hint(TForm1::PageSongs, QStringLiteral("emptyHintSongs"));
+    EmptyHint *hint = hintOf(w, TForm1::PageSongs, QStringLiteral("emptyHintSongs"));
     QVERIFY(hint);
     QVERIFY(hint->isVisible());
     QCOMPARE(hint->label()->text(), text("hintNoBand"));
     QCOMPARE(shownButtons(hint), QStringList{QStringLiteral("btnHintAddBand")});
-    QCOMPARE(w.button(TForm1::PageSongs, QStringLiteral("btnHintAddBand"))->text(), text("hintAddBand"));
+    QCOMPARE(buttonOf(w, TForm1::PageSongs, QStringLiteral("btnHintAddBand"))->text(), text("hintAddBand"));
 
     // "Add a band" opens the Settings page's band dialog; the band it makes is selected.
-    const QString opened = dialogOpenedBy(w.button(TForm1::PageSongs, QStringLiteral("btnHintAddBand")),
+    const QString opened = dialogOpenedBy(buttonOf(w, TForm1::PageSongs, QStringLiteral("btnHintAddBand")),
                                           [](QDialog *dialog) {
                                               auto *d = qobject_cast<TfrmBandName *>(dialog);
                                               QVERIFY(d);
@@ -126,10 +102,10 @@ void TstFirstRun::songsPage_noBand_addBand_thenSong_hintGone()
     QVERIFY(hint->isVisible());
     QCOMPARE(hint->label()->text(), text("hintNoSongs"));
     QCOMPARE(shownButtons(hint), (QStringList{QStringLiteral("btnHintAddSong"), QStringLiteral("btnHintImportSongs")}));
-    QCOMPARE(w.button(TForm1::PageSongs, QStringLiteral("btnHintImportSongs"))->text(), text("importSongs"));
+    QCOMPARE(buttonOf(w, TForm1::PageSongs, QStringLiteral("btnHintImportSongs"))->text(), text("importSongs"));
 
     QVERIFY(w.form.db().ExecSql(QStringLiteral("insert into artists (id, name) values (1, 'Alpha')")));
-    const QString songDialog = dialogOpenedBy(w.button(TForm1::PageSongs, QStringLiteral("btnHintAddSong")),
+    const QString songDialog = dialogOpenedBy(buttonOf(w, TForm1::PageSongs, QStringLiteral("btnHintAddSong")),
                                               [](QDialog *dialog) {
                                                   auto *d = qobject_cast<TfrmSong *>(dialog);
                                                   QVERIFY(d);
@@ -158,7 +134,7 @@ void TstFirstRun::importButton_opensTheFileMenusImport()
     csv.close();
     // The picker first, then the preview of what the file brings.
     Pickers::setNextPath(csv.fileName());
-    QCOMPARE(dialogOpenedBy(w.button(TForm1::PageSongs, QStringLiteral("btnHintImportSongs"))),
+    QCOMPARE(dialogOpenedBy(buttonOf(w, TForm1::PageSongs, QStringLiteral("btnHintImportSongs"))),
              QStringLiteral("frmSongImport"));
 }
 
@@ -205,13 +181,13 @@ void TstFirstRun::pageHints()
     if (page != TForm1::PageSongs)
         QVERIFY(w.form.db().ExecSql(QStringLiteral("insert into songs values (5, 'Five', 1, '', '', '00:03:00')")));
     w.showPage(page);
-    EmptyHint *h = w.hint(page, hint);
+    EmptyHint *h = hintOf(w, page, hint);
     QVERIFY(h);
     // No band: every band's page offers one, and that opens the band dialog.
     QVERIFY(h->isVisible());
     QCOMPARE(h->label()->text(), text("hintNoBand"));
     QCOMPARE(shownButtons(h), QStringList{QStringLiteral("btnHintAddBand")});
-    const QString bandDialog = dialogOpenedBy(w.button(page, QStringLiteral("btnHintAddBand")), [](QDialog *d) {
+    const QString bandDialog = dialogOpenedBy(buttonOf(w, page, QStringLiteral("btnHintAddBand")), [](QDialog *d) {
         auto *name = qobject_cast<TfrmBandName *>(d);
         QVERIFY(name);
         name->edName->setText(QStringLiteral("Band"));
@@ -226,7 +202,7 @@ void TstFirstRun::pageHints()
     QCOMPARE(h->label()->text(), caseText);
     QVERIFY(shownButtons(h).contains(button));
     QVERIFY(!shownButtons(h).contains(QStringLiteral("btnHintAddBand")));
-    QCOMPARE(dialogOpenedBy(w.button(page, button)), dialog);
+    QCOMPARE(dialogOpenedBy(buttonOf(w, page, button)), dialog);
     QVERIFY(h->isVisible());
 
     // Rows in the grid: the hint goes.

@@ -1,69 +1,29 @@
 // SPDX-License-Identifier: MIT
 // The keys a desktop user expects, pressed in the real window: what each does
 // on each page, and the keys of text boxes and grids that stay theirs.
+#include "PagesFixture.h"
 #include "PlaylistsFixture.h"
-#include "app/ui/TForm1.h"
-#include "base/texts/Texts.h"
 #include "widgets/DataGrid.h"
 #include "widgets/Messages.h"
-#include "widgets/PageBase.h"
 #include "widgets/Shell.h"
 #include "testsupport/ModalAnswer.h"
-#include "testsupport/TestHome.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTest>
 
 namespace {
 
-QString text(const char *key)
-{
-    return Texts(Texts::English).Text(key);
-}
-
 // The playlists fixture, a song outside the repertoire (so there is one to
 // join) and a profile of song 7.
-struct Window
+bool fill(TDBMaint &db)
 {
-    TestHome home;
-    TForm1 form{home.path()};
-
-    bool start()
-    {
-        if (!form.FormCreate())
-            return false;
-        if (!PlaylistsFixture::fill(form.db(), {"insert into songs values (13, 'Thirteen', 1, '', '', '00:03:00')",
-                                                "insert into profiles values (2, 0, 'Ballads', 1)",
-                                                "insert into songprofile values (7, 2)"}))
-            return false;
-        form.LoadBandList();
-        form.FormShow();
-        form.show();
-        return QTest::qWaitForWindowActive(&form);
-    }
-    PageBase *page(int index) const { return qobject_cast<PageBase *>(form.pages()->widget(index)); }
-    void showPage(int index)
-    {
-        void (TForm1::*const click[])() = {&TForm1::sbSongClick, &TForm1::sbRepClick, &TForm1::sbListClick,
-                                           &TForm1::sbProfileClick, &TForm1::sbSettingClick};
-        (form.*click[index])();
-    }
-    QString shownTab() const
-    {
-        QStringList tabs;
-        for (int i = 0; i < form.pages()->count(); ++i) {
-            if (form.pages()->tabBar()->isTabVisible(i))
-                tabs << form.pages()->widget(i)->objectName();
-        }
-        return tabs.join(QLatin1Char(','));
-    }
-};
+    return PlaylistsFixture::fill(db, {"insert into songs values (13, 'Thirteen', 1, '', '', '00:03:00')",
+                                       "insert into profiles values (2, 0, 'Ballads', 1)",
+                                       "insert into songprofile values (7, 2)"});
+}
 
 } // namespace
 
@@ -146,7 +106,7 @@ void TstShortcuts::keys()
     QFETCH(QString, outcome);
     QFETCH(QString, text);
     Window w;
-    QVERIFY(w.start());
+    QVERIFY(w.start(fill));
     w.showPage(page);
     DataGrid *grid = w.page(page)->editControls().grid;
     if (song >= 0)
@@ -199,7 +159,7 @@ void TstShortcuts::keys()
 void TstShortcuts::menusAndTooltips_nameTheKeys()
 {
     Window w;
-    QVERIFY(w.start());
+    QVERIFY(w.start(fill));
     auto tip = [&w](const char *name) { return w.form.findChild<QAction *>(QLatin1String(name))->toolTip(); };
     QCOMPARE(tip("mnAdd"), QStringLiteral("Add (Ins, Ctrl+N)"));
     QCOMPARE(tip("mnModify"), QStringLiteral("Modify (Enter, Return)"));

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class AppContext;
 class DataGrid;
@@ -55,9 +56,6 @@ signals:
     void bandWanted();
 
 protected:
-    // Case of every page's hint: there is no band ("Add a band").
-    static constexpr int NoBandHint = 0;
-
     AppContext &context() { return m_context; }
     // A band was selected (or none): the page's own lists of the band.
     virtual void loadBandLists() {}
@@ -80,10 +78,19 @@ protected:
     // `caption`) and opens it with the desktop's handler; a failure is shown.
     void exportWorkbook(const TDataset &rows, const QString &caption, const QString &sheet, const QString &title);
     void setEditControls(const EditControls &controls) { m_editControls = controls; }
-    // The page's hint over `grid`, named `name`, with its first case
-    // (NoBandHint) and that case's button; the page adds its own cases and rule.
-    // A band change asks the rule again.
-    EmptyHint *makeEmptyHint(DataGrid *grid, const char *name);
+    // A button of an empty page's hint: its name, its caption (a catalogue key), what it does.
+    struct HintAction
+    {
+        const char *name;
+        const char *captionKey;
+        std::function<void()> run;
+    };
+    // The hint over `grid`, named `name`, shown while `empty` holds: without
+    // a band it offers one ("Add a band"); with one, `textKey` and `actions`,
+    // whose first does what the page's add does (its tooltip names the add
+    // keys). A band change and every change of the grid's rows ask again.
+    void makeEmptyHint(DataGrid *grid, const char *name, const char *textKey, const QList<HintAction> &actions,
+                       const std::function<bool()> &empty);
 
 private:
     void emptyBandViews();

@@ -5,10 +5,8 @@
 #include "base/texts/Texts.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
-#include "widgets/EmptyHint.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
-#include "widgets/Shortcuts.h"
 #include "catalogue/ProfileOps.h"
 #include "catalogue/ui/TfrmProfil.h"
 #include "catalogue/ExportQueries.h"
@@ -76,16 +74,9 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
     connect(btnPExcel, &QToolButton::clicked, this, &ProfilesPage::btnPExcelClick);
 
     setEditControls({btnPadd, btnPmod, btnPdel, nullptr, DBGrid6});
-    EmptyHint *hint = makeEmptyHint(DBGrid6, "emptyHintProfile");
-    const int noProfile = hint->addCase(
-        "hintNoProfile",
-        {hint->addButton("btnHintNewProfile", "hintNewProfile", [this] { btnPadd->click(); },
-                         Shortcuts::text(Shortcuts::add()))});
-    hint->setRule([this, noProfile] {
-        if (!this->context().hasBand())
-            return NoBandHint;
-        return cbProfil->count() == 0 ? noProfile : EmptyHint::None;
-    });
+    makeEmptyHint(DBGrid6, "emptyHintProfile", "hintNoProfile",
+                  {{"btnHintNewProfile", "hintNewProfile", [this] { btnPadd->click(); }}},
+                  [this] { return cbProfil->count() == 0; });
 }
 
 void ProfilesPage::loadProfileList()

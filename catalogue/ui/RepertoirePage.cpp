@@ -6,10 +6,8 @@
 #include "base/texts/Texts.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
-#include "widgets/EmptyHint.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
-#include "widgets/Shortcuts.h"
 #include "catalogue/ArtistOps.h"
 #include "catalogue/ConfigurationOps.h"
 #include "catalogue/RepertoireOps.h"
@@ -113,19 +111,14 @@ RepertoirePage::RepertoirePage(AppContext &context, TfrmName &names, TCheckObj &
     connect(btnRExcel, &QToolButton::clicked, this, &RepertoirePage::btnRExcelClick);
 
     setEditControls({btnRadd, btnRmod, btnRDel, edRS, dbGrid1});
-    EmptyHint *hint = makeEmptyHint(dbGrid1, "emptyHintRep");
-    const int noSongs = hint->addCase(
-        "hintNoRepertoire",
-        {hint->addButton("btnHintJoin", "hintJoin", [this] { btnRadd->click(); }, Shortcuts::text(Shortcuts::add()))});
-    hint->setRule([this, noSongs] {
-        if (!this->context().hasBand())
-            return NoBandHint;
-        // The break is no song of the repertoire; a group shown alone may simply have none.
-        const int rows = dbGrid1->model()->rowCount();
-        const bool songs = rows > 1 || (rows == 1 && Dset1->value(0, QStringLiteral("id")).toInt() != 0);
-        const bool oneGroup = !Dset1->params().value(2).isNull();
-        return songs || oneGroup ? EmptyHint::None : noSongs;
-    });
+    // The break is no song of the repertoire; a group shown alone may simply have none.
+    makeEmptyHint(dbGrid1, "emptyHintRep", "hintNoRepertoire",
+                  {{"btnHintJoin", "hintJoin", [this] { btnRadd->click(); }}}, [this] {
+                      const int rows = dbGrid1->model()->rowCount();
+                      const bool songs = rows > 1 || (rows == 1 && Dset1->value(0, QStringLiteral("id")).toInt() != 0);
+                      const bool oneGroup = Dset1->isOpen() && !Dset1->params().value(2).isNull();
+                      return !songs && !oneGroup;
+                  });
 }
 
 bool RepertoirePage::refresh()

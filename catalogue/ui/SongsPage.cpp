@@ -3,11 +3,9 @@
 
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
-#include "widgets/EmptyHint.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
 #include "widgets/Pickers.h"
-#include "widgets/Shortcuts.h"
 #include "base/texts/Texts.h"
 #include "catalogue/SongTransfer.h"
 #include "catalogue/ui/TfrmSongImport.h"
@@ -90,19 +88,12 @@ SongsPage::SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent)
     });
 
     setEditControls({btnDAdd, btnDmod, btnDDel, edSS, DBGrid0});
-    // No song yet: add one or import a file; the leader's first step, a band, comes first.
-    EmptyHint *hint = makeEmptyHint(DBGrid0, "emptyHintSongs");
-    const int noSongs = hint->addCase(
-        "hintNoSongs",
-        {hint->addButton("btnHintAddSong", "hintAddSong", [this] { btnDAdd->click(); },
-                         Shortcuts::text(Shortcuts::add())),
-         hint->addButton("btnHintImportSongs", "importSongs", [this] { importSongs(); })});
-    hint->setRule([this, noSongs] {
-        // A filter that hides every song is no empty catalogue.
-        if (DBGrid0->model()->rowCount() > 0 || Dset0->filtered())
-            return EmptyHint::None;
-        return this->context().hasBand() ? noSongs : NoBandHint;
-    });
+    // No song yet: add one or import a file; without a band the leader's first step is one.
+    // A filter that hides every song is no empty catalogue.
+    makeEmptyHint(DBGrid0, "emptyHintSongs", "hintNoSongs",
+                  {{"btnHintAddSong", "hintAddSong", [this] { btnDAdd->click(); }},
+                   {"btnHintImportSongs", "importSongs", [this] { importSongs(); }}},
+                  [this] { return DBGrid0->model()->rowCount() == 0 && !Dset0->filtered(); });
 }
 
 bool SongsPage::refresh()

@@ -7,10 +7,8 @@
 #include "base/texts/Texts.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
-#include "widgets/EmptyHint.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
-#include "widgets/Shortcuts.h"
 #include "metronome/ui/MetronomeButtons.h"
 #include "catalogue/ExportQueries.h"
 #include "playlists/PlaylistExport.h"
@@ -83,16 +81,9 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     emptiedWithoutBand({Dset2, cb2, Label3});
 
     setEditControls({btnLadd, btnLmod, btnLdel, nullptr, DBGrid2, btnPrint});
-    EmptyHint *hint = makeEmptyHint(DBGrid2, "emptyHintList");
-    const int noPlaylist = hint->addCase(
-        "hintNoPlaylist",
-        {hint->addButton("btnHintNewList", "hintNewPlaylist", [this] { btnLadd->click(); },
-                         Shortcuts::text(Shortcuts::add()))});
-    hint->setRule([this, noPlaylist] {
-        if (!this->context().hasBand())
-            return NoBandHint;
-        return cb2->count() == 0 ? noPlaylist : EmptyHint::None;
-    });
+    makeEmptyHint(DBGrid2, "emptyHintList", "hintNoPlaylist",
+                  {{"btnHintNewList", "hintNewPlaylist", [this] { btnLadd->click(); }}},
+                  [this] { return cb2->count() == 0; });
 }
 
 ListsPage::~ListsPage() = default;
