@@ -4,12 +4,14 @@
 #include "base/Settings.h"
 #include "widgets/Shell.h"
 #include "app/ui/TForm1.h"
+#include "app/ui/TfrmAbout.h"
 #include "base/texts/Texts.h"
 #include "catalogue/ui/SettingsPage.h"
 #include "catalogue/ui/SongsPage.h"
 #include "playlists/ui/ListsPage.h"
 #include "store/Database.h"
 #include "store/TDataset.h"
+#include "testsupport/ModalAnswer.h"
 #include "testsupport/TestHome.h"
 
 #include <QAction>
@@ -18,8 +20,18 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
+
+#include <fluidsynth.h>
+#include <sqlite3.h>
 
 namespace {
 void fill(const TestHome &home, const QStringList &statements)
@@ -77,6 +89,7 @@ private slots:
     void inactiveRows_redBold_activeColumnYesNo();
     void linkButtons_openCurrentLink_emptyPagePopsUp();
     void buttons_carryIcons_hintsKept_geometryRemembered();
+    void about_showsVersionsLicencesAndDataFolder_opensItThroughTheShell();
 };
 
 void TstMainWindow::firstStart_emptyFolder_opensWithoutBandOrMessage()
@@ -407,6 +420,63 @@ void TstMainWindow::buttons_carryIcons_hintsKept_geometryRemembered()
     again.FormShow();
     again.sbSongClick();
     QCOMPARE(again.songsPage()->DBGrid0->columnWidth(1), 321);
+}
+
+void TstMainWindow::about_showsVersionsLicencesAndDataFolder_opensItThroughTheShell()
+{
+    TestHome home;
+    TForm1 form(home.path());
+    QVERIFY(form.FormCreate());
+    form.FormShow();
+    form.show();
+    Shell::setRecording(true);
+    QObject answers;
+    bool shown = false;
+    QString memo, version, folder;
+    QMap<QString, QStringList> rows; // component: in use, built with, licence
+    QStringList opened;
+    onNextModal<TfrmAbout>(&answers, [&](TfrmAbout *about) {
+        shown = true;
+        memo = about->Memo1->toPlainText();
+        version = about->lblVersion->text();
+        for (int r = 0; r < about->tblComponents->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 1; c < 4; ++c)
+                cells << about->tblComponents->item(r, c)->text();
+            rows.insert(about->tblComponents->item(r, 0)->text(), cells);
+        }
+        folder = about->lblDataFolder->text();
+        about->btnOpenDataFolder->click();
+        opened = Shell::takeOpened();
+        about->btnOk->click();
+    });
+    form.findChild<QAction *>(QStringLiteral("mnAbout"))->trigger();
+    Shell::setRecording(false);
+    QVERIFY(shown);
+    QVERIFY(memo.startsWith(QStringLiteral("Quorvel \n")));
+    QCOMPARE(version, QStringLiteral("Version 1.5.4"));
+    // The versions the program runs with (from the libraries) and was built with (their headers).
+    QCOMPARE(rows.value(QStringLiteral("Qt")),
+             (QStringList{qVersion(), QT_VERSION_STR, QStringLiteral("LGPL-3.0-only")}));
+    QCOMPARE(rows.value(QStringLiteral("SQLite")),
+             (QStringList{sqlite3_libversion(), SQLITE_VERSION, QStringLiteral("public domain")}));
+    QCOMPARE(rows.value(QStringLiteral("FluidSynth")),
+             (QStringList{fluid_version_str(), FLUIDSYNTH_VERSION, QStringLiteral("LGPL-2.1-or-later")}));
+    const QRegularExpression versionPattern(QStringLiteral("^\\d+\\.\\d+(\\.\\d+)?$"));
+    for (const char *name : {"Qt", "SQLite", "FluidSynth", "ICU", "libzip"})
+        QVERIFY2(versionPattern.match(rows.value(QLatin1String(name)).value(0)).hasMatch(), name);
+    // The licences of what is shipped.
+    const QMap<QString, QString> licences = {
+        {"Quorvel", "MIT"}, {"Breeze icons", "LGPL-3.0-or-later"}, {"libxlsxwriter", "BSD-2-Clause"},
+        {"nlohmann-json", "MIT"}, {"ICU", "MIT (Unicode)"}, {"libzip", "BSD-3-Clause"},
+        {"libcsv", "LGPL-2.1-or-later"}};
+    for (auto it = licences.cbegin(); it != licences.cend(); ++it)
+        QCOMPARE(rows.value(it.key()).value(2), it.value());
+    QCOMPARE(rows.size(), 10);
+    // The data folder of the run, opened by the desktop through the shell seam.
+    QCOMPARE(folder, QDir::toNativeSeparators(form.context().dataFolder()));
+    QCOMPARE(QDir(form.context().dataFolder()), QDir(home.path()));
+    QCOMPARE(opened, QStringList{QUrl::fromLocalFile(form.context().dataFolder()).toString()});
 }
 
 QTEST_MAIN(TstMainWindow)

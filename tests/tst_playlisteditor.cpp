@@ -3,6 +3,7 @@
 // drag, numbering, labels, search, import, titles and the OK checks.
 #include "PlaylistsFixture.h"
 #include "base/texts/Texts.h"
+#include "widgets/Icons.h"
 #include "widgets/Messages.h"
 #include "catalogue/ui/TfrmName.h"
 #include "playlists/ui/TfrmList.h"
@@ -97,6 +98,7 @@ private slots:
     void titles_addRenameDelete_inUseRefused();
     void captionsAndDatePattern_data();
     void captionsAndDatePattern();
+    void moveButtons_carryTheSetsIcons_hintsKept();
 };
 
 void TstPlaylistEditor::addAndRemove_repertoireKeptSorted_labelsFollow()
@@ -394,6 +396,24 @@ void TstPlaylistEditor::captionsAndDatePattern()
     QCOMPARE(e.dlg.edLocation->text(), QStringLiteral("Club"));
     QCOMPARE(e.dlg.cbProg->currentText(), QStringLiteral("Gala"));
     QCOMPARE(e.dlg.lblD->text(), QStringLiteral("3 ") + texts.Text("song") + QLatin1Char(' ') + texts.Text("duration") + ": 0:18");
+}
+
+void TstPlaylistEditor::moveButtons_carryTheSetsIcons_hintsKept()
+{
+    Editor e;
+    QVERIFY(e.start(TfrmList::EditMode));
+    const struct { QToolButton *button; const char *icon; const char *hint; } moves[] = {
+        {e.dlg.sbIn, "right", "hntListSongAdd"}, {e.dlg.sbOut, "left", "hntListSongRemove"},
+        {e.dlg.sbBreak, "pause", "hntListBreakAdd"}, {e.dlg.btnUp, "up", "hntListUp"},
+        {e.dlg.btnDown, "down", "hntListDown"}};
+    for (const auto &m : moves) {
+        const QImage shown = m.button->icon().pixmap(22, 22).toImage();
+        // The icon really renders, and it is the set's icon for this move.
+        QVERIFY2(!shown.isNull(), m.icon);
+        QCOMPARE(shown, Icons::icon(QLatin1String(m.icon)).pixmap(22, 22).toImage());
+        QCOMPARE(m.button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(m.button->toolTip(), text(m.hint));
+    }
 }
 
 QTEST_MAIN(TstPlaylistEditor)

@@ -91,7 +91,7 @@ void TstTexts::languageAbbrev()
 void TstTexts::aboutDialog_captions()
 {
     Texts texts;
-    TfrmAbout about(texts);
+    TfrmAbout about(texts, QString());
     texts.SetLanguage(Texts::English);
     ApplyCaptions(&about, texts);
     QCOMPARE(about.windowTitle(), QStringLiteral("About the program"));

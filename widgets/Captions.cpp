@@ -50,6 +50,12 @@ const Entry Table[] = {
     {"Form1", "mProfiles", Prop::Caption, "ptProfiles"},
     {"Form1", "mSettings", Prop::Caption, "ptSettings"},
     {"Form1", "mnAbout", Prop::Caption, "mnAbout"},
+    {"Form1", "mnEdit", Prop::Caption, "mnEdit"},
+    {"Form1", "mnAdd", Prop::Caption, "mnAdd"},
+    {"Form1", "mnModify", Prop::Caption, "mnModify"},
+    {"Form1", "mnDelete", Prop::Caption, "mnDelete"},
+    {"Form1", "mnFind", Prop::Caption, "mnFind"},
+    {"Form1", "mnPrintPlaylist", Prop::Caption, "mnPrintPlaylist"},
     // Songs page.
     {"Form1", "GroupBox2", Prop::Caption, "gbCaption2"},
     {"Form1", "GroupBox6", Prop::Caption, "gbCaption6"},

@@ -2,8 +2,10 @@
 #include "widgets/DataGrid.h"
 
 #include "base/texts/Texts.h"
+#include "widgets/Shortcuts.h"
 #include "store/TDataset.h"
 
+#include <QAction>
 #include <QBrush>
 #include <QFont>
 #include <QHeaderView>
@@ -290,6 +292,19 @@ void DataGrid::keepPosition(const QString &field)
 bool DataGrid::returnToPosition()
 {
     return m_kept.isValid() && locate(m_keptField, m_kept);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    const QKeySequence pressed = Shortcuts::pressed(event);
+    for (QAction *action : std::as_const(m_keyActions)) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            event->accept();
+            action->trigger();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DataGrid::keyReleaseEvent(QKeyEvent *event)

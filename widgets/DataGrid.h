@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTableView>
 
+class QAction;
 class TDataset;
 class Texts;
 
@@ -65,10 +66,15 @@ public:
     void keepPosition(const QString &field = QStringLiteral("id"));
     bool returnToPosition();
 
+    // `action` runs when one of its keys is pressed in the grid itself, not
+    // in a search box beside it: a menu shows the keys, the grid takes them.
+    void addKeyAction(QAction *action) { m_keyActions << action; }
+
 signals:
     void ctrlEnterReleased();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
@@ -83,4 +89,5 @@ private:
     QList<int> m_widths; // column widths kept across reloads
     QString m_keptField;
     QVariant m_kept;
+    QList<QAction *> m_keyActions;
 };

@@ -43,6 +43,10 @@ const QHash<QString, QString> &byObjectName()
         put("export", {"btnExp"});
         put("up", {"sbUp", "btnUp"});
         put("down", {"sbDown", "btnDown"});
+        // The playlist editor's moves: into the list, out of it, a break.
+        put("right", {"sbIn"});
+        put("left", {"sbOut"});
+        put("pause", {"sbBreak"});
         return t;
     }();
     return table;

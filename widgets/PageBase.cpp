@@ -3,6 +3,8 @@
 
 #include "context/AppContext.h"
 #include "widgets/DataGrid.h"
+#include "widgets/EmptyHint.h"
+#include "widgets/Shortcuts.h"
 #include "widgets/Messages.h"
 #include "widgets/Shell.h"
 #include "store/TDataset.h"
@@ -12,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -29,6 +32,27 @@ void PageBase::followBand()
     loadBandLists();
     if (m_shown && showsBand() && m_context.hasBand())
         refresh();
+    if (m_hint)
+        m_hint->reconsider();
+}
+
+void PageBase::makeEmptyHint(DataGrid *grid, const char *name, const char *textKey, const QList<HintAction> &actions,
+                             const std::function<bool()> &empty)
+{
+    m_hint = new EmptyHint(texts(), grid, name);
+    QPushButton *addBand = m_hint->addButton("btnHintAddBand", "hintAddBand", [this] { emit bandWanted(); });
+    const int noBand = m_hint->addCase("hintNoBand", {addBand});
+    QList<QPushButton *> buttons;
+    for (const HintAction &a : actions) {
+        const QString keys = buttons.isEmpty() ? Shortcuts::text(Shortcuts::add()) : QString();
+        buttons << m_hint->addButton(a.name, a.captionKey, a.run, keys);
+    }
+    const int own = m_hint->addCase(textKey, buttons);
+    m_hint->setRule([this, empty, noBand, own] {
+        if (!empty())
+            return EmptyHint::None;
+        return m_context.hasBand() ? own : noBand;
+    });
 }
 
 const Texts &PageBase::texts() const

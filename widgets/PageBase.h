@@ -4,9 +4,12 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class AppContext;
 class DataGrid;
+class EmptyHint;
+class QAbstractButton;
 class QToolButton;
 class TDataset;
 class Texts;
@@ -32,6 +35,26 @@ public:
     void setShown(bool shown) { m_shown = shown; }
     bool isShown() const { return m_shown; }
 
+    // What the window's Edit menu and keys reach on this page: its own
+    // buttons (clicked, so each asks what it always asks), its search box, the
+    // grid whose focus Enter and Delete need. Null where the page has none.
+    struct EditControls
+    {
+        QAbstractButton *add = nullptr;
+        QAbstractButton *edit = nullptr;
+        QAbstractButton *remove = nullptr;
+        QWidget *search = nullptr;
+        DataGrid *grid = nullptr;
+        QAbstractButton *print = nullptr;
+    };
+    const EditControls &editControls() const { return m_editControls; }
+    // The hint over the page's empty grid; null on a page without one.
+    EmptyHint *emptyHint() const { return m_hint; }
+
+signals:
+    // The page has no band to show: the user asked for the band dialog.
+    void bandWanted();
+
 protected:
     AppContext &context() { return m_context; }
     // A band was selected (or none): the page's own lists of the band.
@@ -54,6 +77,20 @@ protected:
     // Writes the rows as a workbook into the XLS folder (the file named after
     // `caption`) and opens it with the desktop's handler; a failure is shown.
     void exportWorkbook(const TDataset &rows, const QString &caption, const QString &sheet, const QString &title);
+    void setEditControls(const EditControls &controls) { m_editControls = controls; }
+    // A button of an empty page's hint: its name, its caption (a catalogue key), what it does.
+    struct HintAction
+    {
+        const char *name;
+        const char *captionKey;
+        std::function<void()> run;
+    };
+    // The hint over `grid`, named `name`, shown while `empty` holds: without
+    // a band it offers one ("Add a band"); with one, `textKey` and `actions`,
+    // whose first does what the page's add does (its tooltip names the add
+    // keys). A band change and every change of the grid's rows ask again.
+    void makeEmptyHint(DataGrid *grid, const char *name, const char *textKey, const QList<HintAction> &actions,
+                       const std::function<bool()> &empty);
 
 private:
     void emptyBandViews();
@@ -62,4 +99,6 @@ private:
     AppContext &m_context;
     bool m_shown = false;
     QList<QPointer<QObject>> m_bandViews;
+    EditControls m_editControls;
+    EmptyHint *m_hint = nullptr;
 };

@@ -8,8 +8,11 @@
 #include "base/texts/Texts.h"
 #include "widgets/Captions.h"
 #include "widgets/DataGrid.h"
+#include "widgets/EmptyHint.h"
 #include "widgets/Icons.h"
 #include "widgets/Messages.h"
+#include "widgets/Shortcuts.h"
+#include "app/ui/EditMenu.h"
 #include "app/ui/TfrmAbout.h"
 #include "catalogue/ConfigurationOps.h"
 #include "catalogue/ui/ProfilesPage.h"
@@ -50,7 +53,7 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
 
     // Every dialog lives for the whole run and is reused.
     const Texts &texts = m_context.texts();
-    m_about = new TfrmAbout(texts, this);
+    m_about = new TfrmAbout(texts, m_context.dataFolder(), this);
     m_frmName = new TfrmName(texts, m_context.db(), this);
     m_frmSong = new TfrmSong(texts, m_context.db(), *m_frmName, *m_checkObj, this);
     m_exchange = new ExchangeController(m_context, this, this);
@@ -86,6 +89,9 @@ TForm1::TForm1(const QString &dataFolder, QWidget *parent)
     connect(m_exchange, &ExchangeController::busyChanged, m_settingsPage,
             [this](bool busy) { m_settingsPage->setExchangeEnabled(!busy); });
     connect(&m_context, &AppContext::databaseReplaced, this, &TForm1::databaseReplaced);
+    // An empty page's "Add a band" opens what the Settings page's own button opens.
+    for (int i = PageSongs; i <= PageSettings; ++i)
+        connect(page(i), &PageBase::bandWanted, m_settingsPage->btnBandAdd, &QAbstractButton::click);
 }
 
 TForm1::~TForm1()
@@ -105,11 +111,11 @@ PageBase *TForm1::page(int index) const
     return qobject_cast<PageBase *>(m_pages->widget(index));
 }
 
-QAction *TForm1::viewAction(const char *name, int page, const QKeySequence &key)
+QAction *TForm1::viewAction(const char *name, int page)
 {
     auto *a = new QAction(this);
     a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(key);
+    a->setShortcuts(Shortcuts::page(page));
     connect(a, &QAction::triggered, this, [this, page] { pageButtonClick(page); });
     return a;
 }
@@ -136,13 +142,18 @@ void TForm1::buildMenu()
     file->addSeparator();
     file->addAction(exit);
 
+    QList<PageBase *> pages;
+    for (int i = PageSongs; i <= PageSettings; ++i)
+        pages << page(i);
+    new EditMenu(menuBar(), pages, [this] { return currentPage(); }, [this](int i) { pageButtonClick(i); }, this);
+
     QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
     view->setObjectName(QStringLiteral("mnView"));
-    view->addAction(viewAction("mnSongs", PageSongs, Qt::Key_F1));
-    view->addAction(viewAction("mnRep", PageRep, Qt::Key_F2));
-    view->addAction(viewAction("mnLists", PageLists, Qt::Key_F3));
-    view->addAction(viewAction("mProfiles", PageProfiles, Qt::Key_F4));
-    view->addAction(viewAction("mSettings", PageSettings, Qt::Key_F5));
+    view->addAction(viewAction("mnSongs", PageSongs));
+    view->addAction(viewAction("mnRep", PageRep));
+    view->addAction(viewAction("mnLists", PageLists));
+    view->addAction(viewAction("mProfiles", PageProfiles));
+    view->addAction(viewAction("mSettings", PageSettings));
     for (QAction *a : view->actions())
         a->setText(m_pages->tabText(view->actions().indexOf(a)));
 
@@ -247,6 +258,12 @@ void TForm1::FormShow()
     ApplyCaptions(this, m_context.texts());
     findChild<QAction *>(QStringLiteral("mnImportSongs"))->setText(m_context.texts().Text("importSongs"));
     findChild<QAction *>(QStringLiteral("mnExportSongs"))->setText(m_context.texts().Text("exportSongs"));
+    Shortcuts::showInTooltips(menuBar());
+    // The hints speak the language chosen just now.
+    for (int i = PageSongs; i <= PageSettings; ++i) {
+        if (EmptyHint *hint = page(i)->emptyHint())
+            hint->reconsider();
+    }
     Icons::apply(this);
 }
 

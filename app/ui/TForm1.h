@@ -90,7 +90,7 @@ private:
     void buildMenu();
     void buildToolBar();
     QToolButton *pageButton(const char *name, int page, const QString &glyph);
-    QAction *viewAction(const char *name, int page, const QKeySequence &key);
+    QAction *viewAction(const char *name, int page);
     void pageButtonClick(int page);
     PageBase *page(int index) const;
     // The band of cb1 with the configuration it starts with; the pages follow.

@@ -221,6 +221,36 @@ const CatalogueEntry Catalogue[Count] = {
 
 // Texts of what came after the first catalogue; looked up by key only.
 const CatalogueEntry Further[] = {
+    // Empty pages say what to do.
+    {u"hintNoBand", u"There is no band yet. Add one to start.", u"Még nincs zenekar. Kezdésként adj hozzá egyet."},
+    {u"hintAddBand", u"Add a band", u"Zenekar hozzáadása"},
+    {u"hintNoSongs", u"There are no songs yet. Add one, or import a list of songs.",
+     u"Még nincsenek dalok. Adj hozzá egyet, vagy importálj egy dallistát."},
+    {u"hintAddSong", u"Add a song", u"Dal hozzáadása"},
+    {u"hintNoRepertoire", u"The band's repertoire has no songs yet.", u"A zenekar repertoárjában még nincs dal."},
+    {u"hintJoin", u"Add songs to the repertoire", u"Dalok hozzáadása a repertoárhoz"},
+    {u"hintNoPlaylist", u"The band has no playlist yet.", u"A zenekarnak még nincs listája."},
+    {u"hintNewPlaylist", u"New playlist", u"Új lista"},
+    {u"hintNoProfile", u"The band has no profile yet.", u"A zenekarnak még nincs profilja."},
+    {u"hintNewProfile", u"New profile", u"Új profil"},
+    // The Edit menu.
+    {u"mnEdit", u"Edit", u"Szerkesztés"},
+    {u"mnAdd", u"Add", u"Hozzáadás"},
+    {u"mnModify", u"Modify", u"Módosítás"},
+    {u"mnDelete", u"Delete", u"Törlés"},
+    {u"mnFind", u"Find", u"Keresés"},
+    {u"mnPrintPlaylist", u"Print playlist", u"Lista nyomtatása"},
+    // About: versions, data folder, licences.
+    {u"aboutVersion", u"Version %1", u"Verzió: %1"},
+    {u"aboutComponent", u"Component", u"Összetevő"},
+    {u"aboutRunning", u"In use", u"Használt verzió"},
+    {u"aboutBuiltWith", u"Built with", u"Fordítva ezzel"},
+    {u"aboutLicence", u"Licence", u"Licenc"},
+    {u"aboutIcons", u"Breeze icons", u"Breeze ikonok"},
+    {u"aboutPublicDomain", u"public domain", u"közkincs"},
+    {u"aboutDataFolder", u"Data folder:", u"Adatmappa:"},
+    {u"aboutOpenFolder", u"Open", u"Megnyitás"},
+    {u"aboutOpenFolderHint", u"Open the data folder", u"Az adatmappa megnyitása"},
     {u"autoBackup", u"Automatic backup, taken before an import", u"Automatikus mentés egy import előtt"},
     {u"autoBackupFailed", u"The import did not start: the automatic backup of the current database could not be written.", u"Az import nem indult el: a jelenlegi adatbázis automatikus mentése nem sikerült."},
     {u"importRowsSkipped", u"%1 row(s) of the document could not be stored and were left out:", u"A dokumentum %1 sora nem tárolható, ezek kimaradtak:"},

@@ -72,6 +72,11 @@ ProfilesPage::ProfilesPage(AppContext &context, QWidget *parent)
     connect(btnPmod, &QToolButton::clicked, this, &ProfilesPage::btnPmodClick);
     connect(btnPdel, &QToolButton::clicked, this, &ProfilesPage::btnPdelClick);
     connect(btnPExcel, &QToolButton::clicked, this, &ProfilesPage::btnPExcelClick);
+
+    setEditControls({btnPadd, btnPmod, btnPdel, nullptr, DBGrid6});
+    makeEmptyHint(DBGrid6, "emptyHintProfile", "hintNoProfile",
+                  {{"btnHintNewProfile", "hintNewProfile", [this] { btnPadd->click(); }}},
+                  [this] { return cbProfil->count() == 0; });
 }
 
 void ProfilesPage::loadProfileList()

@@ -117,6 +117,8 @@ SettingsPage::SettingsPage(AppContext &context, TfrmName &frmName, TCheckObj &ch
     connect(btnImp, &QToolButton::clicked, this, &SettingsPage::importRequested);
     connect(btnSmetronome, &QToolButton::clicked, this, &SettingsPage::metronomeSetupRequested);
     emptiedWithoutBand({Dset4_A, cbMembers, cbDevices});
+    // Adding on this page adds a band; Enter and Delete leave the members grid alone.
+    setEditControls({btnBandAdd, nullptr, nullptr, nullptr, nullptr});
     // A button that becomes selected runs its handler, by a click or at start;
     // clicking the selected one again changes nothing.
     connect(rbKeynoteEn, &QRadioButton::toggled, this, [this](bool on) {

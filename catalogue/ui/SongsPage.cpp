@@ -86,6 +86,14 @@ SongsPage::SongsPage(AppContext &context, TfrmSong &songDialog, QWidget *parent)
         sbtnWeb->setChecked(true);
         sbtnWebClick();
     });
+
+    setEditControls({btnDAdd, btnDmod, btnDDel, edSS, DBGrid0});
+    // No song yet: add one or import a file; without a band the leader's first step is one.
+    // A filter that hides every song is no empty catalogue.
+    makeEmptyHint(DBGrid0, "emptyHintSongs", "hintNoSongs",
+                  {{"btnHintAddSong", "hintAddSong", [this] { btnDAdd->click(); }},
+                   {"btnHintImportSongs", "importSongs", [this] { importSongs(); }}},
+                  [this] { return DBGrid0->model()->rowCount() == 0 && !Dset0->filtered(); });
 }
 
 bool SongsPage::refresh()

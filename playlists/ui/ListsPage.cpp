@@ -88,6 +88,11 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListsPage::Dset2AfterScroll);
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
     emptiedWithoutBand({Dset2, cb2, Label3});
+
+    setEditControls({btnLadd, btnLmod, btnLdel, nullptr, DBGrid2, btnPrint});
+    makeEmptyHint(DBGrid2, "emptyHintList", "hintNoPlaylist",
+                  {{"btnHintNewList", "hintNewPlaylist", [this] { btnLadd->click(); }}},
+                  [this] { return cb2->count() == 0; });
 }
 
 ListsPage::~ListsPage() = default;

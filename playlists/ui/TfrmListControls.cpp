@@ -2,6 +2,7 @@
 // The playlist editor's controls and their layout.
 #include "playlists/ui/TfrmList.h"
 
+#include "widgets/Icons.h"
 #include "widgets/PageWidgets.h"
 #include "playlists/ui/EntryLists.h"
 
@@ -154,4 +155,6 @@ void TfrmList::buildControls()
     layout->addLayout(lists, 1);
     layout->addLayout(buttons.row);
     resize(720, 640);
+    // The moves and the title buttons carry the icons every page uses; their hints stay.
+    Icons::apply(this);
 }
