@@ -77,7 +77,7 @@ void TwsUploadThread::run()
     prepare(service, true);
     const SoapResult reply = service.postFullDb(m_signIn.user, m_signIn.password, m_counter, document, m_mac,
                                                 m_signIn.schema, m_language);
-    if (!reply.ok)
+    if (!reply.ok())
         m_callError = reply.error;
     else if (reply.value.isEmpty())
         m_callError = QStringLiteral("The service's reply to the upload carries no text.");
@@ -125,7 +125,7 @@ void TwsDownloadThread::run()
         m_callError = QStringLiteral("The service did not answer within the time limit.");
         return;
     }
-    if (!reply.ok) {
+    if (!reply.ok()) {
         m_callError = reply.error;
         return;
     }

@@ -11,7 +11,7 @@ HbWebService::HbWebService(const SoapSettings &settings)
 int HbWebService::getMaxCounter(const QString &schema, const QString &language, QString *error)
 {
     const SoapResult r = m_client.call(QStringLiteral("getMaxCounter"), {schema, language}, MaxCounterReply);
-    if (!r.ok) {
+    if (!r.ok()) {
         *error = r.error;
         return -1;
     }

@@ -352,7 +352,7 @@ SoapResult SoapClient::readReply(const QByteArray &body)
     // The wrapper holds the result element; a null result has none.
     if (const XmlNode *value = content->firstChild())
         result.value = value->text;
-    result.ok = true;
+    result.outcome = Result::Done;
     return result;
 }
 
@@ -367,7 +367,7 @@ SoapResult SoapClient::call(const QString &operation, const QStringList &args, q
     result = readReply(http.body);
     // A fault comes with an HTTP error status; its own text says more.
     if (!http.error.isEmpty() && !result.fault) {
-        result.ok = false;
+        result.outcome = Result::Failed;
         result.value.clear();
         result.error = http.error;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Result.h"
+
 #include "exchange/WsdlReader.h"
 
 #include <QByteArray>
@@ -42,11 +44,10 @@ struct SoapSettings
 
 // The outcome of one call: the text of the operation's result, or why it failed
 // (the fault string of a SOAP Fault, the HTTP error, a time limit).
-struct SoapResult
+struct SoapResult : Result
 {
-    bool ok = false;
+    SoapResult() : Result{Failed, {}} {}
     QString value;
-    QString error;
     bool fault = false; // the service answered with a SOAP Fault
 };
 

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = Fuzz::bytes(data, size);
     const SoapResult reply = SoapClient::readReply(bytes);
-    Fuzz::require(reply.ok == reply.error.isEmpty(), "a reply is read or refused with a reason");
-    Fuzz::require(!reply.fault || !reply.ok, "a fault is a failed call");
+    Fuzz::require(reply.ok() == reply.error.isEmpty(), "a reply is read or refused with a reason");
+    Fuzz::require(!reply.fault || !reply.ok(), "a fault is a failed call");
 
     WsdlDescription description;
     QString error;

@@ -101,7 +101,7 @@ private slots:
         QFETCH(QString, path);
         const QByteArray bytes = readAll(path);
         const SoapResult reply = SoapClient::readReply(bytes);
-        QCOMPARE(reply.ok, reply.error.isEmpty());
+        QCOMPARE(reply.ok(), reply.error.isEmpty());
         WsdlDescription description;
         QString error;
         const auto fetch = [&](const QUrl &, QByteArray &text, QString *) {

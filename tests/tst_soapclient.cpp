@@ -99,7 +99,7 @@ void TstSoapClient::calls_bothElementStyles_carryParametersInOrderAndExactly()
 
     const SoapResult fetched = ws.fetchFullDb(QStringLiteral("anna"), QStringLiteral("s3cret&<x>"), 0,
                                               QStringLiteral("quorvel"), QStringLiteral("en"));
-    QVERIFY2(fetched.ok, qPrintable(fetched.error));
+    QVERIFY2(fetched.ok(), qPrintable(fetched.error));
     QCOMPARE(fetched.value, service.fetchReply);
 
     // A document with CR LF, a lone CR, quotes, markup characters and accents arrives byte for byte.
@@ -107,7 +107,7 @@ void TstSoapClient::calls_bothElementStyles_carryParametersInOrderAndExactly()
     const SoapResult posted = ws.postFullDb(QStringLiteral("anna"), QStringLiteral("pw"), 6, document,
                                             QStringLiteral("AA:BB:CC:DD:EE:FF"), QStringLiteral("quorvel"),
                                             QStringLiteral("en"));
-    QVERIFY2(posted.ok, qPrintable(posted.error));
+    QVERIFY2(posted.ok(), qPrintable(posted.error));
     QCOMPARE(posted.value, service.postReply);
 
     QVERIFY2(service.refused.isEmpty(), qPrintable(service.refused.join(QLatin1Char('\n'))));
@@ -128,7 +128,7 @@ void TstSoapClient::fault_isAFailedCallKeepingItsText()
     QVERIFY2(error.contains(QLatin1String("Unknown schema <nope>")), qPrintable(error));
     const SoapResult posted = ws.postFullDb(QStringLiteral("a"), QStringLiteral("b"), 1, QStringLiteral("{}"),
                                             QString(), QStringLiteral("s"), QStringLiteral("en"));
-    QVERIFY(!posted.ok);
+    QVERIFY(!posted.ok());
     QVERIFY(posted.value.isEmpty());
     QVERIFY2(posted.error.contains(QLatin1String("Access denied")), qPrintable(posted.error));
 }
@@ -265,7 +265,7 @@ void TstSoapClient::deepText_isRefusedBeforeItIsBuilt()
                                   QStringLiteral("p"), fetch, 4, out, &error));
     } else {
         const SoapResult r = SoapClient::readReply(xml);
-        QCOMPARE(r.ok, !refused);
+        QCOMPARE(r.ok(), !refused);
         error = r.error;
     }
     QCOMPARE(error.contains(QStringLiteral("nests deeper than %1").arg(MaxXmlDepth)), refused);
@@ -312,11 +312,11 @@ void TstSoapClient::redirect_isFollowedOnlyWithinTheServicesOrigin()
     const SoapResult posted = ws.postFullDb(QStringLiteral("anna"), QStringLiteral("s3cret"), 1, QStringLiteral("{}"),
                                             QString(), QStringLiteral("q"), QStringLiteral("en"));
     if (sameOrigin) {
-        QVERIFY2(posted.ok, qPrintable(posted.error));
+        QVERIFY2(posted.ok(), qPrintable(posted.error));
         QCOMPARE(service.callsOf(QStringLiteral("postFullDb")).value(1), QStringLiteral("s3cret"));
         return;
     }
-    QVERIFY(!posted.ok);
+    QVERIFY(!posted.ok());
     QVERIFY2(posted.error.contains(target), qPrintable(posted.error));
     // The envelope, password and all, went nowhere else.
     QVERIFY(elsewhere.requests().isEmpty());
@@ -374,7 +374,7 @@ void TstSoapClient::replyLimit_refusesALargerReplyAsItArrives()
     } else {
         const SoapResult r = ws.fetchFullDb(QStringLiteral("a"), QStringLiteral("b"), 0, QStringLiteral("q"),
                                             QStringLiteral("en"));
-        QVERIFY(!r.ok);
+        QVERIFY(!r.ok());
         error = r.error;
     }
     QVERIFY2(error.contains(QStringLiteral("larger than %1 bytes").arg(limit)), qPrintable(error.left(300)));
