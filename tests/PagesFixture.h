@@ -40,9 +40,14 @@ struct Window
     // As the page's button does.
     void showPage(int index)
     {
-        void (TForm1::*const click[])() = {&TForm1::sbSongClick, &TForm1::sbRepClick, &TForm1::sbListClick,
-                                           &TForm1::sbProfileClick, &TForm1::sbSettingClick};
-        (form.*click[index])();
+        switch (index) {
+        case 0: form.sbSongClick(); break;
+        case 1: form.sbRepClick(); break;
+        case 2: form.sbListClick(); break;
+        case 3: form.sbProfileClick(); break;
+        case 4: form.sbSettingClick(); break;
+        default: QFAIL("no such page");
+        }
     }
     // The object names of the tab sheets shown.
     QString shownTab() const

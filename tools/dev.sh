@@ -4,8 +4,8 @@
 # (test), fuzzes the readers (fuzz), prints the benchmark table (bench) or
 # makes the Debian package (package).
 #   tools/dev.sh run [quorvel arguments...]
-#   tools/dev.sh test            the suite, again under ASan/UBSan, 10 s of each fuzz target, then
-#                                the package built, installed, checked and removed
+#   tools/dev.sh test            the suite under ASan/UBSan, 10 s of each fuzz target, then the
+#                                package built (warnings as errors), installed, checked and removed
 #   tools/dev.sh fuzz [SECONDS]  each fuzz target for SECONDS (60 by default)
 #   tools/dev.sh bench           Release build, large database, one table of figures
 #   tools/dev.sh package         quorvel_<version>_<arch>.deb in this folder
@@ -98,13 +98,13 @@ run_fuzzers() {
 
 # The Debian package from a Release build of the programs alone (no tests, no
 # benchmarks) with Debian's flags (-O2, hardening) but no debug information,
-# which the package strips anyway; made by CPack. Sets `deb` to its file,
-# copied into the project folder.
+# which the package strips anyway; made by CPack. Extra cmake arguments pass
+# on. Sets `deb` to its file, copied into the project folder.
 build_package() {
     local dir=build/package
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g
     cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
-        -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF \
+        -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF "$@" \
         -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
         -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
     cmake --build $dir -j"$(nproc)"
@@ -126,11 +126,9 @@ run)
     ;;
 test)
     install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}"
-    # No debug information in the first build (nothing reads it) and line tables
-    # only under the sanitizers (enough for their reports): both build faster.
-    build build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DQUORVEL_WERROR=ON -DQUORVEL_BENCH=OFF
-    ctest --test-dir build/test --output-on-failure -j2
-    # The same tests again under the address and undefined-behaviour sanitizers.
+    # The suite once, under the address and undefined-behaviour sanitizers, with
+    # line tables only (enough for their reports); the optimised build of the
+    # package below is the other compiler's view of the warnings.
     build build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQUORVEL_WERROR=ON -DQUORVEL_SANITIZE=ON \
         -DQUORVEL_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -138,7 +136,7 @@ test)
     build_fuzzers
     run_fuzzers 10
     # The package as a user meets it: built, installed, run, checked and removed.
-    build_package
+    build_package -DQUORVEL_WERROR=ON
     tools/check_package.sh "$deb"
     ;;
 fuzz)
