@@ -62,6 +62,51 @@ bool resolveScope(AppContext &context, const QString &band, const QString &confi
     return true;
 }
 
+// The caption of the band's playlist with that id; empty, and said, when there is none.
+QString playlistCaption(AppContext &context, const Ctl::Context &ctl, const Scope &scope, const QString &playlist)
+{
+    const QString caption =
+        captionOf(PlaylistOps::list(context.db(), scope.band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
+    if (caption.isEmpty())
+        failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
+    return caption;
+}
+
+// A playlist to a PDF, as print-playlist and songbook take it: --band, --playlist, --pdf, [--config].
+struct PlaylistPdf
+{
+    QString band, playlist, config, pdf;
+    Scope scope;
+    QString caption;
+};
+
+// The options, the database, the band, its configuration and the playlist; Ctl::Success
+// when all are there, else the exit status (the reason said).
+int openPlaylistPdf(AppContext &context, const Ctl::Context &ctl, QStringList args, PlaylistPdf &given)
+{
+    if (!Ctl::takeOption(args, QStringLiteral("--band"), given.band)
+        || !Ctl::takeOption(args, QStringLiteral("--playlist"), given.playlist)
+        || !Ctl::takeOption(args, QStringLiteral("--config"), given.config)
+        || !Ctl::takeOption(args, QStringLiteral("--pdf"), given.pdf) || !args.isEmpty() || given.band.isNull()
+        || given.playlist.isNull() || given.pdf.isEmpty())
+        return Ctl::Usage;
+    if (!context.openDatabase())
+        return failWith(context.db().LastError);
+    int status = Ctl::Failed;
+    if (!resolveScope(context, given.band, given.config, given.scope, status))
+        return status;
+    given.caption = playlistCaption(context, ctl, given.scope, given.playlist);
+    return given.caption.isEmpty() ? Ctl::Failed : Ctl::Success;
+}
+
+// The PDF's path on standard output, unless the PDF itself went there.
+int sayWritten(const QString &pdf)
+{
+    if (!OutputFile::isStandardOutput(pdf))
+        Ctl::out(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
+    return Ctl::Success;
+}
+
 int writeWorkbook(AppContext &context, const TDataset &rows, const QString &caption, const QString &sheet,
                   const QString &title, const QString &target)
 {
@@ -82,70 +127,43 @@ namespace Commands {
 
 int printPlaylist(Ctl::Context &ctl, QStringList args)
 {
-    QString band, playlist, config, pdf;
-    if (!Ctl::takeOption(args, QStringLiteral("--band"), band) || !Ctl::takeOption(args, QStringLiteral("--playlist"), playlist)
-        || !Ctl::takeOption(args, QStringLiteral("--config"), config) || !Ctl::takeOption(args, QStringLiteral("--pdf"), pdf)
-        || !args.isEmpty() || band.isNull() || playlist.isNull() || pdf.isEmpty())
-        return Ctl::Usage;
     AppContext context(ctl.folder(), ctl.texts().language());
-    if (!context.openDatabase())
-        return failWith(context.db().LastError);
-    Scope scope;
-    int status = Ctl::Failed;
-    if (!resolveScope(context, band, config, scope, status))
+    PlaylistPdf given;
+    if (const int status = openPlaylistPdf(context, ctl, args, given); status != Ctl::Success)
         return status;
-    const QString caption =
-        captionOf(PlaylistOps::list(context.db(), scope.band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
-    if (caption.isEmpty())
-        return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
     TDataset rows(context.db());
     rows.setSql(PlaylistOps::datasetSql());
-    rows.setParams(PlaylistOps::datasetParams(scope.band, playlist.toInt(), scope.config));
+    rows.setParams(PlaylistOps::datasetParams(given.scope.band, given.playlist.toInt(), given.scope.config));
     if (!rows.open())
         return failWith(rows.lastError());
     PlaylistReport::Data data;
-    data.band = scope.bandName;
-    data.listName = caption;
+    data.band = given.scope.bandName;
+    data.listName = given.caption;
     data.rows = PlaylistReport::rowsOf(rows);
-    data.timing = PlaylistReport::timingOf(context.db(), rows, playlist.toInt(), ctl.texts());
-    const QString error = PlaylistReport::writePdf(pdf, data);
+    data.timing = PlaylistReport::timingOf(context.db(), rows, given.playlist.toInt(), ctl.texts());
+    const QString error = PlaylistReport::writePdf(given.pdf, data);
     if (!error.isEmpty())
         return failWith(error);
-    if (!OutputFile::isStandardOutput(pdf))
-        Ctl::out(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
-    return Ctl::Success;
+    return sayWritten(given.pdf);
 }
 
 int songbook(Ctl::Context &ctl, QStringList args)
 {
-    QString band, playlist, config, pdf;
-    if (!Ctl::takeOption(args, QStringLiteral("--band"), band) || !Ctl::takeOption(args, QStringLiteral("--playlist"), playlist)
-        || !Ctl::takeOption(args, QStringLiteral("--config"), config) || !Ctl::takeOption(args, QStringLiteral("--pdf"), pdf)
-        || !args.isEmpty() || band.isNull() || playlist.isNull() || pdf.isEmpty())
-        return Ctl::Usage;
     AppContext context(ctl.folder(), ctl.texts().language());
-    if (!context.openDatabase())
-        return failWith(context.db().LastError);
-    Scope scope;
-    int status = Ctl::Failed;
-    if (!resolveScope(context, band, config, scope, status))
+    PlaylistPdf given;
+    if (const int status = openPlaylistPdf(context, ctl, args, given); status != Ctl::Success)
         return status;
-    const QString caption =
-        captionOf(PlaylistOps::list(context.db(), scope.band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
-    if (caption.isEmpty())
-        return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
     const QList<Lyrics::SongbookEntry> entries = Songbook::entries(
-        context.db(), scope.band, playlist.toInt(), scope.config,
+        context.db(), given.scope.band, given.playlist.toInt(), given.scope.config,
         KeyNotation::stored(context.settings()) == KeyNotation::German ? Lyrics::Notation::German
                                                                        : Lyrics::Notation::English);
     if (!context.db().LastError.isEmpty())
         return failWith(context.db().LastError);
-    const QString error = Lyrics::writeSongbook(pdf, caption, entries, Lyrics::Words::fromCatalogue(ctl.texts()));
+    const QString error =
+        Lyrics::writeSongbook(given.pdf, given.caption, entries, Lyrics::Words::fromCatalogue(ctl.texts()));
     if (!error.isEmpty())
         return failWith(error);
-    if (!OutputFile::isStandardOutput(pdf))
-        Ctl::out(QFileInfo(pdf).absoluteFilePath() + QLatin1Char('\n'));
-    return Ctl::Success;
+    return sayWritten(given.pdf);
 }
 
 int workbook(Ctl::Context &ctl, QStringList args)
@@ -172,10 +190,9 @@ int workbook(Ctl::Context &ctl, QStringList args)
         return status;
     TDataset rows(context.db());
     if (isPlaylist) {
-        const QString caption = captionOf(
-            PlaylistOps::list(context.db(), scope.band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
+        const QString caption = playlistCaption(context, ctl, scope, playlist);
         if (caption.isEmpty())
-            return failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
+            return Ctl::Failed;
         if (!PlaylistExport::openPlaylist(rows, scope.band, playlist.toInt(), scope.config))
             return failWith(rows.lastError());
         return writeWorkbook(context, rows, caption, QStringLiteral("Lista"), caption, target);
