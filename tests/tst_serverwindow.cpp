@@ -2,7 +2,9 @@
 // The server place driven from the main window's Settings page, as a user would.
 #include "ExchangeFixture.h"
 #include "ServerPeer.h"
+#include "testsupport/HeadlessBrowser.h"
 #include "testsupport/ModalAnswer.h"
+#include "testsupport/ServerProcess.h"
 #include "testsupport/TestHome.h"
 
 #include "base/Settings.h"
@@ -16,8 +18,10 @@
 #include "widgets/TRadioGroup.h"
 #include "exchange/ui/TfrmWaiting.h"
 #include "exchange/ui/TfrmXchange.h"
+#include "stage/NeighbourTable.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -79,6 +83,7 @@ private slots:
     void exportThenImport_fromSettingsPage_throughTheServer();
     void escape_cancelsTheTransferAndChangesNothing();
     void import_rowsLeftOut_shownWithTheSuccess();
+    void realServer_windowExports_phoneShowsTheSetList_windowImportsBack();
 };
 
 void TstServerWindow::import_rowsLeftOut_shownWithTheSuccess()
@@ -199,6 +204,63 @@ void TstServerWindow::escape_cancelsTheTransferAndChangesNothing()
     QVERIFY(w.exchangeEnabled());
     QTRY_VERIFY(peer.connectionClosedByProgram());
     QCOMPARE(ExchangeFixture::snapshot(w.form.db()), before);
+}
+
+// The whole road on one machine: the leader exports from the window to the real
+// quorvel-server, a member's phone (a headless browser at 127.0.0.1, which the
+// server's neighbour table gives as device AB1 of Kiss Anna) shows the set list
+// with that device's fields, and the window fetches the copy back.
+void TstServerWindow::realServer_windowExports_phoneShowsTheSetList_windowImportsBack()
+{
+    TestHome home;
+    populate(home);
+    {
+        // AB1 shows the title, the tempo and the info only.
+        auto db = home.openDb();
+        QVERIFY(db->ExecSql(QStringLiteral("update devices set song_id=0, song_title=1, singer_name=0, tempo=1, "
+                                           "measure=0, keyof=0, info=1 where id=1")));
+    }
+    TestHome serverHome;
+    QVERIFY(QFile::copy(QStringLiteral(QUORVEL_FIXTURES "/stage/arp"), serverHome.file(QStringLiteral("arp"))));
+    Settings(serverHome.file(QStringLiteral("quorvel.ini")))
+        .writeString(QLatin1String(NeighbourTable::Setting), serverHome.file(QStringLiteral("arp")));
+    ServerProcess server(QStringLiteral(QUORVEL_SERVER_PATH), serverHome.path());
+    QVERIFY2(server.start(), qPrintable(server.errorText()));
+
+    Window w(home);
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("update programme set selected=0")));
+    const auto original = ExchangeFixture::snapshot(w.form.db());
+    QObject answers;
+    chooseServer(&answers, server.linkPort());
+    Messages::setNextAnswer(true);
+    QSignalSpy done(w.server, &ServerExchange::transferCompleted);
+    w.form.settingsPage()->btnExp->click();
+    QVERIFY(done.wait(20000));
+    QList<Messages::Shown> shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("expSuccess")));
+
+    HeadlessBrowser phone;
+    const QString dom = phone.dom(QStringLiteral("http://127.0.0.1:%1/band/1/playlist/1").arg(server.httpPort()));
+    QVERIFY2(dom.contains(QStringLiteral("For Kiss Anna <span class=\"device\">(AB1)</span>")), qPrintable(dom.left(1500)));
+    QVERIFY(dom.contains(QLatin1String("<span class=\"f-title\">Song one</span>")));
+    QVERIFY(dom.contains(QLatin1String("<span class=\"f f-tempo\" title=\"Tempo\">120</span>")));
+    QVERIFY(dom.contains(QLatin1String("class=\"f f-info\"")));
+    for (const char *hidden : {"f-code", "f-singer", "f-measure", "f-key"})
+        QVERIFY2(!dom.contains(QLatin1String(hidden)), hidden);
+
+    // The leader loses the data and fetches the server's copy back.
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from bands where id=1")));
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from songs where id>0")));
+    chooseServer(&answers, server.linkPort());
+    Messages::setNextAnswer(true);
+    w.form.settingsPage()->btnImp->click();
+    QVERIFY(done.wait(20000));
+    shown = Messages::takeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("impSuccess")));
+    QCOMPARE(ExchangeFixture::snapshot(w.form.db()), original);
+    QCOMPARE(server.terminate(), 0);
 }
 
 QTEST_MAIN(TstServerWindow)

@@ -2,6 +2,7 @@
 // The members' stage view of the real quorvel-server on 127.0.0.1, over a
 // small fixture database; its neighbour table is a fixture file.
 #include "ExchangeFixture.h"
+#include "testsupport/HeadlessBrowser.h"
 #include "testsupport/ServerProcess.h"
 #include "testsupport/TestHome.h"
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -399,21 +399,10 @@ void TstStageView::newExport_changesTheVersionAnOpenPageHolds()
 void TstStageView::headlessBrowser_runsThePageScript()
 {
     setSwitches(1, {false, true, false, true, true, false, false});
-    QTemporaryDir profile;
-    // A page loaded and its script run in a real browser, 360 pixels wide; the
-    // browser keeps its profile (and the member's mark) from one page to the next.
+    // The browser keeps its profile (and the member's mark) from one page to the next.
+    HeadlessBrowser browser;
     const auto load = [&](const QString &page) {
-        QProcess browser;
-        browser.start(QStringLiteral("chromium"),
-                      {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                       QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
-                       QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-                       QStringLiteral("--disable-sync"), QStringLiteral("--user-data-dir=") + profile.path(),
-                       QStringLiteral("--window-size=360,800"), QStringLiteral("--virtual-time-budget=5000"),
-                       QStringLiteral("--dump-dom"), QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->httpPort()).arg(page)});
-        if (!browser.waitForStarted(10000) || !QTest::qWaitFor([&] { return browser.state() == QProcess::NotRunning; }, 90000))
-            qWarning("chromium did not run: %s", qPrintable(browser.errorString()));
-        return QString::fromUtf8(browser.readAllStandardOutput());
+        return browser.dom(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server->httpPort()).arg(page));
     };
 
     // The song page of entry 0 marks it as the one being played ...
