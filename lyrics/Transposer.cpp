@@ -65,8 +65,11 @@ int keyId(QStringView written, Notation notation)
 
 Spelling keySpelling(int key)
 {
+    // As the key list names them (C#, Eb, F#, Ab, Bb; C#m, Ebm, F#m, G#m, Bbm),
+    // so that the chords agree with the key shown beside them. C has neither:
+    // flats, for the borrowed chords (Bb, Eb, Ab) of pop and rock.
     //                               C  C# D  Eb E  F  F# G  Ab A  Bb B
-    static const bool majorFlats[] = {1, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0};
+    static const bool majorFlats[] = {1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0};
     static const bool minorFlats[] = {1, 0, 1, 1, 0, 1, 0, 1, 0, 0, 1, 0};
     if (key < 0 || key >= 2 * Minor)
         return Spelling::Sharps;

@@ -138,7 +138,7 @@ private slots:
         QTest::newRow("no chord untouched") << "C" << "N.C. C" << 2 << en << "N.C. D";
         QTest::newRow("unknown bracket text untouched") << "C" << "Intro C x2" << 2 << en << "Intro D x2";
         QTest::newRow("C takes flats") << "G" << "F D7 G" << 0 << en << "Bb G7 C";
-        QTest::newRow("C# (Db) takes flats") << "C" << "G C" << 1 << en << "Ab Db";
+        QTest::newRow("C#, as the key list names it, takes sharps") << "C" << "G C" << 1 << en << "G# C#";
         QTest::newRow("F# takes sharps") << "C" << "C Bb Eb" << 6 << en << "F# E A";
         QTest::newRow("minor to Cm, flats") << "Am" << "Am E7 G#dim F" << 12 << en << "Cm G7 Bdim Ab";
         QTest::newRow("minor to Em, sharps") << "Dm" << "Dm Bb A7 C#dim" << 16 << en << "Em C B7 D#dim";
