@@ -345,14 +345,14 @@ void TstQuorvelServer::acceptFromThatIsNoAddress_stopsTheStart()
 {
     TestHome serverHome;
     Settings(serverHome.file(QStringLiteral("quorvel.ini")))
-        .writeString(QStringLiteral("acceptFrom"), QStringLiteral("127.0.0.1, 192.168.1.0/33"));
+        .writeString(QStringLiteral("acceptFrom"), QStringLiteral("127.0.0.1, 127.0.0.0/33"));
     const ProgramRun r = runProgram(Server, {QStringLiteral("--home"), serverHome.path(), QStringLiteral("--link"),
                                              QStringLiteral("127.0.0.1:%1").arg(ServerProcess::freePort()),
                                              QStringLiteral("--http"),
                                              QStringLiteral("127.0.0.1:%1").arg(ServerProcess::freePort())});
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(QString::fromUtf8(r.err),
-             QStringLiteral("quorvel-server: acceptFrom: \"192.168.1.0/33\" is neither an address nor a network\n"));
+             QStringLiteral("quorvel-server: acceptFrom: \"127.0.0.0/33\" is neither an address nor a network\n"));
 }
 
 void TstQuorvelServer::importDuringAReplacement_servesTheCopyItStartedWith()

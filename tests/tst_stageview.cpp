@@ -194,7 +194,7 @@ void TstStageView::neighbourTable_tellsTheDevice_data()
     QTest::newRow("hyphens") << fixture << "127.0.0.2" << "112233445566";
     QTest::newRow("an incomplete entry") << fixture << "127.0.0.3" << "";
     QTest::newRow("not in the table") << fixture << "127.0.0.9" << "";
-    QTest::newRow("a prefix of another address") << fixture << "192.168.1.4" << "";
+    QTest::newRow("a prefix of another address") << fixture << "127.0.0.4" << "";
     QTest::newRow("the heading alone") << fixture.left(fixture.indexOf('\n') + 1) << "127.0.0.1" << "";
 }
 
