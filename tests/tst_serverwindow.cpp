@@ -63,6 +63,20 @@ struct Window
         form.FormShow();
         server = form.findChild<ServerExchange *>();
     }
+    // The transfer that the Settings page's `button` starts, the exchange dialog
+    // answered with the server at 127.0.0.1 and `port`, the overwrite confirmed:
+    // the messages it showed; none when it did not end in time.
+    QList<Messages::Shown> transfer(QAbstractButton *button, quint16 port)
+    {
+        QObject answers;
+        chooseServer(&answers, port);
+        Messages::setNextAnswer(true);
+        QSignalSpy done(server, &ServerExchange::transferCompleted);
+        button->click();
+        if (!done.wait(20000))
+            return {};
+        return Messages::takeShown();
+    }
     TfrmWaiting *waiting() const { return form.exchange()->waiting(); }
     bool exchangeEnabled() const
     {
@@ -95,13 +109,7 @@ void TstServerWindow::import_rowsLeftOut_shownWithTheSuccess()
     QVERIFY(!document.isEmpty());
     ServerPeer peer;
     peer.serveDocument(document);
-    QObject answers;
-    chooseServer(&answers, peer.port());
-    Messages::setNextAnswer(true);
-    QSignalSpy done(w.server, &ServerExchange::transferCompleted);
-    w.form.settingsPage()->btnImp->click();
-    QVERIFY(done.wait(20000));
-    const QList<Messages::Shown> shown = Messages::takeShown();
+    const QList<Messages::Shown> shown = w.transfer(w.form.settingsPage()->btnImp, peer.port());
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].kind, Messages::Information);
     QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("impSuccess")) + QStringLiteral("\r\n")
@@ -131,14 +139,7 @@ void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
             ++busyMessages;
         progress = w.waiting()->lblProgress->text();
     });
-    QObject answers;
-    chooseServer(&answers, peer.port());
-    Messages::setNextAnswer(true);
-    QSignalSpy done(w.server, &ServerExchange::transferCompleted);
-    w.form.settingsPage()->btnExp->click();
-    QVERIFY(done.wait(20000));
-
-    QList<Messages::Shown> shown = Messages::takeShown();
+    QList<Messages::Shown> shown = w.transfer(w.form.settingsPage()->btnExp, peer.port());
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].kind, Messages::Confirmation);
     QCOMPARE(shown[0].text, Texts(Texts::English).Text(QStringLiteral("serverOwerWriteLocal")));
@@ -159,12 +160,7 @@ void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
     w.form.cb1Change();
     QCOMPARE(w.form.cb1()->count(), 1);
     peer.serveDocument(peer.document);
-    chooseServer(&answers, peer.port());
-    Messages::setNextAnswer(true);
-    w.form.settingsPage()->btnImp->click();
-    QVERIFY(done.wait(20000));
-
-    shown = Messages::takeShown();
+    shown = w.transfer(w.form.settingsPage()->btnImp, peer.port());
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].text, Texts(Texts::English).Text(QStringLiteral("localOwerWriteServer")));
     QCOMPARE(shown[1].kind, Messages::Information);
@@ -230,13 +226,7 @@ void TstServerWindow::realServer_windowExports_phoneShowsTheSetList_windowImport
     Window w(home);
     QVERIFY(w.form.db().ExecSql(QStringLiteral("update programme set selected=0")));
     const auto original = ExchangeFixture::snapshot(w.form.db());
-    QObject answers;
-    chooseServer(&answers, server.linkPort());
-    Messages::setNextAnswer(true);
-    QSignalSpy done(w.server, &ServerExchange::transferCompleted);
-    w.form.settingsPage()->btnExp->click();
-    QVERIFY(done.wait(20000));
-    QList<Messages::Shown> shown = Messages::takeShown();
+    QList<Messages::Shown> shown = w.transfer(w.form.settingsPage()->btnExp, server.linkPort());
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("expSuccess")));
 
@@ -252,11 +242,7 @@ void TstServerWindow::realServer_windowExports_phoneShowsTheSetList_windowImport
     // The leader loses the data and fetches the server's copy back.
     QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from bands where id=1")));
     QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from songs where id>0")));
-    chooseServer(&answers, server.linkPort());
-    Messages::setNextAnswer(true);
-    w.form.settingsPage()->btnImp->click();
-    QVERIFY(done.wait(20000));
-    shown = Messages::takeShown();
+    shown = w.transfer(w.form.settingsPage()->btnImp, server.linkPort());
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("impSuccess")));
     QCOMPARE(ExchangeFixture::snapshot(w.form.db()), original);
