@@ -3,6 +3,7 @@
 // as stored and in the band's key, the playlist's songbook on paper, and the
 // lyrics through a backup and a restore unchanged.
 #include "PlaylistsFixture.h"
+#include "testsupport/Quorvelctl.h"
 #include "testsupport/TestHome.h"
 
 #include "base/Settings.h"
@@ -11,11 +12,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
+// What quorvelctl said, as text.
 struct Run
 {
     int exitCode = -1;
@@ -23,21 +24,10 @@ struct Run
     QString err;
 };
 
-Run ctl(const TestHome &home, QStringList args)
+Run ctl(const TestHome &home, const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUORVEL_CTL_PATH), QStringList{QStringLiteral("--home"), home.path()} + args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    const Quorvelctl::Run r = Quorvelctl::run(QStringList{QStringLiteral("--home"), home.path()} + args);
+    return {r.exitCode, QString::fromUtf8(r.out), QString::fromUtf8(r.err)};
 }
 
 QString write(const TestHome &home, const QString &name, const QByteArray &bytes)
