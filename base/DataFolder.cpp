@@ -64,11 +64,6 @@ QString DataFolder::savingsFolder() const
     return file(QLatin1String(Savings));
 }
 
-QString DataFolder::xlsFolder() const
-{
-    return file(QLatin1String(Xls));
-}
-
 QString DataFolder::databaseFile() const
 {
     return file(QLatin1String(Database::FileName));

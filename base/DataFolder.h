@@ -10,9 +10,8 @@
 class DataFolder
 {
 public:
-    // The folder of backup files and the one of workbooks, inside the data folder.
+    // The folder of backup files, inside the data folder (workbooks: Workbook::Folder).
     static constexpr const char *Savings = "Savings";
-    static constexpr const char *Xls = "XLS";
 
     DataFolder() = default;
     // The folder at `path`, made absolute and clean (not created).
@@ -30,8 +29,6 @@ public:
     QString file(const QString &name) const;
     // The folder of backup files.
     QString savingsFolder() const;
-    // The folder of workbooks.
-    QString xlsFolder() const;
     // The database file.
     QString databaseFile() const;
 

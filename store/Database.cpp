@@ -49,13 +49,10 @@ bool createSchema(TDBMaint &db)
         db.LastStatement = QStringLiteral(":/schema.sql");
         return false;
     }
-    TDBTransaction tx(db);
-    if (!tx.isOpen())
-        return false;
     for (const QString &sql : statements)
         if (!db.ExecSql(sql))
             return false;
-    return tx.commit();
+    return true;
 }
 
 namespace {

@@ -36,7 +36,7 @@ QString sortLanguage(TDBMaint &db);
 bool setSortLanguage(TDBMaint &db, const QString &language);
 
 // Runs the schema script (tables and special rows) on an empty, open database:
-// the first schema step.
+// the first schema step, run inside the upgrade's transaction.
 bool createSchema(TDBMaint &db);
 
 } // namespace Database

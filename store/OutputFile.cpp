@@ -32,12 +32,17 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// What open() with 0666 would give: the process's umask applied.
+// What open() with 0666 would give: the process's umask applied. The umask
+// can only be read by setting it, which a file made by another thread at that
+// moment would feel: read once, on the first new file.
 mode_t newFileMode()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mode_t(0666 & ~mask);
+    }();
+    return mode;
 }
 
 bool writeAll(int fd, const char *data, size_t size)

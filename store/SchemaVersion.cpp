@@ -85,32 +85,36 @@ int recorded(TDBMaint &db)
     return ok ? n : -1;
 }
 
-bool checkNotNewer(TDBMaint &db)
+// The recorded version when this program knows it; -1, with the reason, otherwise.
+static int knownVersion(TDBMaint &db)
 {
     const int version = recorded(db);
-    if (version < 0)
-        return false;
     if (version <= latest())
-        return true;
+        return version;
     db.LastError = QStringLiteral("The database was made by a newer version of the program (schema version %1; "
                                   "this version knows up to %2). It was left unchanged: use the newer version.")
                        .arg(version)
                        .arg(latest());
     db.LastStatement = QStringLiteral("PRAGMA user_version");
-    return false;
+    return -1;
+}
+
+bool checkNotNewer(TDBMaint &db)
+{
+    return knownVersion(db) >= 0;
 }
 
 bool upgrade(TDBMaint &db)
 {
-    if (!checkNotNewer(db))
-        return false;
-    if (recorded(db) == latest())
-        return true;
+    // Read inside the transaction: another start may have done it meanwhile.
     TDBTransaction tx(db);
-    // Read again inside the transaction: another start may have done it meanwhile.
-    if (!tx.isOpen() || !checkNotNewer(db))
+    if (!tx.isOpen())
         return false;
-    int version = recorded(db);
+    int version = knownVersion(db);
+    if (version < 0)
+        return false;
+    if (version == latest())
+        return tx.commit();
     if (version == 0 && hasTables(db))
         version = 1; // made before versions were recorded: it has the schema script
     for (int step = version; step < latest(); ++step)

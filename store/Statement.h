@@ -29,9 +29,6 @@ public:
     bool isValid() const { return m_stmt != nullptr; }
     // The engine's message of the last failure.
     QString error() const { return m_error; }
-    // The engine's extended result code of the last failure; 0 when none came
-    // from the engine (the statement was never prepared).
-    int errorCode() const { return m_errorCode; }
     // The last failure was the bound values' own (a constraint, a value of the
     // wrong type or too large): the engine undid that statement only, and the
     // connection and its transaction go on.

@@ -74,18 +74,21 @@ Result ExportToWorkbook(const TDataset &dataset, const QString &folder, const QS
     Result result;
     const QString path = target.isEmpty() ? QDir(folder).filePath(fileName(prefix)) : target;
     if (!OutputFile::isStandardOutput(path) && !QDir().mkpath(QFileInfo(path).absolutePath())) {
+        result.outcome = Result::Failed;
         result.error = QStringLiteral("cannot create the folder %1").arg(QFileInfo(path).absolutePath());
         return result;
     }
     // The writer fills a temporary file; it reaches the target once complete.
     OutputFile out(path);
     if (!out.open()) {
+        result.outcome = Result::Failed;
         result.error = out.errorString();
         return result;
     }
     const QByteArray tempName = QFile::encodeName(out.temporaryName());
     lxw_workbook *book = workbook_new(tempName.constData());
     if (!book) {
+        result.outcome = Result::Failed;
         result.error = QStringLiteral("cannot create the workbook %1").arg(out.temporaryName());
         return result;
     }
@@ -149,10 +152,12 @@ Result ExportToWorkbook(const TDataset &dataset, const QString &folder, const QS
     if (error == LXW_NO_ERROR)
         error = closed;
     if (error != LXW_NO_ERROR) {
+        result.outcome = Result::Failed;
         result.error = lxwError(error);
         return result;
     }
     if (!out.commit()) {
+        result.outcome = Result::Failed;
         result.error = out.errorString();
         return result;
     }

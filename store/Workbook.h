@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Result.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -20,11 +22,10 @@ QString cleanPrefix(const QString &caption);
 // like the prefix, + ".xlsx" (no "_" before the time when the prefix is empty).
 QString fileName(const QString &prefix, const QDateTime &when = QDateTime::currentDateTime());
 
-struct Result
+// Done with the file written, or failed with the reason.
+struct Result : ::Result
 {
-    QString error; // empty on success
-    QString path;  // the file written
-    bool ok() const { return error.isEmpty(); }
+    QString path;
 };
 
 // Writes the dataset's rows under a title row: row 1 holds `title` in column 2,

@@ -50,12 +50,10 @@ Environment &Context::environment()
 
 bool Context::openDatabase(TDBMaint &db)
 {
-    if (Database::openOrCreate(db, folder().databaseFile())) {
-        // Names sort the way the language of the texts does. Should that fail
-        // (the database busy), they sort as before: no reason to stop.
-        Database::setSortLanguage(db, m_texts.LanguageCode());
+    // Names sort in the order the database records (the window's language): a
+    // command never rebuilds that order under a window that may hold it open.
+    if (Database::openOrCreate(db, folder().databaseFile()))
         return true;
-    }
     err(db.LastError + QLatin1Char('\n'));
     return false;
 }

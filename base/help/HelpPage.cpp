@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "base/help/HelpPage.h"
 
+#include "base/Console.h"
 #include "base/Version.h"
 
 #include <QRegularExpression>
@@ -82,13 +83,6 @@ QString usageLines(const Page &page)
     return out;
 }
 
-void print(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 QString usage(const Page &page)
@@ -122,11 +116,11 @@ bool answered(const QStringList &arguments, const Page &page)
         return false;
     const QString &a = arguments.first();
     if (a == QLatin1String("--help"))
-        print(text(page));
+        Console::write(stdout, text(page));
     else if (a == QLatin1String("--help=man"))
-        print(manual(page));
+        Console::write(stdout, manual(page));
     else if (a == QLatin1String("--version"))
-        print(page.program + QLatin1Char(' ') + QLatin1String(Quorvel::Version) + QLatin1Char('\n'));
+        Console::write(stdout, page.program + QLatin1Char(' ') + QLatin1String(Quorvel::Version) + QLatin1Char('\n'));
     else
         return false;
     return true;
