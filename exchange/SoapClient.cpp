@@ -113,10 +113,10 @@ SoapClient::Http SoapClient::request(const QUrl &url, const QByteArray *post, co
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest req(url);
-    // The envelope carries the password: it goes to another address only
-    // where the user sent it, never where a reply points (checked below).
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, post ? QNetworkRequest::UserVerifiedRedirectPolicy
-                                                                    : QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The envelope carries the password: a call goes to another address only
+    // where the user sent it, never where a reply points. Each redirect waits
+    // for the check below before anything is sent on.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     // Plain HTTP/1.1: the time limits follow its connect, send and receive steps.
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 #if QT_CONFIG(ssl)

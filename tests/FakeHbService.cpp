@@ -218,6 +218,8 @@ HttpResponder::Response FakeHbService::answer(const HttpResponder::Request &requ
             response.body = schema(true);
         else
             response.status = 404;
+        if (shapeDescription)
+            shapeDescription(request, response);
         return response;
     }
     auto refuse = [&](const QString &why) {

@@ -49,6 +49,8 @@ public:
     QHash<QString, QString> faults;          // per operation: answer this fault string
     // Last changes to the answer of a valid call (status, headers, pace, ...).
     std::function<void(const HttpResponder::Request &, const QString &operation, HttpResponder::Response &)> shape;
+    // The same for the answers to GETs of the description.
+    std::function<void(const HttpResponder::Request &, HttpResponder::Response &)> shapeDescription;
 
     QStringList callsOf(const QString &operation) const;
     int count(const QString &operation) const;

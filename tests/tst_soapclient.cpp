@@ -290,24 +290,33 @@ void TstSoapClient::elementTree_ofAnyDepth_isFreed()
 void TstSoapClient::redirect_isFollowedOnlyWithinTheServicesOrigin_data()
 {
     QTest::addColumn<bool>("sameOrigin");
-    QTest::newRow("to another origin") << false;
-    QTest::newRow("within the service's origin") << true;
+    QTest::addColumn<QByteArray>("method"); // the request that is redirected
+    QTest::newRow("the call, to another origin") << false << QByteArray("POST");
+    QTest::newRow("the call, within the service's origin") << true << QByteArray("POST");
+    QTest::newRow("the description, to another origin") << false << QByteArray("GET");
 }
 
 void TstSoapClient::redirect_isFollowedOnlyWithinTheServicesOrigin()
 {
     QFETCH(bool, sameOrigin);
+    QFETCH(QByteArray, method);
     FakeHbService service;
     HttpResponder elsewhere([](const HttpResponder::Request &) { return HttpResponder::Response{}; });
     const QString target = sameOrigin ? service.wsdlUrl().replace(QLatin1String("?wsdl"), QLatin1String("/moved"))
                                       : elsewhere.url(QStringLiteral("/collect"));
-    service.shape = [&](const HttpResponder::Request &request, const QString &, HttpResponder::Response &response) {
+    const auto redirect = [&](const HttpResponder::Request &request, HttpResponder::Response &response) {
         if (request.target.endsWith("/moved"))
             return;
         response.status = 307;
         response.body.clear();
         response.headers = {{"Location", target.toUtf8()}};
     };
+    if (method == "GET")
+        service.shapeDescription = redirect;
+    else
+        service.shape = [&](const HttpResponder::Request &request, const QString &, HttpResponder::Response &response) {
+            redirect(request, response);
+        };
     HbWebService ws(soapFor(service.wsdlUrl()));
     const SoapResult posted = ws.postFullDb(QStringLiteral("anna"), QStringLiteral("s3cret"), 1, QStringLiteral("{}"),
                                             QString(), QStringLiteral("q"), QStringLiteral("en"));
@@ -318,7 +327,9 @@ void TstSoapClient::redirect_isFollowedOnlyWithinTheServicesOrigin()
     }
     QVERIFY(!posted.ok());
     QVERIFY2(posted.error.contains(target), qPrintable(posted.error));
-    // The envelope, password and all, went nowhere else.
+    // Nothing was sent on to the other address: neither the envelope,
+    // password and all, nor a request for a description.
+    QTest::qWait(100);
     QVERIFY(elsewhere.requests().isEmpty());
 }
 
