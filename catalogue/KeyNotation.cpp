@@ -12,6 +12,11 @@ Notation stored(const Settings &settings)
     return settings.readInt(QStringLiteral("ixRbKeynote"), 1) != 0 ? German : English;
 }
 
+Lyrics::Notation chordNotation(const Settings &settings)
+{
+    return stored(settings) == German ? Lyrics::Notation::German : Lyrics::Notation::English;
+}
+
 bool apply(TDBMaint &db, Notation notation)
 {
     return inTransaction(db, [&] {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lyrics/Chord.h"
+
 class Settings;
 class TDBMaint;
 
@@ -13,6 +15,8 @@ enum Notation { English = 0, German = 1 };
 // The notation chosen on the Settings page (settings key ixRbKeynote; German
 // until one is chosen).
 Notation stored(const Settings &settings);
+// The same notation for chords.
+Lyrics::Notation chordNotation(const Settings &settings);
 
 // Refills Keys from KeysEn or KeysGer in one transaction; false (LastError set) on failure.
 bool apply(TDBMaint &db, Notation notation);

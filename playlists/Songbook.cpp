@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/Songbook.h"
 
+#include "catalogue/KeyNotation.h"
+#include "lyrics/Words.h"
 #include "store/Statement.h"
 #include "store/TDBMaint.h"
 
@@ -10,6 +12,7 @@ QList<Lyrics::SongbookEntry> entries(TDBMaint &db, BandId bandId, int programmeI
                                      Lyrics::Notation notation)
 {
     QList<Lyrics::SongbookEntry> out;
+    db.LastError.clear();
     // A song without settings in the configuration still has its words.
     Statement q(db, QStringLiteral(
                         "SELECT Songs.title, Keys.\"key\", Songcfg.key_id, Songcfg.tempo, Measure.value, "
@@ -46,6 +49,16 @@ QList<Lyrics::SongbookEntry> entries(TDBMaint &db, BandId bandId, int programmeI
         out.clear();
     }
     return out;
+}
+
+QString write(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId, const Settings &settings,
+              const Texts &texts, const QString &title, const QString &path)
+{
+    const QList<Lyrics::SongbookEntry> songs =
+        entries(db, bandId, programmeId, repcfgId, KeyNotation::chordNotation(settings));
+    if (!db.LastError.isEmpty())
+        return db.LastError;
+    return Lyrics::writeSongbook(path, title, songs, Lyrics::Words::fromCatalogue(texts));
 }
 
 } // namespace Songbook

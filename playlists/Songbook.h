@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 
+class Settings;
 class TDBMaint;
+class Texts;
 
 // The songbook of a playlist: its songs in list order (breaks left out), each
 // with its title, the configuration's key, tempo, measure and singer, and its
@@ -18,5 +20,10 @@ namespace Songbook {
 // Empty with db.LastError set when the statement fails.
 QList<Lyrics::SongbookEntry> entries(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId,
                                      Lyrics::Notation notation);
+
+// The songbook written to `path` (any target OutputFile takes) under `title`,
+// the chords in the notation the settings choose; the reason when it fails.
+QString write(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId, const Settings &settings,
+              const Texts &texts, const QString &title, const QString &path);
 
 } // namespace Songbook

@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/Environment.h"
 #include "base/Settings.h"
+#include "catalogue/KeyNotation.h"
 #include "exchange/ExchangeSettings.h"
 #include "exchange/Tjsonutils.h"
 #include "server/AcceptList.h"
@@ -77,9 +78,8 @@ bool ServerApp::start()
                         .arg(where(m_options.linkAddress, m_options.linkPort), error));
 
     StageServer::Options view;
-    // The key names as the editor's setting has them: German unless it says 0.
-    view.notation = settings.readInt(QStringLiteral("ixRbKeynote"), 1) != 0 ? StageQueries::Notation::German
-                                                                           : StageQueries::Notation::English;
+    // The key names as the editor's setting has them.
+    view.notation = KeyNotation::chordNotation(settings);
     view.neighbourTable =
         settings.readString(QLatin1String(NeighbourTable::Setting), QLatin1String(NeighbourTable::DefaultPath));
     m_stage = std::make_unique<StageServer>(m_db, *m_store, *m_log, accept, view);

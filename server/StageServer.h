@@ -26,7 +26,7 @@ class StageServer : public QAbstractHttpServer
 public:
     struct Options
     {
-        StageQueries::Notation notation = StageQueries::Notation::German;
+        Lyrics::Notation notation = Lyrics::Notation::German;
         QString neighbourTable; // the file that tells a device by its address
     };
 

@@ -232,15 +232,13 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
                     + QStringLiteral("\">") + escape(t.Text(words ? "stageHideWords" : "stageShowWords"))
                     + QStringLiteral("</a></p>\n");
             const Lyrics::Song song = Lyrics::readChordPro(StageQueries::lyrics(m_db, e.songId));
-            const Lyrics::Notation notation =
-                m_notation == StageQueries::Notation::German ? Lyrics::Notation::German : Lyrics::Notation::English;
             Lyrics::RenderOptions options;
             options.chords = chords;
             options.words = words;
             options.titles = false;
             // The chords in the configuration's key, in the band's notation.
             html += QStringLiteral("<div class=\"lyrics\">\n")
-                    + Lyrics::html(song, Lyrics::Transposer::forSong(song, e.keyId, notation), options)
+                    + Lyrics::html(song, Lyrics::Transposer::forSong(song, e.keyId, m_notation), options)
                     + QStringLiteral("</div>\n");
         } else {
             html += QStringLiteral("<p class=\"empty\">") + escape(t.Text("stageNoLyrics")) + QStringLiteral("</p>\n");

@@ -34,7 +34,7 @@ Fields fieldsAt(const Statement &st, int first)
 const char *const Switches = "d.song_id, d.song_title, d.singer_name, d.tempo, d.measure, d.keyof, d.info";
 
 // Fixed texts: the notation picks one of two key tables, never user input.
-QString entriesSql(Notation notation)
+QString entriesSql(Lyrics::Notation notation)
 {
     return QStringLiteral(
                "SELECT l.disp_number, l.song_id, s.title, s.duration, mb.nname, sc.tempo, me.value, k.\"key\", "
@@ -46,7 +46,7 @@ QString entriesSql(Notation notation)
                "LEFT JOIN Measure me ON me.id = sc.measure_id "
                "LEFT JOIN %1 k ON k.id = sc.key_id "
                "WHERE l.prog_id = ? ORDER BY l.number")
-        .arg(notation == Notation::German ? QLatin1String("KeysGer") : QLatin1String("KeysEn"));
+        .arg(notation == Lyrics::Notation::German ? QLatin1String("KeysGer") : QLatin1String("KeysEn"));
 }
 
 } // namespace
@@ -113,7 +113,7 @@ int playlistBand(TDBMaint &db, int programmeId)
     return ok ? id : -1;
 }
 
-bool entries(TDBMaint &db, int programmeId, int repcfgId, Notation notation, QList<Entry> &out, QString *error)
+bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notation, QList<Entry> &out, QString *error)
 {
     out.clear();
     Statement st(db, entriesSql(notation));

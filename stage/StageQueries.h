@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lyrics/Chord.h"
+
 #include <QList>
 #include <QString>
 
@@ -43,9 +45,6 @@ QString memberName(TDBMaint &db, int memberId);
 // The band of a playlist; -1 when there is none.
 int playlistBand(TDBMaint &db, int programmeId);
 
-// Key names of the view.
-enum class Notation { English = 0, German = 1 };
-
 // One entry of a playlist in a configuration; a song without settings in it
 // has empty settings.
 struct Entry
@@ -65,7 +64,7 @@ struct Entry
     bool isBreak() const { return songId == 0; }
 };
 // The playlist's entries in order; false with `error` on an engine error.
-bool entries(TDBMaint &db, int programmeId, int repcfgId, Notation notation, QList<Entry> &out, QString *error = nullptr);
+bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notation, QList<Entry> &out, QString *error = nullptr);
 
 // The song's lyrics (ChordPro), empty when none.
 QString lyrics(TDBMaint &db, int songId);

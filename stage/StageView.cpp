@@ -29,7 +29,7 @@ bool idOf(const QString &text, int &id)
 
 } // namespace
 
-StageView::StageView(TDBMaint &db, StageQueries::Notation notation) : m_db(db), m_notation(notation) {}
+StageView::StageView(TDBMaint &db, Lyrics::Notation notation) : m_db(db), m_notation(notation) {}
 
 StagePage StageView::render(const StageRequest &request, const QString &stamp)
 {

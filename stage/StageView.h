@@ -47,7 +47,7 @@ struct StagePage
 class StageView
 {
 public:
-    StageView(TDBMaint &db, StageQueries::Notation notation);
+    StageView(TDBMaint &db, Lyrics::Notation notation);
 
     // The page for `request`, showing the copy of version `stamp`.
     StagePage render(const StageRequest &request, const QString &stamp);
@@ -79,5 +79,5 @@ private:
     QString bandName(int band);
 
     TDBMaint &m_db;
-    StageQueries::Notation m_notation;
+    Lyrics::Notation m_notation;
 };

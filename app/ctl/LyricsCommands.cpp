@@ -72,8 +72,7 @@ int lyrics(Ctl::Context &ctl, QStringList args)
         return fail(QStringLiteral("The band has no configuration with the id %1.").arg(repcfg));
     const Lyrics::Song song = Lyrics::readChordPro(text);
     const Lyrics::Notation notation =
-        KeyNotation::stored(ctl.environment().settings()) == KeyNotation::German ? Lyrics::Notation::German
-                                                                                 : Lyrics::Notation::English;
+        KeyNotation::chordNotation(ctl.environment().settings());
     Ctl::out(Lyrics::plainText(song, Lyrics::Transposer::forSong(song, configuredKey(db, repcfg, code), notation)));
     return Ctl::Success;
 }

@@ -5,7 +5,6 @@
 #include "app/ctl/Ctl.h"
 #include "base/texts/Texts.h"
 #include "catalogue/ConfigurationOps.h"
-#include "catalogue/KeyNotation.h"
 #include "catalogue/ProfileOps.h"
 #include "catalogue/ExportQueries.h"
 #include "playlists/PlaylistExport.h"
@@ -153,14 +152,8 @@ int songbook(Ctl::Context &ctl, QStringList args)
     PlaylistPdf given;
     if (const int status = openPlaylistPdf(context, ctl, args, given); status != Ctl::Success)
         return status;
-    const QList<Lyrics::SongbookEntry> entries = Songbook::entries(
-        context.db(), given.scope.band, given.playlist.toInt(), given.scope.config,
-        KeyNotation::stored(context.settings()) == KeyNotation::German ? Lyrics::Notation::German
-                                                                       : Lyrics::Notation::English);
-    if (!context.db().LastError.isEmpty())
-        return failWith(context.db().LastError);
-    const QString error =
-        Lyrics::writeSongbook(given.pdf, given.caption, entries, Lyrics::Words::fromCatalogue(ctl.texts()));
+    const QString error = Songbook::write(context.db(), given.scope.band, given.playlist.toInt(), given.scope.config,
+                                          context.settings(), ctl.texts(), given.caption, given.pdf);
     if (!error.isEmpty())
         return failWith(error);
     return sayWritten(given.pdf);

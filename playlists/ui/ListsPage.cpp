@@ -16,7 +16,6 @@
 #include "widgets/Shell.h"
 #include "widgets/Pickers.h"
 #include "playlists/Songbook.h"
-#include "catalogue/KeyNotation.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/PlaylistReport.h"
 #include "playlists/SetLength.h"
@@ -227,16 +226,9 @@ void ListsPage::btnSongbookClick()
                                            QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
-    const QList<Lyrics::SongbookEntry> entries = Songbook::entries(
-        context().db(), context().CurrentBandId(), context().CurrentProgrammeId(), context().CurrentRepcfgId(),
-        KeyNotation::stored(context().settings()) == KeyNotation::German ? Lyrics::Notation::German
-                                                                         : Lyrics::Notation::English);
-    if (!context().db().LastError.isEmpty()) {
-        showEngineError(context().db().LastError);
-        return;
-    }
-    const QString error =
-        Lyrics::writeSongbook(path, cb2->currentText(), entries, Lyrics::Words::fromCatalogue(texts()));
+    const QString error = Songbook::write(context().db(), context().CurrentBandId(), context().CurrentProgrammeId(),
+                                          context().CurrentRepcfgId(), context().settings(), texts(),
+                                          cb2->currentText(), path);
     if (!error.isEmpty()) {
         Messages::error(this, texts(), error);
         return;
