@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // lyrics, set-lyrics and songbook: a song's lyrics and chords, and a playlist's songbook.
+#include "app/ctl/BandScope.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
 #include "base/Environment.h"
-#include "catalogue/ConfigurationOps.h"
-#include "catalogue/ExportQueries.h"
 #include "catalogue/KeyNotation.h"
 #include "catalogue/SongOps.h"
 #include "lyrics/ChordPro.h"
@@ -21,12 +20,6 @@ bool takeSong(QStringList &args, int &code)
 {
     code = 0;
     return Ctl::takeIntOption(args, QStringLiteral("--song"), code, 1, 999) && code > 0;
-}
-
-int fail(const QString &message)
-{
-    Ctl::err(message + QLatin1Char('\n'));
-    return Ctl::Failed;
 }
 
 // The key the band's configuration gives the song; NoKey when none.
@@ -55,7 +48,7 @@ int lyrics(Ctl::Context &ctl, QStringList args)
     if (!ctl.openDatabase(db))
         return Ctl::Failed;
     if (SongOps::codeCount(db, code) != 1)
-        return fail(QStringLiteral("No song with the code %1.").arg(code));
+        return Ctl::failWith(QStringLiteral("No song with the code %1.").arg(code));
     const QString text = SongOps::lyricsOf(db, code);
     if (band.isNull()) {
         // As stored, so that set-lyrics takes it back unchanged.
@@ -63,17 +56,12 @@ int lyrics(Ctl::Context &ctl, QStringList args)
         return Ctl::Success;
     }
     // Chords over the words, in the key the band's configuration gives the song.
-    const BandId bandId = BandId::fromVariant(band);
-    if (!bandId.isValid() || ExportQueries::bandName(db, bandId).isEmpty())
-        return fail(QStringLiteral("No band with the id %1.").arg(band));
-    const QString repcfg =
-        config.isNull() ? ConfigurationOps::chosenFor(db, ctl.environment().settings(), bandId) : config;
-    if (!ExportQueries::isConfigurationOf(db, bandId, repcfg))
-        return fail(QStringLiteral("The band has no configuration with the id %1.").arg(repcfg));
+    Ctl::BandScope scope;
+    if (!Ctl::resolveBandScope(db, ctl.environment().settings(), band, config, scope))
+        return Ctl::Failed;
     const Lyrics::Song song = Lyrics::readChordPro(text);
-    const Lyrics::Notation notation =
-        KeyNotation::chordNotation(ctl.environment().settings());
-    Ctl::out(Lyrics::plainText(song, Lyrics::Transposer::forSong(song, configuredKey(db, repcfg, code), notation)));
+    const Lyrics::Notation notation = KeyNotation::chordNotation(ctl.environment().settings());
+    Ctl::out(Lyrics::plainText(song, Lyrics::Transposer::forSong(song, configuredKey(db, scope.config, code), notation)));
     return Ctl::Success;
 }
 
@@ -84,13 +72,13 @@ int setLyrics(Ctl::Context &ctl, QStringList args)
         return Ctl::Usage;
     const Lyrics::LyricsFile file = Lyrics::readLyricsFile(args.first(), Lyrics::Words::fromCatalogue(ctl.texts()));
     if (!file.ok())
-        return fail(file.error);
+        return Ctl::failWith(file.error);
     TDBMaint db;
     if (!ctl.openDatabase(db))
         return Ctl::Failed;
     const Result stored = SongOps::setLyrics(db, code, file.text);
     if (!stored.ok())
-        return fail(stored.error);
+        return Ctl::failWith(stored.error);
     return Ctl::Success;
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // workbook and print-playlist: the workbooks and the printed playlist, as the pages make them.
 #include "context/AppContext.h"
+#include "app/ctl/BandScope.h"
 #include "app/ctl/Commands.h"
 #include "app/ctl/Ctl.h"
 #include "base/texts/Texts.h"
-#include "catalogue/ConfigurationOps.h"
 #include "catalogue/ProfileOps.h"
 #include "catalogue/ExportQueries.h"
 #include "playlists/PlaylistExport.h"
@@ -29,45 +29,13 @@ QString captionOf(const TDBList &list, const QString &id)
     return {};
 }
 
-int failWith(const QString &message)
-{
-    Ctl::err(message + QLatin1Char('\n'));
-    return Ctl::Failed;
-}
-
-// The band and its configuration (given, else the stored one, else the base one).
-struct Scope
-{
-    BandId band;
-    QString bandName;
-    QString config;
-};
-
-// `band` as the command line gives it: a band that is not a number is no band.
-bool resolveScope(AppContext &context, const QString &band, const QString &config, Scope &scope, int &status)
-{
-    scope.band = BandId::fromVariant(band);
-    scope.bandName = scope.band.isValid() ? ExportQueries::bandName(context.db(), scope.band) : QString();
-    if (scope.bandName.isEmpty()) {
-        status = failWith(QStringLiteral("No band with the id %1.").arg(band));
-        return false;
-    }
-    context.selectBand(scope.band, ConfigurationOps::chosenFor(context.db(), context.settings(), scope.band));
-    scope.config = config.isNull() ? context.CurrentRepcfgId() : config;
-    if (!ExportQueries::isConfigurationOf(context.db(), scope.band, scope.config)) {
-        status = failWith(QStringLiteral("The band has no configuration with the id %1.").arg(scope.config));
-        return false;
-    }
-    return true;
-}
-
 // The caption of the band's playlist with that id; empty, and said, when there is none.
-QString playlistCaption(AppContext &context, const Ctl::Context &ctl, const Scope &scope, const QString &playlist)
+QString playlistCaption(AppContext &context, const Ctl::Context &ctl, const Ctl::BandScope &scope, const QString &playlist)
 {
     const QString caption =
         captionOf(PlaylistOps::list(context.db(), scope.band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
     if (caption.isEmpty())
-        failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
+        Ctl::failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
     return caption;
 }
 
@@ -75,7 +43,7 @@ QString playlistCaption(AppContext &context, const Ctl::Context &ctl, const Scop
 struct PlaylistPdf
 {
     QString band, playlist, config, pdf;
-    Scope scope;
+    Ctl::BandScope scope;
     QString caption;
 };
 
@@ -90,10 +58,9 @@ int openPlaylistPdf(AppContext &context, const Ctl::Context &ctl, QStringList ar
         || given.playlist.isNull() || given.pdf.isEmpty())
         return Ctl::Usage;
     if (!context.openDatabase())
-        return failWith(context.db().LastError);
-    int status = Ctl::Failed;
-    if (!resolveScope(context, given.band, given.config, given.scope, status))
-        return status;
+        return Ctl::failWith(context.db().LastError);
+    if (!Ctl::resolveBandScope(context.db(), context.settings(), given.band, given.config, given.scope))
+        return Ctl::Failed;
     given.caption = playlistCaption(context, ctl, given.scope, given.playlist);
     return given.caption.isEmpty() ? Ctl::Failed : Ctl::Success;
 }
@@ -113,7 +80,7 @@ int writeWorkbook(AppContext &context, const TDataset &rows, const QString &capt
         Workbook::ExportToWorkbook(rows, context.file(QLatin1String(Workbook::Folder)), Workbook::cleanPrefix(caption),
                                    sheet, 16, true, title, target);
     if (!written.ok())
-        return failWith(written.error);
+        return Ctl::failWith(written.error);
     // On standard output the workbook itself is the output.
     if (!OutputFile::isStandardOutput(target))
         Ctl::out(written.path + QLatin1Char('\n'));
@@ -134,7 +101,7 @@ int printPlaylist(Ctl::Context &ctl, QStringList args)
     rows.setSql(PlaylistOps::datasetSql());
     rows.setParams(PlaylistOps::datasetParams(given.scope.band, given.playlist.toInt(), given.scope.config));
     if (!rows.open())
-        return failWith(rows.lastError());
+        return Ctl::failWith(rows.lastError());
     PlaylistReport::Data data;
     data.band = given.scope.bandName;
     data.listName = given.caption;
@@ -142,7 +109,7 @@ int printPlaylist(Ctl::Context &ctl, QStringList args)
     data.timing = PlaylistReport::timingOf(context.db(), rows, given.playlist.toInt(), ctl.texts());
     const QString error = PlaylistReport::writePdf(given.pdf, data);
     if (!error.isEmpty())
-        return failWith(error);
+        return Ctl::failWith(error);
     return sayWritten(given.pdf);
 }
 
@@ -155,7 +122,7 @@ int songbook(Ctl::Context &ctl, QStringList args)
     const QString error = Songbook::write(context.db(), given.scope.band, given.playlist.toInt(), given.scope.config,
                                           context.settings(), ctl.texts(), given.caption, given.pdf);
     if (!error.isEmpty())
-        return failWith(error);
+        return Ctl::failWith(error);
     return sayWritten(given.pdf);
 }
 
@@ -176,30 +143,29 @@ int workbook(Ctl::Context &ctl, QStringList args)
 
     AppContext context(ctl.folder(), ctl.texts().language());
     if (!context.openDatabase())
-        return failWith(context.db().LastError);
-    Scope scope;
-    int status = Ctl::Failed;
-    if (!resolveScope(context, band, config, scope, status))
-        return status;
+        return Ctl::failWith(context.db().LastError);
+    Ctl::BandScope scope;
+    if (!Ctl::resolveBandScope(context.db(), context.settings(), band, config, scope))
+        return Ctl::Failed;
     TDataset rows(context.db());
     if (isPlaylist) {
         const QString caption = playlistCaption(context, ctl, scope, playlist);
         if (caption.isEmpty())
             return Ctl::Failed;
         if (!PlaylistExport::openPlaylist(rows, scope.band, playlist.toInt(), scope.config))
-            return failWith(rows.lastError());
+            return Ctl::failWith(rows.lastError());
         return writeWorkbook(context, rows, caption, QStringLiteral("Lista"), caption, target);
     }
     if (isProfile) {
         const QString caption = captionOf(ProfileOps::list(context.db(), scope.band), profile);
         if (caption.isEmpty())
-            return failWith(QStringLiteral("The band has no profile with the id %1.").arg(profile));
+            return Ctl::failWith(QStringLiteral("The band has no profile with the id %1.").arg(profile));
         if (!ExportQueries::openProfile(rows, scope.band, profile))
-            return failWith(rows.lastError());
+            return Ctl::failWith(rows.lastError());
         return writeWorkbook(context, rows, caption, QStringLiteral("Profil"), caption, target);
     }
     if (!ExportQueries::openRepertoire(rows, scope.band, scope.config))
-        return failWith(rows.lastError());
+        return Ctl::failWith(rows.lastError());
     return writeWorkbook(context, rows, scope.bandName + QStringLiteral(" repertoire"), QStringLiteral("Repertoire"),
                          scope.bandName + QStringLiteral("_Repertoire"), target);
 }
