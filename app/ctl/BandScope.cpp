@@ -7,12 +7,6 @@
 
 namespace Ctl {
 
-int failWith(const QString &message)
-{
-    err(message + QLatin1Char('\n'));
-    return Failed;
-}
-
 bool resolveBandScope(TDBMaint &db, Settings &settings, const QString &band, const QString &config,
                       BandScope &scope)
 {

@@ -10,9 +10,6 @@ class TDBMaint;
 
 namespace Ctl {
 
-// Writes `message` to standard error; returns Failed.
-int failWith(const QString &message);
-
 // The band a command names and its configuration: the one given, else the one
 // the window would choose (the stored one, else the base one).
 struct BandScope

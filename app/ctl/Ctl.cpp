@@ -58,6 +58,12 @@ bool Context::openDatabase(TDBMaint &db)
     return false;
 }
 
+int failWith(const QString &message)
+{
+    err(message + QLatin1Char('\n'));
+    return Failed;
+}
+
 int Context::fail(const QString &key, const QString &detail) const
 {
     QString text = m_texts.Text(key);

@@ -21,6 +21,8 @@ enum Exit { Success = 0, Failed = 1, Usage = 2 };
 void out(const QString &text);
 void out(QByteArrayView utf8);
 void err(const QString &text);
+// Writes `message` and a line break to standard error; returns Failed.
+int failWith(const QString &message);
 
 // What a command works in: the data folder the command line names and the
 // system's language. main() makes one and hands it to the command.

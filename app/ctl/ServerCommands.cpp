@@ -9,7 +9,6 @@
 #include "exchange/ServerLink.h"
 #include "exchange/Tjsonutils.h"
 #include "store/TDBMaint.h"
-#include "store/Utils.h"
 
 #include <QEventLoop>
 
@@ -44,14 +43,11 @@ int run(Ctl::Context &ctl, ServerLink &link, const std::function<bool()> &start)
     if (link.isActive())
         loop.exec();
     link.closeConnection();
-    if (!result.ok()) {
-        // The catalogue's words, then what went wrong on a line of its own.
-        QString text = result.status == ServerResult::ConnectFailed ? result.message(ctl.texts()) : ctl.texts().Text(result.key);
-        if (result.status != ServerResult::ConnectFailed && !result.detail.trimmed().isEmpty())
-            text += QLatin1Char('\n') + VisibleText(result.detail.trimmed(), true);
-        Ctl::err(text + QLatin1Char('\n'));
-        return Ctl::Failed;
-    }
+    if (result.status == ServerResult::ConnectFailed)
+        return Ctl::failWith(result.message(ctl.texts()));
+    // The catalogue's words, then what went wrong on a line of its own.
+    if (!result.ok())
+        return ctl.fail(result.key, result.detail);
     // An import that left rows out says which.
     QString text = ctl.texts().Text(result.key);
     if (!result.detail.trimmed().isEmpty())
