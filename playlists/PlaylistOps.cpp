@@ -103,17 +103,28 @@ Result checkTime(TDBMaint &db, BandId bandId, const QDateTime &when, int exclude
 
 namespace PlaylistOps {
 
+// "title (date) location", the date in the format bound first.
+const char *const CaptionSql =
+    "ProgramName.name || ' (' || formatdate(Programme.Locdate, ?) || ') ' || ifnull(Programme.Location, '')";
+// The band's (bound second) playlists that have entries, read through the
+// indexes on band and playlist: the cost does not grow with other bands' playlists.
+const char *const PlaylistsSql =
+    " FROM ProgramName INNER JOIN Programme ON ProgramName.id = Programme.progname_id where Programme.band_id=? "
+    "and exists (select 1 from Lists where Lists.prog_id = Programme.id)";
+
 TDBList list(TDBMaint &db, BandId bandId, const QString &dateFormat)
 {
-    return db.SelectList(
-        QString(),
-        // The band's playlists that have entries, read through the indexes on
-        // band and playlist: the cost does not grow with other bands' playlists.
-        QStringLiteral("SELECT Programme.id as id , ProgramName.name || ' (' ||  formatdate(Programme.Locdate, ?) || "
-                       "') ' || ifnull(Programme.Location, '') as name FROM ProgramName INNER JOIN Programme ON "
-                       "ProgramName.id = Programme.progname_id where Programme.band_id=? and exists (select 1 from "
-                       "Lists where Lists.prog_id = Programme.id) order by Programme.Locdate desc"),
-        QStringLiteral("ID"), QStringLiteral("NAME"), {dateFormat, bandId});
+    return db.SelectList(QString(),
+                         QStringLiteral("SELECT Programme.id as id, %1 as name%2 order by Programme.Locdate desc")
+                             .arg(QLatin1String(CaptionSql), QLatin1String(PlaylistsSql)),
+                         QStringLiteral("ID"), QStringLiteral("NAME"), {dateFormat, bandId});
+}
+
+QString caption(TDBMaint &db, BandId bandId, int programmeId, const QString &dateFormat)
+{
+    return db.FirstRowText(QStringLiteral("SELECT %1%2 and Programme.id=?")
+                               .arg(QLatin1String(CaptionSql), QLatin1String(PlaylistsSql)),
+                           {dateFormat, bandId.value(), programmeId});
 }
 
 bool removeUnusedTitles(TDBMaint &db)

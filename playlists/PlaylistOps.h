@@ -20,6 +20,9 @@ namespace PlaylistOps {
 // The band's playlists that have entries, newest first, captioned
 // "title (date) location" with the date in `dateFormat` (the catalogue's pattern).
 TDBList list(TDBMaint &db, BandId bandId, const QString &dateFormat);
+// The caption list() gives the band's playlist `programmeId`; empty when the
+// band has no such playlist with entries.
+QString caption(TDBMaint &db, BandId bandId, int programmeId, const QString &dateFormat);
 
 // Removes the playlist titles that no playlist uses; false (LastError) on failure.
 bool removeUnusedTitles(TDBMaint &db);

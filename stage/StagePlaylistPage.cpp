@@ -95,11 +95,7 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
     const QString name = bandName(band);
     // The playlist as the band's list captions it; one of another band, or one
     // without entries, is not found.
-    QString caption;
-    for (const TDBObjlist &p : PlaylistOps::list(m_db, BandId(band), t.Text("dateFormat"))) {
-        if (p.id.toString() == QString::number(programme))
-            caption = p.caption;
-    }
+    const QString caption = PlaylistOps::caption(m_db, BandId(band), programme, t.Text("dateFormat"));
     if (name.isEmpty() || caption.isEmpty())
         return errorPage(404, t, c.stamp, c.request.light);
 

@@ -32,8 +32,11 @@ QString captionOf(const TDBList &list, const QString &id)
 // The caption of the band's playlist with that id; empty, and said, when there is none.
 QString playlistCaption(AppContext &context, const Ctl::Context &ctl, const Ctl::BandScope &scope, const QString &playlist)
 {
+    bool isNumber = false;
+    const int id = playlist.toInt(&isNumber);
     const QString caption =
-        captionOf(PlaylistOps::list(context.db(), scope.band, ctl.texts().Text(QStringLiteral("dateFormat"))), playlist);
+        isNumber ? PlaylistOps::caption(context.db(), scope.band, id, ctl.texts().Text(QStringLiteral("dateFormat")))
+                 : QString();
     if (caption.isEmpty())
         Ctl::failWith(QStringLiteral("The band has no playlist with the id %1.").arg(playlist));
     return caption;
