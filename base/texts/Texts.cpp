@@ -3,7 +3,9 @@
 
 #include "base/texts/Catalogue.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QStringView>
 
 using TextsData::CatalogueEntry;
 
@@ -12,20 +14,28 @@ QString entryText(const CatalogueEntry &e, Texts::Language language)
 {
     return QString::fromUtf16(language == Texts::English ? e.english : e.hungarian);
 }
+
+// Each key's entry, as a search would find it: the last of the numbered
+// entries first, else the first of the further ones. Made once; a page of the
+// stage view asks for hundreds of texts.
+const QHash<QStringView, const CatalogueEntry *> &entries()
+{
+    static const QHash<QStringView, const CatalogueEntry *> byKey = [] {
+        QHash<QStringView, const CatalogueEntry *> h;
+        for (int n = TextsData::FurtherCount - 1; n >= 0; --n)
+            h.insert(QStringView(TextsData::Further[n].key), &TextsData::Further[n]);
+        for (int n = 0; n < TextsData::Count; ++n)
+            h.insert(QStringView(TextsData::Catalogue[n].key), &TextsData::Catalogue[n]);
+        return h;
+    }();
+    return byKey;
+}
 } // namespace
 
 QString Texts::Text(const QString &key) const
 {
-    // The last matching entry wins: one key is listed twice.
-    for (int n = Count - 1; n >= 0; --n) {
-        if (key == QStringView(TextsData::Catalogue[n].key))
-            return entryText(TextsData::Catalogue[n], m_language);
-    }
-    for (int n = 0; n < TextsData::FurtherCount; ++n) {
-        if (key == QStringView(TextsData::Further[n].key))
-            return entryText(TextsData::Further[n], m_language);
-    }
-    return {};
+    const CatalogueEntry *e = entries().value(QStringView(key));
+    return e ? entryText(*e, m_language) : QString();
 }
 
 QString Texts::TextByIndex(int n) const
