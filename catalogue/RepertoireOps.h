@@ -30,9 +30,8 @@ namespace RepertoireOps {
 const GridColumns &gridColumns();
 // Its dataset, bound with the band id and the configuration id. Ordered by
 // group name and title. A song without singer, key or measure is listed with
-// that column empty; the break song (code 0, group -1: a negative group is no
-// group) is listed first with the group empty. A song whose group row is
-// missing is not listed.
+// that column empty. A song whose group row is missing is not listed, and so
+// neither is the break song (code 0, group -1: a negative group is no group).
 QString datasetSql(const GridColumns &columns = gridColumns());
 
 // The song groups the band uses, by name, led by "*" (id -1).

@@ -89,7 +89,9 @@ void CloudTransfer::finish(CloudOutcome outcome)
 {
     outcome.maxCounter = maxCounter;
     outcome.report = redact(outcome.report);
-    outcome.skipped = redact(outcome.skipped);
+    // The list of rows left out is bounded and made visible where it is made:
+    // masked only, so that a download shows it whole, as a restore does.
+    outcome.skipped = SecretMask::masked(outcome.skipped, m_signIn.password);
     outcome.message = redact(outcome.message);
     outcome.error = redact(outcome.error);
     m_signIn = CloudSignIn{};

@@ -602,60 +602,7 @@ QString importStream(JsonReader::RawInput &input, TDBMaint &db, const QString &b
     return QLatin1String(success);
 }
 
-const Json *member(const Json &object, const std::string &name)
-{
-    const auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
-
 } // namespace
-
-bool importTable(TDBMaint &db, const QString &table, const Json *rows, QString *error, SkippedRows *skipped)
-{
-    const int index = ruleIndex(table.toStdString());
-    if (index < 0) {
-        *error = QStringLiteral("unknown table %1").arg(table);
-        return false;
-    }
-    const TableRule &rule = rules()[size_t(index)];
-    TableWriter writer(db, rule);
-    if (!writer.start(error))
-        return false;
-    if (!rows)
-        return true;
-    if (!rows->is_array()) {
-        *error = QStringLiteral("member %1 is not an array").arg(table);
-        return false;
-    }
-    std::vector<std::string> values(rule.values.size());
-    int n = 0;
-    for (const Json &row : *rows) {
-        quint32 present = 0;
-        for (size_t i = 0; row.is_object() && i < rule.values.size(); ++i) {
-            if (rule.values[i].kind == Zero)
-                continue;
-            if (const Json *v = member(row, rule.values[i].member)) {
-                values[i] = JsonReader::textUtf8(*v);
-                present |= 1u << i;
-            }
-        }
-        QString why;
-        switch (writer.insert(values, present, n, &why)) {
-        case RowResult::Stored:
-            break;
-        case RowResult::Skipped:
-            if (skipped)
-                skipped->add(rule.table, n + 1, why);
-            break;
-        case RowResult::Refused:
-        case RowResult::EngineFailed:
-            *error = why;
-            return false;
-        }
-        ++n;
-    }
-    return true;
-}
 
 qsizetype checksumMemberPos(const QString &text)
 {

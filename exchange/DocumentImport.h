@@ -15,14 +15,6 @@ inline constexpr const char *ImportSucceeded = "Import was succesful! :-) \r\n";
 inline constexpr const char *ReplyImportSucceeded = "Import was successful! :-) \r\n";
 inline constexpr const char *ImportFailedPrefix = "Import was failed!";
 
-// Replaces one table's content with `rows` (a JSON array; nullptr leaves the
-// table empty). A row the engine refuses on its own values (a key taken twice,
-// a value of the wrong type, an empty value where the statement splices one)
-// is left out and added to *skipped. False with *error set when a row lacks a
-// member or the engine fails otherwise; the caller rolls back.
-bool importTable(TDBMaint &db, const QString &table, const JsonReader::Json *rows, QString *error,
-                 SkippedRows *skipped = nullptr);
-
 // Imports a document as found in a backup file or received from the server;
 // the break song then takes `breakTitle` (titleBreak in the run's language).
 // The whole import is one transaction, committed once at the end. Rows the

@@ -111,13 +111,11 @@ RepertoirePage::RepertoirePage(AppContext &context, TfrmName &names, TCheckObj &
     connect(btnRExcel, &QToolButton::clicked, this, &RepertoirePage::btnRExcelClick);
 
     setEditControls({btnRadd, btnRmod, btnRDel, edRS, dbGrid1});
-    // The break is no song of the repertoire; a group shown alone may simply have none.
+    // A group shown alone may simply have no songs.
     makeEmptyHint(dbGrid1, "emptyHintRep", "hintNoRepertoire",
                   {{"btnHintJoin", "hintJoin", [this] { btnRadd->click(); }}}, [this] {
-                      const int rows = dbGrid1->model()->rowCount();
-                      const bool songs = rows > 1 || (rows == 1 && Dset1->value(0, QStringLiteral("id")).toInt() != 0);
                       const bool oneGroup = Dset1->isOpen() && !Dset1->params().value(2).isNull();
-                      return !songs && !oneGroup;
+                      return dbGrid1->model()->rowCount() == 0 && !oneGroup;
                   });
 }
 
