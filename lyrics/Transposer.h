@@ -51,9 +51,6 @@ public:
     static Transposer forSong(const Song &song, int targetKey, Notation target);
 
     QString chord(const QString &written) const;
-    // Semitones up (0..11); 0 also when showing as written.
-    int shift() const { return m_shift; }
-    bool asWritten() const { return !m_active; }
 
 private:
     bool m_active = false;

@@ -7,8 +7,7 @@ namespace Lyrics {
 
 Words Words::fromCatalogue(const Texts &texts)
 {
-    return {texts.Text("lyricsAndChords"),
-            texts.Text("lyricsTooLong"),
+    return {texts.Text("lyricsTooLong"),
             texts.Text("lyricsFileUnreadable"),
             texts.Text("lyricsNotUtf8"),
             texts.Text(("colKey")),

@@ -7,12 +7,10 @@ class Texts;
 
 namespace Lyrics {
 
-// The feature's words in one language: its caption, its refusals and the
-// songbook header. Everything here takes them from the caller, so that only
+// The feature's words in one language: its refusals and the songbook header. Everything here takes them from the caller, so that only
 // fromCatalogue() reads the text catalogue.
 struct Words
 {
-    QString caption;    // "Lyrics and chords"
     QString tooLong;    // %1: the text's bytes, %2: the limit
     QString unreadable; // %1: the file, %2: why
     QString notUtf8;    // %1: the file

@@ -53,16 +53,11 @@ public:
     // on this object's thread once the new copy is current or the old one
     // has stayed.
     void replace(const QString &document, Done done);
-    bool busy() const { return m_worker != nullptr; }
 
     // Ends the running replacement (its transaction rolls back unless it has
     // already committed whole) and drops the waiting ones; returns once the
     // worker has stopped. Their `done` is not called.
     void stop();
-
-signals:
-    // A new copy is current.
-    void replaced();
 
 private:
     struct Pending

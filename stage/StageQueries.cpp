@@ -105,14 +105,6 @@ QString memberName(TDBMaint &db, int memberId)
     return found ? (names.sname + QLatin1Char(' ') + names.fname).trimmed() : QString();
 }
 
-int playlistBand(TDBMaint &db, int programmeId)
-{
-    const QString band = db.FirstRowText(QStringLiteral("select band_id from programme where id=?"), {programmeId});
-    bool ok = false;
-    const int id = band.toInt(&ok);
-    return ok ? id : -1;
-}
-
 bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notation, QList<Entry> &out, QString *error)
 {
     out.clear();

@@ -42,9 +42,6 @@ bool isMemberOf(TDBMaint &db, int memberId, int bandId);
 // "family given" as the editor lists members; empty when there is no such member.
 QString memberName(TDBMaint &db, int memberId);
 
-// The band of a playlist; -1 when there is none.
-int playlistBand(TDBMaint &db, int programmeId);
-
 // One entry of a playlist in a configuration; a song without settings in it
 // has empty settings.
 struct Entry

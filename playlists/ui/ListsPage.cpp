@@ -53,7 +53,6 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     btnLdel = edit.del;
     btnPrint = button(this, "btnPrint", QStringLiteral("\u2399"));
     btnSongbook = button(this, "btnSongbook", QStringLiteral("\u266B"));
-    btnSongbook->setToolTip(QStringLiteral("Songbook"));
     btnExcel = button(this, "btnExcel", QStringLiteral("X"));
     sbtnWeb2 = button(this, "sbtnWeb2", QStringLiteral("\u2197"), true);
     sbM02 = button(this, "sbM02", QStringLiteral("\u266A"), true);
