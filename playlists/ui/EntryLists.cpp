@@ -7,33 +7,23 @@
 
 namespace EntryLists {
 
-namespace {
-
-QCollator &collator()
+QCollator collatorFor(const QString &language)
 {
-    static QCollator c = [] {
-        QCollator c{QLocale()};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
+    QCollator c{QLocale(language)};
+    c.setCaseSensitivity(Qt::CaseInsensitive);
     return c;
 }
 
-} // namespace
-
-void sortBy(const QString &language)
+SortedItem::SortedItem(const QString &caption, const QCollator &collator)
+    : QListWidgetItem(caption), m_collator(&collator), m_key(collator.sortKey(caption))
 {
-    if (collator().locale().name() != QLocale(language).name())
-        collator().setLocale(QLocale(language));
 }
-
-SortedItem::SortedItem(const QString &caption) : QListWidgetItem(caption), m_key(collator().sortKey(caption)) {}
 
 bool SortedItem::operator<(const QListWidgetItem &other) const
 {
     if (const auto *sorted = dynamic_cast<const SortedItem *>(&other))
         return m_key.compare(sorted->m_key) < 0;
-    return collator().compare(text(), other.text()) < 0;
+    return m_collator->compare(text(), other.text()) < 0;
 }
 
 void EntryList::mousePressEvent(QMouseEvent *event)

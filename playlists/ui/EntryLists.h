@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QCollator>
 #include <QCollatorSortKey>
 #include <QListWidget>
 #include <QListWidgetItem>
@@ -9,20 +10,22 @@
 // The two list boxes of the playlist editor and what they share.
 namespace EntryLists {
 
-// Entries sort by `language` ("en", "hu") from now on: the language the
-// database's lists sort by, so an entry put back lands where the list had it.
-void sortBy(const QString &language);
+// The order of `language` ("en", "hu"), letter case ignored: give it the
+// language the database's lists sort by, so an entry put back lands where the
+// list had it.
+QCollator collatorFor(const QString &language);
 
-// An entry of the repertoire list, which keeps its entries in alphabetical
-// order, letter case ignored. The sort key is made once per entry: a
-// repertoire has thousands.
+// An entry of the repertoire list, which keeps its entries in `collator`'s
+// order; the collator outlives the entry. The sort key is made once per
+// entry: a repertoire has thousands.
 class SortedItem : public QListWidgetItem
 {
 public:
-    explicit SortedItem(const QString &caption);
+    SortedItem(const QString &caption, const QCollator &collator);
     bool operator<(const QListWidgetItem &other) const override;
 
 private:
+    const QCollator *m_collator;
     QCollatorSortKey m_key;
 };
 

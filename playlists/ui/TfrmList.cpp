@@ -40,10 +40,9 @@ QString afterFirstPeriod(const QString &caption)
     return caption.mid(caption.indexOf(QLatin1Char('.')) + 1);
 }
 
-template <typename Item>
-Item *entry(const QString &caption, const QVariant &id, const QVariant &captionValue, const QString &duration)
+// `item` with the entry's data.
+QListWidgetItem *entry(QListWidgetItem *item, const QVariant &id, const QVariant &captionValue, const QString &duration)
 {
-    auto *item = new Item(caption);
     item->setData(TfrmList::IdRole, id);
     item->setData(TfrmList::CaptionValueRole, captionValue);
     item->setData(TfrmList::DurationRole, duration);
@@ -153,9 +152,9 @@ void TfrmList::fillRepertoire(const TDBList &songs)
     LBS->setUpdatesEnabled(false);
     LBS->setSortingEnabled(false);
     LBS->clear();
-    EntryLists::sortBy(Database::sortLanguage(m_db));
+    m_order = EntryLists::collatorFor(Database::sortLanguage(m_db));
     for (const TDBObjlist &s : songs)
-        LBS->addItem(entry<EntryLists::SortedItem>(s.caption, s.id, s.captionValue, s.extra));
+        LBS->addItem(entry(new EntryLists::SortedItem(s.caption, m_order), s.id, s.captionValue, s.extra));
     LBS->setSortingEnabled(true);
     LBS->setUpdatesEnabled(true);
 }
@@ -164,7 +163,7 @@ void TfrmList::fillEntries(const TDBList &entries)
 {
     LBD->clear();
     for (const TDBObjlist &e : entries)
-        LBD->addItem(entry<QListWidgetItem>(e.caption, e.id, e.captionValue, e.extra));
+        LBD->addItem(entry(new QListWidgetItem(e.caption), e.id, e.captionValue, e.extra));
 }
 
 void TfrmList::loadTitles(bool byName, int selectId)
@@ -221,8 +220,8 @@ void TfrmList::sbInClick()
     edSS->clear();
     const QListWidgetItem *song = LBS->item(row);
     // A new entry always goes to the end of the playlist.
-    LBD->addItem(entry<QListWidgetItem>(QString::number(songCount() + 1) + QStringLiteral(". ") + song->text(),
-                                        song->data(IdRole), song->text(), song->data(DurationRole).toString()));
+    LBD->addItem(entry(new QListWidgetItem(QString::number(songCount() + 1) + QStringLiteral(". ") + song->text()),
+                       song->data(IdRole), song->text(), song->data(DurationRole).toString()));
     delete LBS->takeItem(row);
     if (row < LBS->count()) {
         selectRow(LBS, row);
@@ -243,8 +242,8 @@ void TfrmList::sbOutClick()
     const QListWidgetItem *gone = LBD->item(row);
     // A break goes nowhere; a song goes back to its alphabetical place.
     if (idOf(gone) != 0)
-        LBS->addItem(entry<EntryLists::SortedItem>(afterFirstPeriod(gone->text()).trimmed(), gone->data(IdRole),
-                                       gone->data(CaptionValueRole), gone->data(DurationRole).toString()));
+        LBS->addItem(entry(new EntryLists::SortedItem(afterFirstPeriod(gone->text()).trimmed(), m_order),
+                           gone->data(IdRole), gone->data(CaptionValueRole), gone->data(DurationRole).toString()));
     delete LBD->takeItem(row);
     selectRow(LBD, row < LBD->count() ? row : LBD->count() - 1);
     if (selectedRow(LBS) < 0)
@@ -256,7 +255,7 @@ void TfrmList::sbOutClick()
 void TfrmList::sbBreakClick()
 {
     edSS->clear();
-    LBD->addItem(entry<QListWidgetItem>(m_texts.Text("titleBreak"), 0, QString(), QString()));
+    LBD->addItem(entry(new QListWidgetItem(m_texts.Text("titleBreak")), 0, QString(), QString()));
     if (selectedRow(LBD) < 0)
         selectFirst(LBD);
 }

@@ -5,6 +5,7 @@
 
 #include "playlists/PlaylistOps.h"
 
+#include <QCollator>
 #include <QDialog>
 
 class QComboBox;
@@ -130,6 +131,8 @@ private:
     const Texts &m_texts;
     TDBMaint &m_db;
     TfrmName &m_names;
+    // The repertoire list's order: the one the database's lists sort by.
+    QCollator m_order;
     BandId m_bandId;
     int m_tag = CreateMode;
 };
