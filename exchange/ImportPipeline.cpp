@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 ImportOptions ImportOptions::of(const Environment &environment)
 {
@@ -64,6 +65,27 @@ void settleBackup(ImportResult &result)
         result.automaticBackup.clear();
     }
 }
+
+// The import `run` makes (its report; *ok and the rows it left out filled in),
+// after the automatic backup; the backup is kept or dropped as the import ends.
+// `service`, when given, is the service state the import leaves.
+ImportResult backedUp(TDBMaint &db, const ImportOptions &options,
+                      const std::function<QString(const QString &breakTitle, bool *ok, SkippedRows *skipped)> &run,
+                      const ServiceState *service = nullptr)
+{
+    ImportResult backup;
+    if (!backUpFirst(db, options, backup))
+        return backup;
+    bool ok = false;
+    SkippedRows skipped;
+    const QString report = run(breakTitle(options), &ok, &skipped);
+    ImportResult result = fromImport(ok, report, skipped, options);
+    if (service)
+        result.service = *service;
+    result.automaticBackup = backup.automaticBackup;
+    settleBackup(result);
+    return result;
+}
 } // namespace
 
 ImportResult restoreFile(TDBMaint &db, const QString &path, const ImportOptions &options)
@@ -90,50 +112,33 @@ ImportResult restoreFile(TDBMaint &db, const QString &path, const ImportOptions 
     }
     if (read.checksumAt < read.documentStart) // no checksum member in the document: refused
         return fromImport(false, QString(), {}, options);
-    ImportResult backup;
-    if (!backUpFirst(db, options, backup))
-        return backup;
     JsonReader::RawInput input(&file, read.documentStart, read.checksumAt - read.documentStart, "}");
-    bool ok = false;
-    SkippedRows skipped;
-    const QString report = importFullDbDocument(input, db, breakTitle(options), &ok, &skipped);
-    ImportResult result = fromImport(ok, report, skipped, options);
-    result.automaticBackup = backup.automaticBackup;
-    settleBackup(result);
-    return result;
+    return backedUp(db, options, [&](const QString &breakTitle, bool *ok, SkippedRows *skipped) {
+        return importFullDbDocument(input, db, breakTitle, ok, skipped);
+    });
 }
 
 ImportResult importDocument(TDBMaint &db, const QString &document, const ImportOptions &options)
 {
-    ImportResult backup;
-    if (!backUpFirst(db, options, backup))
-        return backup;
-    bool ok = false;
     ServiceState service;
-    SkippedRows skipped;
-    const QString report = importFullDbDocument(document, db, breakTitle(options), &ok, &service, &skipped);
-    ImportResult result = fromImport(ok, report, skipped, options);
-    result.service = service;
-    result.automaticBackup = backup.automaticBackup;
-    settleBackup(result);
-    return result;
+    return backedUp(
+        db, options,
+        [&](const QString &breakTitle, bool *ok, SkippedRows *skipped) {
+            return importFullDbDocument(document, db, breakTitle, ok, &service, skipped);
+        },
+        &service);
 }
 
 ImportResult importServiceReply(TDBMaint &db, const QString &reply, const QString &expectedChecksum,
                                 const ServiceState &service, const ImportOptions &options)
 {
-    ImportResult backup;
-    if (!backUpFirst(db, options, backup))
-        return backup;
-    bool ok = false;
     ServiceState state = service;
-    SkippedRows skipped;
-    const QString report = importFullDbReply(reply, db, expectedChecksum, breakTitle(options), state, &ok, &skipped);
-    ImportResult result = fromImport(ok, report, skipped, options);
-    result.service = state;
-    result.automaticBackup = backup.automaticBackup;
-    settleBackup(result);
-    return result;
+    return backedUp(
+        db, options,
+        [&](const QString &breakTitle, bool *ok, SkippedRows *skipped) {
+            return importFullDbReply(reply, db, expectedChecksum, breakTitle, state, ok, skipped);
+        },
+        &state);
 }
 
 ImportResult runOnOwnConnection(const QString &databaseFile, const Job &job)
