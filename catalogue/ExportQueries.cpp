@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ExportQueries.h"
 
+#include "catalogue/ProfileOps.h"
 #include "store/TDBMaint.h"
 #include "store/TDataset.h"
 
@@ -8,14 +9,8 @@ namespace ExportQueries {
 
 bool openProfile(TDataset &dataset, BandId bandId, const QString &profileId)
 {
-    return dataset.openWith(
-        QStringLiteral("SELECT Songs.id, Songs.title, Artists.name FROM (Songs INNER JOIN Artists ON Songs.artist_id = "
-                       "Artists.id) INNER JOIN ((songprofile INNER JOIN (Bands INNER JOIN profiles ON Bands.id = "
-                       "profiles.band_id) ON songprofile.profile_id = profiles.id) INNER JOIN Repertoire ON "
-                       "(Repertoire.band_id = Bands.id) AND (songprofile.song_id = Repertoire.song_id)) ON Songs.id = "
-                       "Repertoire.song_id WHERE Repertoire.band_id=? and profiles.type>0  and profiles.id=? ORDER BY "
-                       "Songs.title COLLATE LOCALE"),
-        {bandId, profileId});
+    // The rows of the Profiles page's grid.
+    return dataset.openWith(ProfileOps::datasetSql(), {bandId, profileId});
 }
 
 bool openRepertoire(TDataset &dataset, BandId bandId, const QString &repcfgId)
