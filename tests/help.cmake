@@ -2,10 +2,7 @@
 # The programs' help pages and what the build makes of them: manual pages that
 # say what --help says, and shell completion that offers what --help lists.
 quorvel_test(tst_help SOURCES tst_help.cpp)
-set(_programs $<TARGET_FILE:quorvel> $<TARGET_FILE:quorvelctl>)
-if(TARGET quorvel-server)
-  list(APPEND _programs $<TARGET_FILE:quorvel-server>)
-endif()
+set(_programs $<TARGET_FILE:quorvel> $<TARGET_FILE:quorvelctl> $<TARGET_FILE:quorvel-server>)
 add_test(NAME manpages COMMAND bash ${CMAKE_SOURCE_DIR}/tools/test_manpages.sh ${CMAKE_BINARY_DIR}/packaging/man
          ${_programs})
 add_test(NAME completion COMMAND bash ${CMAKE_SOURCE_DIR}/tools/test_completion.sh $<TARGET_FILE:quorvelctl>

@@ -17,8 +17,5 @@ add_test(NAME layers COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check_layers.sh)
 add_test(NAME layers_check_catches_breaks COMMAND bash ${CMAKE_SOURCE_DIR}/tools/test_check_layers.sh)
 # The installed tree: programs, manual pages, completion, desktop entry, icons,
 # metadata and licences in their places.
-if(TARGET quorvel-server)
-  set(_with_server -DSERVER=ON)
-endif()
-add_test(NAME install_tree COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DAPP_ID=${QUORVEL_APP_ID} ${_with_server}
+add_test(NAME install_tree COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DAPP_ID=${QUORVEL_APP_ID}
          -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install_tree -P ${CMAKE_SOURCE_DIR}/tools/check_install.cmake)

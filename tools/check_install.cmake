@@ -16,10 +16,8 @@ set(expected bin/quorvel bin/quorvelctl share/applications/quorvel.desktop
 foreach(size IN LISTS sizes)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/quorvel.png)
 endforeach()
-if(SERVER)
-  list(APPEND expected bin/quorvel-server share/man/man1/quorvel-server.1.gz lib/systemd/system/quorvel-server.service
-       lib/sysusers.d/quorvel-server.conf lib/tmpfiles.d/quorvel-server.conf)
-endif()
+list(APPEND expected bin/quorvel-server share/man/man1/quorvel-server.1.gz lib/systemd/system/quorvel-server.service
+     lib/sysusers.d/quorvel-server.conf lib/tmpfiles.d/quorvel-server.conf)
 foreach(f IN LISTS expected)
   if(NOT EXISTS ${PREFIX}/${f})
     message(FATAL_ERROR "missing from the installed tree: ${f}")

@@ -35,10 +35,7 @@ fi
 usr=${root%/}/usr
 
 for program in quorvel quorvelctl quorvel-server; do
-    if [ ! -x "$usr/bin/$program" ]; then
-        [ $program = quorvel-server ] || fail "no $usr/bin/$program"
-        continue
-    fi
+    [ -x "$usr/bin/$program" ] || { fail "no $usr/bin/$program"; continue; }
     out=$("$usr/bin/$program" --version 2>&1)
     [ "$out" = "$program $version" ] || fail "$program --version says: $out"
 done
@@ -64,7 +61,7 @@ if command -v zsh >/dev/null; then
     zsh -n "$usr/share/zsh/vendor-completions/_quorvelctl" || fail "zsh cannot read the completion"
 fi
 
-if $installed && [ -x /usr/bin/quorvel-server ]; then
+if $installed; then
     getent passwd quorvel-server >/dev/null || fail "no system user quorvel-server"
     [ "$(stat -c %U /var/lib/quorvel-server 2>/dev/null)" = quorvel-server ] || fail "/var/lib/quorvel-server is not the server's"
     [ -z "$(find /etc/systemd/system -name quorvel-server.service 2>/dev/null)" ] || fail "quorvel-server.service is enabled"
