@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ExchangeFixture.h"
 
+#include "exchange/ExchangedTables.h"
 #include "exchange/FullDbDocument.h"
 #include "store/TDBMaint.h"
 
@@ -48,14 +49,14 @@ void populate(TDBMaint &db)
 
 void emptyAll(TDBMaint &db)
 {
-    for (const QString &table : FullDbDocument::exportOrder())
+    for (const QString &table : ExchangedTables::exportOrder())
         exec(db, QStringLiteral("delete from ") + table);
 }
 
 QMap<QString, QStringList> snapshot(TDBMaint &db)
 {
     QMap<QString, QStringList> result;
-    for (const QString &table : FullDbDocument::exportOrder()) {
+    for (const QString &table : ExchangedTables::exportOrder()) {
         QSqlQuery q(db.database());
         if (!q.exec(QStringLiteral("select * from ") + table))
             qFatal("snapshot failed for %s", qPrintable(table));

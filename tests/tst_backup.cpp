@@ -8,6 +8,7 @@
 #include "exchange/Tjsonutils.h"
 #include "exchange/ImportPipeline.h"
 #include "exchange/DocumentImport.h"
+#include "exchange/ExchangedTables.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportWorker.h"
 #include "store/TDBMaint.h"
@@ -200,7 +201,7 @@ private slots:
         QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=2"), {value}));
         auto bytesOfEveryTable = [&] {
             QStringList all;
-            for (const QString &table : FullDbDocument::exportOrder()) {
+            for (const QString &table : ExchangedTables::exportOrder()) {
                 QSqlQuery q(db->database());
                 q.exec(QStringLiteral("select * from ") + table);
                 while (q.next())
