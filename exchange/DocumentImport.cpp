@@ -326,11 +326,11 @@ public:
                 return out;
             }
         }
-        for (size_t i = 0; i < m_tables.size(); ++i) {
-            if (m_tables[i].present)
-                continue;
-            if (!m_db.ExecSql(QStringLiteral("delete from ") + rules()[i].table)) {
-                out.error = m_db.LastError;
+        // The program's writer always writes every table: a document that
+        // lacks one is truncated or forged, and would empty what it leaves out.
+        for (const QString &table : ExchangedTables::exportOrder()) {
+            if (!m_tables[size_t(ruleIndex(table.toStdString()))].present) {
+                out.error = QStringLiteral("the document lacks the table %1").arg(table);
                 return out;
             }
         }

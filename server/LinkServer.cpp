@@ -45,7 +45,7 @@ void LinkServer::newConnection()
         const QString peer = AcceptList::plain(socket->peerAddress()).toString();
         QString refusal;
         if (!m_accept.allows(socket->peerAddress()))
-            refusal = QStringLiteral("not in acceptFrom");
+            refusal = QStringLiteral("not in linkAcceptFrom");
         else if (m_sessions.size() >= MaxConnections)
             refusal = QStringLiteral("%1 connections are open already").arg(MaxConnections);
         if (!refusal.isEmpty()) {

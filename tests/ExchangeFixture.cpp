@@ -87,4 +87,21 @@ QString secondBandLeftOutReport()
                           "bands, row 2: UNIQUE constraint failed: Bands.id");
 }
 
+QString withEveryTable(const QString &document)
+{
+    QString missing;
+    for (const QString &table : ExchangedTables::exportOrder()) {
+        if (!document.contains(QLatin1Char('"') + table + QLatin1String("\":")))
+            missing += QStringLiteral(",\"%1\": []").arg(table);
+    }
+    QString out = document;
+    qsizetype at = out.lastIndexOf(QLatin1String(",\"checksum\""));
+    if (at < 0)
+        at = out.lastIndexOf(QLatin1Char('}'));
+    // A document that names no table yet has nothing for the first comma to follow.
+    if (out.left(at).trimmed() == QLatin1String("{"))
+        missing.remove(0, 1);
+    return out.insert(at, missing);
+}
+
 } // namespace ExchangeFixture

@@ -5,6 +5,7 @@
 
 #include "base/texts/Texts.h"
 #include "exchange/DocumentImport.h"
+#include "exchange/ExchangedTables.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportPipeline.h"
 #include "exchange/JsonReader.h"
@@ -43,9 +44,10 @@ private:
     // A document of one song whose title is `title` (raw JSON text).
     static QString songDocument(const QString &title)
     {
-        return QStringLiteral("{\"songs\": [ {\n\"id\": \"4\",\n\"title\": ") + title
-               + QStringLiteral(",\n\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"\",\n\"duration\": \"\"\n}]"
-                                ",\"checksum\" : \"X\"}");
+        return ExchangeFixture::withEveryTable(
+            QStringLiteral("{\"songs\": [ {\n\"id\": \"4\",\n\"title\": ") + title
+            + QStringLiteral(",\n\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"\",\n\"duration\": \"\"\n}]"
+                             ",\"checksum\" : \"X\"}"));
     }
     // Runs `statement` on another connection to the same file when `db` starts
     // reading `table`: a restore committing in the middle of a document build.
@@ -305,9 +307,11 @@ private slots:
         QFETCH(QString, stored);
         TestHome home;
         auto db = home.openDb();
-        const QString doc = QStringLiteral("{\"programme\": [ {\n\"id\": \"4\",\n\"band_id\": \"1\",\n\"progname_id\": \"2\","
-                                           "\n\"locdate\": \"%1\",\n\"location\": \"Eger\",\n\"selected\": \"1\","
-                                           "\n\"itempos\": \"3\"\n}],\"checksum\" : \"X\"}").arg(written);
+        const QString doc = ExchangeFixture::withEveryTable(
+            QStringLiteral("{\"programme\": [ {\n\"id\": \"4\",\n\"band_id\": \"1\",\n\"progname_id\": \"2\","
+                           "\n\"locdate\": \"%1\",\n\"location\": \"Eger\",\n\"selected\": \"1\","
+                           "\n\"itempos\": \"3\"\n}],\"checksum\" : \"X\"}")
+                .arg(written));
         bool ok = false;
         importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
@@ -442,7 +446,7 @@ private slots:
         for (int i = 0; i < 61; ++i)
             rows += QStringLiteral("{\"id\": \"1\", \"name\": \"B%1\"},").arg(i);
         rows.chop(1);
-        const QString doc = QStringLiteral("{\"bands\": [ %1],\"checksum\" : \"X\"}").arg(rows);
+        const QString doc = ExchangeFixture::withEveryTable(QStringLiteral("{\"bands\": [ %1],\"checksum\" : \"X\"}").arg(rows));
         const ImportResult result = ImportPipeline::importDocument(*db, doc, home.importOptions());
         QVERIFY2(result.ok(), qPrintable(result.report));
         QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1B0"));
@@ -481,26 +485,44 @@ private slots:
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
     }
 
-    void missingTable_isEmptied()
+    // Every document the program writes holds every table: one that lacks a
+    // table is truncated or forged, and is refused whole.
+    void missingTable_refusesTheWholeDocument_data()
     {
+        QTest::addColumn<bool>("onlyBands");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("bands alone") << true << "artists";
+        QTest::newRow("all but the last") << false << "songcfg";
+    }
+    void missingTable_refusesTheWholeDocument()
+    {
+        QFETCH(bool, onlyBands);
+        QFETCH(QString, missing);
         TestHome home;
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
-        bool ok = false;
-        importFullDbDocument(QStringLiteral("{\"bands\": [],\"checksum\" : \"X\"}"), *db, Break, &ok);
-        QVERIFY(ok);
-        QCOMPARE(db->RecordCount(QStringLiteral("select * from programme")), 0);
-        QCOMPARE(db->RecordCount(QStringLiteral("select * from songs")), 0);
+        const auto before = ExchangeFixture::snapshot(*db);
+        QString doc = QStringLiteral("{\"bands\": [],\"checksum\" : \"X\"}");
+        if (!onlyBands) {
+            doc = buildFullDbDocument(*db).text;
+            const qsizetype from = doc.indexOf(QStringLiteral(",\"songcfg\": ["));
+            doc.remove(from, checksumMemberPos(doc) - from);
+        }
+        bool ok = true;
+        QCOMPARE(importFullDbDocument(doc, *db, Break, &ok),
+                 QStringLiteral("Import was failed! (the document lacks the table %1)").arg(missing));
+        QVERIFY(!ok);
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
     }
 
     void deviceFlags_readAsYesOrNo()
     {
         TestHome home;
         auto db = home.openDb();
-        const QString doc = QStringLiteral(
+        const QString doc = ExchangeFixture::withEveryTable(QStringLiteral(
             "{\"devices\": [ {\"id\": \"3\", \"member_id\": \"1\", \"name\": \"ABC\", \"song_id\": \"True\","
             " \"song_title\": \"FALSE\", \"singer_name\": \"1\", \"tempo\": \"0\", \"measure\": \"yes\","
-            " \"keyof\": true, \"info\": \"\", \"descr\": \"\", \"synch\": \"\"}],\"checksum\" : \"X\"}");
+            " \"keyof\": true, \"info\": \"\", \"descr\": \"\", \"synch\": \"\"}],\"checksum\" : \"X\"}"));
         bool ok = false;
         importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
@@ -513,9 +535,10 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        const QString doc = QStringLiteral("{\"songs\": [ {\n\"id\": \"4\",\n\"title\": \"C:\\path\\x \\\"q\\\"\",\n"
-                                           "\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"a\tb\r\nc\",\n"
-                                           "\"duration\": \"00:01:00\"\n}],\"checksum\" : \"X\"}");
+        const QString doc = ExchangeFixture::withEveryTable(
+            QStringLiteral("{\"songs\": [ {\n\"id\": \"4\",\n\"title\": \"C:\\path\\x \\\"q\\\"\",\n"
+                           "\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"a\tb\r\nc\",\n"
+                           "\"duration\": \"00:01:00\"\n}],\"checksum\" : \"X\"}"));
         bool ok = false;
         importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
@@ -527,7 +550,8 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        const QString inner = QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Wrapped\"}]}");
+        const QString inner =
+            ExchangeFixture::withEveryTable(QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Wrapped\"}]}"));
         const QString doc = QStringLiteral("{\"Result\": ") + QString::fromStdString(JsonReader::Json(inner.toStdString()).dump())
                             + QStringLiteral(",\"checksum\" : \"X\"}");
         bool ok = false;
@@ -542,7 +566,8 @@ private slots:
         // that the document is wrapped: only the inner document may remain.
         TestHome home;
         auto db = home.openDb();
-        const QString inner = QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Inner\"}]}");
+        const QString inner =
+            ExchangeFixture::withEveryTable(QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Inner\"}]}"));
         const QString doc = QStringLiteral("{\"bands\": [ {\"id\": \"9\", \"name\": \"Outer\"}],\"artists\": [ {\"id\": \"x\"}],"
                                            "\"Result\": ")
                             + QString::fromStdString(JsonReader::Json(inner.toStdString()).dump())
@@ -635,7 +660,7 @@ private slots:
         ExchangeFixture::populate(*db);
         const QString before = buildFullDbDocument(*db).text;
         // Bands are read before songs: a commit between the two must not show in the document.
-        CommitWhenReading writer{home.dbFile(), "select * from songs",
+        CommitWhenReading writer{home.dbFile(), ExchangedTables::selectSql(*ExchangedTables::find(u"songs")).toUtf8(),
                                  {QStringLiteral("update bands set name='New'"), QStringLiteral("update songs set title='New'")}};
         sqlite3_trace_v2(Statement::handleOf(*db), SQLITE_TRACE_STMT, &CommitWhenReading::trace, &writer);
         const FullDbDocumentResult during = buildFullDbDocument(*db);
@@ -710,9 +735,9 @@ private slots:
         QTest::addColumn<QString>("doc");
         QTest::addColumn<bool>("rowLeftOut"); // the row is left out and listed; else the import fails
         const QString huge(1000000, QLatin1Char('7'));
-        QTest::newRow("not an integer") << QStringLiteral("{\"bands\": [ {\"id\": \"x%1\", \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge) << true;
-        QTest::newRow("not a date") << QStringLiteral("{\"programme\": [ {\"id\": \"1\", \"band_id\": \"1\", \"progname_id\": \"1\","
-                                                      " \"locdate\": \"x%1\", \"location\": \"\"}],\"checksum\" : \"X\"}").arg(huge) << true;
+        QTest::newRow("not an integer") << ExchangeFixture::withEveryTable(QStringLiteral("{\"bands\": [ {\"id\": \"x%1\", \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge)) << true;
+        QTest::newRow("not a date") << ExchangeFixture::withEveryTable(QStringLiteral("{\"programme\": [ {\"id\": \"1\", \"band_id\": \"1\", \"progname_id\": \"1\","
+                                                      " \"locdate\": \"x%1\", \"location\": \"\"}],\"checksum\" : \"X\"}").arg(huge)) << true;
         QTest::newRow("unterminated string") << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"%1,\"checksum\" : \"X\"}").arg(huge) << false;
         QTest::newRow("unterminated string with apostrophes")
             << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"it's %1 'x' ,\"checksum\" : \"X\"}").arg(huge) << false;
@@ -762,9 +787,9 @@ private slots:
         auto db = home.openDb();
         bool ok = false;
         SkippedRows skipped;
-        const QString report = importFullDbDocument(QStringLiteral(
+        const QString report = importFullDbDocument(ExchangeFixture::withEveryTable(QStringLiteral(
             "{\"bands\": [ {\"id\": \"x\", \"name\": \"Bad\"}],\"artists\": [],"
-            "\"bands\": [ {\"id\": \"2\", \"name\": \"Good\"}],\"checksum\" : \"X\"}"), *db, Break, &ok, nullptr, &skipped);
+            "\"bands\": [ {\"id\": \"2\", \"name\": \"Good\"}],\"checksum\" : \"X\"}")), *db, Break, &ok, nullptr, &skipped);
         QVERIFY2(ok, qPrintable(report));
         // The row left out of the first one went with it.
         QVERIFY(skipped.isEmpty());

@@ -308,9 +308,13 @@ void TstQuorvelServer::addressOutsideAcceptFrom_isClosedWithoutAnAnswer()
 {
     TestHome serverHome;
     fillHome(serverHome, 0);
-    Settings(serverHome.file(QStringLiteral("quorvel.ini"))).writeString(QStringLiteral("acceptFrom"), QStringLiteral("127.0.0.1"));
+    Settings settings(serverHome.file(QStringLiteral("quorvel.ini")));
+    settings.writeString(QStringLiteral("acceptFrom"), QStringLiteral("127.0.0.1"));
+    settings.writeString(QStringLiteral("linkAcceptFrom"), QStringLiteral("127.0.0.1"));
     ServerProcess server(Server, serverHome.path());
     QVERIFY2(server.start(), qPrintable(server.errorText()));
+    // The start line says who may use which.
+    QVERIFY2(server.log().contains(QStringLiteral(" for 127.0.0.1/32; stage view on 127.0.0.1:")), qPrintable(server.log()));
 
     LinkClient outsider(server.linkPort(), QHostAddress(QStringLiteral("127.0.0.2")));
     if (!outsider.connected())
@@ -319,7 +323,7 @@ void TstQuorvelServer::addressOutsideAcceptFrom_isClosedWithoutAnAnswer()
     QByteArray heard;
     QVERIFY(outsider.waitClosed(&heard));
     QCOMPARE(heard, QByteArray());
-    QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.2: not in acceptFrom")));
+    QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.2: not in linkAcceptFrom")));
 
     // The stage view reads to the same set.
     QTcpSocket reader;
