@@ -8,6 +8,7 @@
 #include "store/TDBMaint.h"
 #include "store/Utils.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <charconv>
@@ -45,6 +46,8 @@ struct TableRule
     QString table;
     QString sql; // the insert statement
     std::vector<ExchangedTables::Column> values;
+    int rowsPer = -1; // the column whose value counts rows, -1 for none
+    int maxRows = 0;
 };
 
 const std::vector<TableRule> &rules()
@@ -54,7 +57,14 @@ const std::vector<TableRule> &rules()
         for (const QString &name : ExchangedTables::importOrder()) {
             const ExchangedTables::Table *table = ExchangedTables::find(name);
             Q_ASSERT(table);
-            r.push_back({name, ExchangedTables::insertSql(*table), table->columns});
+            TableRule rule{name, ExchangedTables::insertSql(*table), table->columns};
+            for (size_t i = 0; table->rowsPer && i < table->columns.size(); ++i) {
+                if (qstrcmp(table->columns[i].name, table->rowsPer) == 0) {
+                    rule.rowsPer = int(i);
+                    rule.maxRows = table->maxRows;
+                }
+            }
+            r.push_back(std::move(rule));
         }
         return r;
     }();
@@ -144,9 +154,11 @@ public:
             }
         }
         for (size_t i = 0; i < m_rule.values.size(); ++i) {
-            if (!bind(int(i), values[i], m_rule.values[i], error))
+            if (!withinLimit(values[i], m_rule.values[i], error) || !bind(int(i), values[i], m_rule.values[i], error))
                 return RowResult::Skipped;
         }
+        if (m_rule.rowsPer >= 0 && !rowsWithin(values[size_t(m_rule.rowsPer)], error))
+            return RowResult::Skipped;
         if (m_insert->exec())
             return RowResult::Stored;
         *error = m_insert->error();
@@ -156,6 +168,47 @@ public:
     }
 
 private:
+    // A text no longer than the dialog that edits it takes.
+    static bool withinLimit(std::string_view text, const Column &c, QString *error)
+    {
+        if (c.maxBytes > 0 && text.size() > size_t(c.maxBytes)) {
+            *error = QStringLiteral("%1 is larger than %2 bytes").arg(QLatin1String(c.name)).arg(c.maxBytes);
+            return false;
+        }
+        // A UTF-16 code unit takes one to three bytes of UTF-8 (a pair takes four).
+        if (c.maxChars > 0 && text.size() > size_t(c.maxChars) && utf16Length(text) > c.maxChars) {
+            *error = QStringLiteral("%1 is longer than %2 characters").arg(QLatin1String(c.name)).arg(c.maxChars);
+            return false;
+        }
+        return true;
+    }
+
+    static qsizetype utf16Length(std::string_view utf8)
+    {
+        qsizetype n = 0;
+        for (const char c : utf8) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte & 0xC0) != 0x80)
+                n += byte >= 0xF0 ? 2 : 1;
+        }
+        return n;
+    }
+
+    // No more rows with one value of the counting column than the table takes.
+    bool rowsWithin(std::string_view value, QString *error)
+    {
+        int n = 0;
+        if (!parseInt(value, n))
+            return true;
+        if (++m_rowsOf[n] <= m_rule.maxRows)
+            return true;
+        *error = QStringLiteral("more than %1 rows with %2 %3")
+                     .arg(m_rule.maxRows)
+                     .arg(QLatin1String(m_rule.values[size_t(m_rule.rowsPer)].name))
+                     .arg(n);
+        return false;
+    }
+
     // Binds a member's text as ExecParams would convert it, or as the spliced
     // statement would read it; false (with *error) when the row fails on it.
     bool bind(int i, std::string_view text, const Column &c, QString *error)
@@ -214,6 +267,7 @@ private:
     TDBMaint &m_db;
     const TableRule &m_rule;
     std::optional<Statement> m_insert;
+    QHash<int, int> m_rowsOf;
 };
 
 // What reading one document gave.

@@ -37,12 +37,20 @@ struct Column
 {
     const char *name; // as the document names it (lower case)
     Kind kind;
+    // What an import takes, as the editing dialogs do: at most this many
+    // characters (UTF-16 code units), or bytes of UTF-8; 0 for no limit.
+    int maxChars = 0;
+    int maxBytes = 0;
 };
 
 struct Table
 {
     const char *name; // as the document names it (lower case); the database's letter case does not matter
     std::vector<Column> columns;
+    // At most `maxRows` rows with the same value of column `rowsPer` (a
+    // playlist's entries); none without it.
+    const char *rowsPer = nullptr;
+    int maxRows = 0;
 };
 
 // The exchanged tables in the order the document holds them.

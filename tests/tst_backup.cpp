@@ -11,6 +11,7 @@
 #include "exchange/ExchangedTables.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportWorker.h"
+#include "store/FieldLimits.h"
 #include "store/TDBMaint.h"
 
 #include <QDir>
@@ -198,7 +199,8 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=?, title=? where id=1"), {value, value}));
-        QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=2"), {value}));
+        // As much as a nickname takes.
+        QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=2"), {value.left(FieldLimits::MemberNickname)}));
         auto bytesOfEveryTable = [&] {
             QStringList all;
             for (const QString &table : ExchangedTables::exportOrder()) {

@@ -11,6 +11,7 @@
 #include "exchange/JsonReader.h"
 #include "exchange/Tjsonutils.h"
 #include "store/Database.h"
+#include "store/FieldLimits.h"
 #include "store/Statement.h"
 #include "store/TDBMaint.h"
 
@@ -266,7 +267,9 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(9,?,1,?,?,'00:02:00')"), {value, value, value}));
-        QVERIFY(db->ExecSql(QStringLiteral("insert into members values(9,?,?,?)"), {value, value, value}));
+        // A member's names are short: their dialog takes no more.
+        const QString name = value.left(FieldLimits::MemberNickname);
+        QVERIFY(db->ExecSql(QStringLiteral("insert into members values(9,?,?,?)"), {name, name, name}));
         const QString doc = buildFullDbDocument(*db).text;
         QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=9")));
         QVERIFY(db->ExecSql(QStringLiteral("delete from members where id=9")));
@@ -275,7 +278,7 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(songTitle(*db, 9), value);
         QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=9")), value);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select nname from members where id=9")), value);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select nname from members where id=9")), name);
     }
 
     void fixture_importedEqualTableByTable()
@@ -513,6 +516,54 @@ private slots:
                  QStringLiteral("Import was failed! (the document lacks the table %1)").arg(missing));
         QVERIFY(!ok);
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
+    }
+
+    // An import takes what the editing dialogs take: a row over a limit is
+    // left out and listed, the rest goes in.
+    void limits_rowsOverWhatTheDialogsTakeLeftOut_data()
+    {
+        QTest::addColumn<QString>("tables");
+        QTest::addColumn<int>("leftOut");
+        QTest::addColumn<QString>("listed");
+        const QString song = QStringLiteral("\"songs\": [ {\"id\": \"4\", \"title\": \"%1\", \"artist_id\": \"1\", "
+                                            "\"link\": \"\", \"lyrics\": \"%2\", \"duration\": \"00:03:00\"}]");
+        QTest::newRow("title of 35 wide characters")
+            << song.arg(QString(35, QChar(0x151)), QString()) << 0 << QString();
+        QTest::newRow("title of 36") << song.arg(QString(36, QLatin1Char('t')), QString()) << 1
+                                     << "songs, row 1: title is longer than 35 characters";
+        QTest::newRow("lyrics of 64 KiB") << song.arg(QStringLiteral("T"), QString(65536, QLatin1Char('l'))) << 0
+                                          << QString();
+        QTest::newRow("lyrics over 64 KiB") << song.arg(QStringLiteral("T"), QString(65535, QLatin1Char('l')) + QChar(0x151))
+                                            << 1 << "songs, row 1: lyrics is larger than 65536 bytes";
+        QTest::newRow("a member's nickname")
+            << QStringLiteral("\"members\": [ {\"id\": \"5\", \"fname\": \"A\", \"sname\": \"B\", "
+                              "\"nname\": \"%1\"}]").arg(QString(11, QLatin1Char('n')))
+            << 1 << "members, row 1: nname is longer than 10 characters";
+        QString entries;
+        for (int i = 0; i < FieldLimits::PlaylistEntries + 4; ++i) // 3 of playlist 8, 2001 of 7
+            entries += QStringLiteral("%1{\"song_id\": \"1\", \"prog_id\": \"%2\", \"number\": \"%3\", "
+                                      "\"disp_number\": \"%3.\"}")
+                           .arg(i ? QStringLiteral(",") : QString())
+                           .arg(i < 3 ? 8 : 7)
+                           .arg(i);
+        QTest::newRow("a playlist's entries") << QStringLiteral("\"lists\": [ %1]").arg(entries) << 1
+                                              << QStringLiteral("lists, row %1: more than %2 rows with prog_id 7")
+                                                     .arg(FieldLimits::PlaylistEntries + 4)
+                                                     .arg(FieldLimits::PlaylistEntries);
+    }
+    void limits_rowsOverWhatTheDialogsTakeLeftOut()
+    {
+        QFETCH(QString, tables);
+        QFETCH(int, leftOut);
+        QFETCH(QString, listed);
+        TestHome home;
+        auto db = home.openDb();
+        const QString doc = ExchangeFixture::withEveryTable(QLatin1Char('{') + tables + QStringLiteral(",\"checksum\" : \"X\"}"));
+        const ImportResult result = ImportPipeline::importDocument(*db, doc, home.importOptions());
+        QVERIFY2(result.ok(), qPrintable(result.report.left(300)));
+        QCOMPARE(result.skippedRows, qint64(leftOut));
+        if (leftOut)
+            QVERIFY2(result.skippedReport.contains(listed), qPrintable(result.skippedReport));
     }
 
     void deviceFlags_readAsYesOrNo()
@@ -767,18 +818,28 @@ private slots:
 
     void streamedValues_crossingReadPieces_keepEveryCharacter()
     {
-        // Values longer than the reader's pieces, with every kind of escape at every offset.
+        // Values as long as the lyrics may be, more than one of the reader's
+        // pieces each in the document's text, with every kind of escape at
+        // many offsets.
         TestHome home;
         auto db = home.openDb();
         const QString unit = QString::fromUtf8("a\\b\"c\u00e9\t\r\n\\u0041ő€😀\x01\\x ");
-        const QString value = unit.repeated(200000 / int(unit.size()));
-        QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(9,?,1,?,?,'00:02:00')"), {value, value, value}));
+        QStringList values;
+        for (int id = 9; id < 16; ++id) {
+            QString value = unit.repeated(FieldLimits::LyricsBytes / int(unit.size()));
+            while (value.toUtf8().size() > FieldLimits::LyricsBytes - (id - 9) * 13)
+                value.chop(1);
+            if (value.back().isHighSurrogate())
+                value.chop(1);
+            values << value;
+            QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(?,'T',1,'',?,'00:02:00')"), {id, value}));
+        }
         const QString doc = buildFullDbDocument(*db).text;
-        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=9")));
+        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id>=9")));
         bool ok = false;
         QCOMPARE(importFullDbDocument(doc, *db, Break, &ok), QString::fromLatin1(ImportSucceeded));
-        QCOMPARE(db->FirstRowText(QStringLiteral("select title from songs where id=9")), value);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=9")), value);
+        for (int id = 9; id < 16; ++id)
+            QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {id}), values[id - 9]);
     }
 
     void repeatedTable_lastOneCounts()
