@@ -87,6 +87,8 @@ public:
     void abandon();
     // A transfer has started and not ended.
     bool inTransfer() const;
+    // A document is coming in, or waits for its import (the server's side).
+    bool receiving() const { return m_state == State::Receiving || m_state == State::Taking; }
     // A received document waits for its import (the server's side).
     bool taking() const { return m_state == State::Taking; }
     // What came, or went, for log lines: characters and parts.

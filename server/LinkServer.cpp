@@ -54,7 +54,7 @@ void LinkServer::newConnection()
             socket->deleteLater();
             continue;
         }
-        auto *session = new LinkSession(socket, m_store, m_log, m_key, this);
+        auto *session = new LinkSession(socket, m_store, m_exports, m_log, m_key, this);
         m_sessions.append(session);
         connect(session, &LinkSession::closed, this, [this, session] {
             m_sessions.removeOne(session);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "server/AcceptList.h"
+#include "server/ExportSlot.h"
 
 #include <QList>
 #include <QObject>
@@ -36,5 +37,6 @@ private:
     AcceptList m_accept;
     QString m_key;
     QTcpServer m_server;
+    ExportSlot m_exports;
     QList<LinkSession *> m_sessions;
 };

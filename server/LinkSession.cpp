@@ -5,6 +5,7 @@
 #include "exchange/FullDbDocument.h"
 #include "exchange/LinkProtocol.h"
 #include "server/AcceptList.h"
+#include "server/ExportSlot.h"
 #include "server/ServerLog.h"
 
 #include <QFileInfo>
@@ -20,10 +21,13 @@ QString partsText(qint64 characters, qint64 parts)
 
 } // namespace
 
-LinkSession::LinkSession(QTcpSocket *socket, StoredCopy &store, ServerLog &log, const QString &key, QObject *parent)
+LinkSession::LinkSession(QTcpSocket *socket, StoredCopy &store, ExportSlot &exports, ServerLog &log, const QString &key,
+                         QObject *parent)
     : QObject(parent)
     , m_socket(socket)
     , m_store(store)
+    , m_exports(exports)
+    , m_exportOwner(exports.newOwner())
     , m_log(log)
     , m_peer(AcceptList::plain(socket->peerAddress()).toString())
     , m_protocol(std::make_unique<LinkProtocol>(LinkProtocol::Side::Server, key,
@@ -48,6 +52,15 @@ LinkSession::LinkSession(QTcpSocket *socket, StoredCopy &store, ServerLog &log, 
 LinkSession::~LinkSession()
 {
     m_socket->disconnect(this);
+    releaseExport();
+}
+
+void LinkSession::releaseExport()
+{
+    // A document being imported keeps the slot until its import ends, whether
+    // or not its editor waits for the answer.
+    if (!m_importing)
+        m_exports.release(m_exportOwner);
 }
 
 // --- connection ------------------------------------------------------------------
@@ -57,8 +70,6 @@ void LinkSession::readyRead()
     const QByteArray bytes = m_socket->readAll();
     if (m_closing)
         return;
-    if (!m_protocol->taking())
-        m_silence.start();
     const int discarded = m_lines.discarded();
     m_lines.feed(bytes, [this](const QByteArray &line) {
         act(m_protocol->onLine(line));
@@ -74,6 +85,7 @@ void LinkSession::disconnected()
         m_log.line(QStringLiteral("Transfer with %1 ended: the client closed the connection").arg(m_peer));
     m_closing = true;
     m_silence.stop();
+    releaseExport();
     emit closed();
 }
 
@@ -106,6 +118,7 @@ void LinkSession::close()
     m_closing = true;
     m_silence.stop();
     m_protocol->abandon();
+    releaseExport();
     // No answer: the editor sees the connection end and reports the failure.
     m_socket->disconnectFromHost();
 }
@@ -114,6 +127,14 @@ void LinkSession::close()
 
 void LinkSession::act(const LinkAnswer &answer)
 {
+    // A whole message: the deadline for the next one starts afresh.
+    if (!m_protocol->taking())
+        m_silence.start();
+    if (m_protocol->receiving() && !m_exports.claim(m_exportOwner)) {
+        m_protocol->documentRefused();
+        refuse(QStringLiteral("another export is under way"));
+        return;
+    }
     switch (answer.event) {
     case LinkAnswer::Failed:
         refuse(answer.why);
@@ -149,11 +170,17 @@ void LinkSession::documentComplete()
         return;
     }
     m_silence.stop();
+    m_importing = true;
     // The session may be gone when the import ends: the log line is written anyway.
     QPointer<LinkSession> self(this);
     ServerLog *log = &m_log;
+    ExportSlot *exports = &m_exports;
+    const quint64 owner = m_exportOwner;
     const QString peer = m_peer;
-    m_store.replace(document, [self, log, peer, what, amount](const StoredCopy::Outcome &outcome) {
+    m_store.replace(document, [self, log, exports, owner, peer, what, amount](const StoredCopy::Outcome &outcome) {
+        exports->release(owner);
+        if (self)
+            self->m_importing = false;
         if (!outcome.ok) {
             log->line(QStringLiteral("Refused %1: %2: the import failed, the copy stays: %3")
                           .arg(peer, what, outcome.report.trimmed()));
@@ -163,8 +190,11 @@ void LinkSession::documentComplete()
             }
             return;
         }
-        log->line(QStringLiteral("Export from %1: %2; the copy is replaced (the old one is kept as %3)")
-                      .arg(peer, amount, QFileInfo(outcome.automaticBackup).fileName()));
+        QString line = QStringLiteral("Export from %1: %2; the copy is replaced (the old one is kept as %3)")
+                           .arg(peer, amount, QFileInfo(outcome.automaticBackup).fileName());
+        if (!outcome.leftOut.isEmpty())
+            line += QStringLiteral("; ") + outcome.leftOut.trimmed().split(QStringLiteral("\r\n")).join(QStringLiteral("; "));
+        log->line(line);
         if (!self)
             return;
         self->write(self->m_protocol->documentTaken().lines);

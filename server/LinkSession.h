@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+class ExportSlot;
 class LinkProtocol;
 struct LinkAnswer;
 class QTcpSocket;
@@ -25,15 +26,20 @@ class ServerLog;
 // the failure. Import to the editor: the parts of the copy the transfer
 // started with; RSYNC ends it.
 //
+// One export is taken at a time: a second one is refused at once, so its
+// editor reports the failure instead of a success that another export undoes.
+//
 // A line that is not a message, or whose checksum is wrong, ends the
-// connection; so do 10 s of silence and a transfer that never completes.
+// connection; so does a transfer that never completes, and 10 s without a
+// whole message (bytes that trickle in do not count).
 class LinkSession : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int SilenceMs = 10000;
 
-    LinkSession(QTcpSocket *socket, StoredCopy &store, ServerLog &log, const QString &key, QObject *parent = nullptr);
+    LinkSession(QTcpSocket *socket, StoredCopy &store, ExportSlot &exports, ServerLog &log, const QString &key,
+                QObject *parent = nullptr);
     ~LinkSession() override;
 
     // The client's address as the log names it.
@@ -48,6 +54,7 @@ private:
     void readyRead();
     void disconnected();
     void silent();
+    void releaseExport();
 
     void act(const LinkAnswer &answer);
     void write(const QStringList &lines);
@@ -59,10 +66,13 @@ private:
 
     QTcpSocket *m_socket;
     StoredCopy &m_store;
+    ExportSlot &m_exports;
+    quint64 m_exportOwner;
     ServerLog &m_log;
     QString m_peer;
     std::unique_ptr<LinkProtocol> m_protocol;
     ServerLines m_lines;
     QTimer m_silence;
     bool m_closing = false;
+    bool m_importing = false; // the received document is being imported
 };
