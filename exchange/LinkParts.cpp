@@ -16,7 +16,10 @@ bool PartSender::ask(qint64 counter, QString *why)
     return true;
 }
 
-PartReceiver::PartReceiver(Order order, qint64 maxSize) : m_order(order), m_maxSize(maxSize) {}
+PartReceiver::PartReceiver(Order order, qint64 maxSize, qint64 maxBytes)
+    : m_order(order), m_maxSize(maxSize), m_maxBytes(maxBytes)
+{
+}
 
 void PartReceiver::reset()
 {
@@ -81,7 +84,10 @@ PartReceiver::Taken PartReceiver::take(qint64 counter, qint64 size, qint64 partS
         }
         m_expected = counter;
     }
-    m_utf8 += part.toUtf8();
+    const QByteArray utf8 = part.toUtf8();
+    if (m_maxBytes > 0 && m_utf8.size() + utf8.size() > m_maxBytes)
+        return failed(QStringLiteral("the document takes more than the %1 bytes a transfer may hold").arg(m_maxBytes));
+    m_utf8 += utf8;
     m_length += arrived;
     ++m_parts;
     ++m_expected;

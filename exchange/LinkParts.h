@@ -68,8 +68,9 @@ public:
     // the document afresh), as it always has.
     enum class Order { AsAsked, AsSent };
 
-    // The largest document taken, in characters.
-    PartReceiver(Order order, qint64 maxSize);
+    // The largest document taken, in characters, and what it may take of
+    // memory as UTF-8 (0: as much as its characters need).
+    PartReceiver(Order order, qint64 maxSize, qint64 maxBytes = 0);
 
     // One part as it came: its number, the declared size of the document, the
     // declared size of the part, and the part.
@@ -90,6 +91,7 @@ private:
 
     Order m_order;
     qint64 m_maxSize;
+    qint64 m_maxBytes;
     QByteArray m_utf8;
     qint64 m_length = 0;
     qint64 m_declared = -1; // -1 until part 0 came

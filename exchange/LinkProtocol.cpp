@@ -32,11 +32,12 @@ LinkAnswer progress(int done, int total)
 
 } // namespace
 
-LinkProtocol::LinkProtocol(Side side, const QString &key, const QString &desthost, qint64 maxDocument)
+LinkProtocol::LinkProtocol(Side side, const QString &key, const QString &desthost, qint64 maxDocument, qint64 maxBytes)
     : m_side(side)
     , m_key(key)
     , m_desthost(desthost)
-    , m_receiver(side == Side::Server ? PartReceiver::Order::AsAsked : PartReceiver::Order::AsSent, maxDocument)
+    , m_receiver(side == Side::Server ? PartReceiver::Order::AsAsked : PartReceiver::Order::AsSent, maxDocument,
+                 maxBytes)
 {
 }
 

@@ -61,8 +61,9 @@ public:
     using DocumentSource = std::function<std::shared_ptr<const DocumentParts>()>;
 
     // `desthost`: this side's own address as the envelope names it; `key`
-    // salts the message checksum.
-    LinkProtocol(Side side, const QString &key, const QString &desthost, qint64 maxDocument);
+    // salts the message checksum. A document received may have at most
+    // `maxDocument` characters and hold at most `maxBytes` (0: no more limit).
+    LinkProtocol(Side side, const QString &key, const QString &desthost, qint64 maxDocument, qint64 maxBytes = 0);
     ~LinkProtocol();
 
     // --- the editor ---

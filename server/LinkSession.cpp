@@ -2,7 +2,6 @@
 #include "server/LinkSession.h"
 
 #include "exchange/BackupFiles.h"
-#include "exchange/FullDbDocument.h"
 #include "exchange/LinkProtocol.h"
 #include "server/AcceptList.h"
 #include "server/ExportSlot.h"
@@ -32,7 +31,7 @@ LinkSession::LinkSession(QTcpSocket *socket, StoredCopy &store, ExportSlot &expo
     , m_peer(AcceptList::plain(socket->peerAddress()).toString())
     , m_protocol(std::make_unique<LinkProtocol>(LinkProtocol::Side::Server, key,
                                                 AcceptList::plain(socket->localAddress()).toString(),
-                                                FullDbDocument::MaxSize))
+                                                MaxHeldBytes, MaxHeldBytes))
 {
     m_protocol->setDocumentSource([this] {
         const std::shared_ptr<const StoredDocument> copy = m_store.current();

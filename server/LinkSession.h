@@ -37,6 +37,10 @@ class LinkSession : public QObject
     Q_OBJECT
 public:
     static constexpr int SilenceMs = 10000;
+    // What a document coming in may hold, as UTF-8: with one export at a
+    // time, all the link holds for unfinished transfers (besides a line
+    // each). Four times the 20,000-song benchmark's document.
+    static constexpr qint64 MaxHeldBytes = 64LL * 1024 * 1024;
 
     LinkSession(QTcpSocket *socket, StoredCopy &store, ExportSlot &exports, ServerLog &log, const QString &key,
                 QObject *parent = nullptr);

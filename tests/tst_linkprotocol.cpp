@@ -240,6 +240,19 @@ private slots:
         QCOMPARE(a.why, why);
     }
 
+    // What a document coming in holds is counted in bytes: wide characters
+    // take more of the ceiling than their count says.
+    void receiving_stopsAtItsMemoryCeiling()
+    {
+        LinkProtocol s(LinkProtocol::Side::Server, Key, QStringLiteral("127.0.0.1"), 20000, 20000);
+        const QString wide(7000, QChar(0x151)); // 14,000 bytes a part
+        QCOMPARE(s.onLine(editorLine("CMPCPOST", part(0, 20000, 7000), wide)).event, LinkAnswer::Progress);
+        const LinkAnswer a = s.onLine(editorLine("CMPCPOST", part(1, 20000, 7000), wide));
+        QCOMPARE(a.event, LinkAnswer::Failed);
+        QCOMPARE(a.why, QStringLiteral("the document takes more than the 20000 bytes a transfer may hold"));
+        QCOMPARE(s.held(), 0);
+    }
+
     void server_takesNothingWhileADocumentIsImported()
     {
         LinkProtocol s = server();

@@ -455,6 +455,13 @@ void TstQuorvelServer::garbage_endsTheConnection_andLeavesTheCopy_data()
                              {QStringLiteral("pdatapartsize"), QStringLiteral("1")}},
                             QStringLiteral("x"), QString(), QStringLiteral("QT27MV"), QStringLiteral("request")) + "\r\n"
         << true << "Refused 127.0.0.1: a document of 600000000 characters is declared";
+    QTest::newRow("a document larger than the link holds")
+        << ServerPeer::line(QStringLiteral("CMPCPOST"),
+                            {{QStringLiteral("pcounter"), QStringLiteral("0")},
+                             {QStringLiteral("pmessagesize"), QString::number(64 * 1024 * 1024 + 1)},
+                             {QStringLiteral("pdatapartsize"), QStringLiteral("1")}},
+                            QStringLiteral("x"), QString(), QStringLiteral("QT27MV"), QStringLiteral("request")) + "\r\n"
+        << false << QStringLiteral("Refused 127.0.0.1: a document of %1 characters is declared").arg(64 * 1024 * 1024 + 1);
     QTest::newRow("mid-export: garbage")
         << QByteArray("#not a message#\r\n") << true << "Refused 127.0.0.1: ";
     // The envelope is one level: a member nested 31 deep makes 32, the bound.
