@@ -3,6 +3,8 @@
 
 #include "exchange/Tjsonutils.h"
 
+#include <limits>
+
 namespace {
 
 const QString Request = QStringLiteral("request");
@@ -14,6 +16,10 @@ const QLatin1String CmPost("CMPCPOST");
 const QLatin1String CmPostEnd("CMPCPOSTEND");
 const QLatin1String CmGet("CMPCGET");
 const QLatin1String Rsync("RSYNC");
+const QLatin1String CmLive("CMPCLIVE");
+const QString Bandid = QStringLiteral("bandid");
+const QString Listid = QStringLiteral("listid");
+const QString Itemnum = QStringLiteral("itemnum");
 
 // What a peer sent, fit for a message.
 QString shown(const QString &text)
@@ -128,6 +134,8 @@ LinkAnswer LinkProtocol::onLine(const QByteArray &bytes)
         return editorExportLine(msg);
     case State::Importing:
         return editorImportLine(msg, valid);
+    case State::Living:
+        return editorLiveLine(msg, valid);
     default:
         LinkAnswer a;
         a.event = LinkAnswer::Ignored;
@@ -198,6 +206,8 @@ LinkAnswer LinkProtocol::serverLine(const Tjsonutils &msg)
     }
     if (msg.cmd == CmGet)
         return servePart(msg);
+    if (msg.cmd == CmLive)
+        return liveStep(msg);
     if (msg.cmd == Rsync) {
         if (m_state != State::Serving)
             return {};
@@ -239,6 +249,77 @@ LinkAnswer LinkProtocol::servePart(const Tjsonutils &msg)
     }
     LinkAnswer a;
     a.lines << partLine(counter);
+    return a;
+}
+
+// --- live ----------------------------------------------------------------------------
+
+QString LinkProtocol::liveLine(const LiveStep &step) const
+{
+    if (step.isStop())
+        return line(CmLive, {{Itemnum, QStringLiteral("0")}});
+    return line(CmLive, {{Bandid, QString::number(step.band)},
+                         {Listid, QString::number(step.playlist)},
+                         {Itemnum, QString::number(step.entry)}});
+}
+
+LinkAnswer LinkProtocol::startLive(const LiveStep &step)
+{
+    m_live = step.isStop() ? LiveStep() : step;
+    m_state = State::Living;
+    LinkAnswer a;
+    a.lines << liveLine(m_live);
+    return a;
+}
+
+LinkAnswer LinkProtocol::editorLiveLine(const Tjsonutils &msg, bool valid)
+{
+    if (!valid) {
+        m_state = State::Done;
+        return LinkAnswer::failed(msg.error);
+    }
+    if (msg.cmd != CmLive || msg.method != Response) {
+        LinkAnswer a;
+        a.event = LinkAnswer::Ignored;
+        return a;
+    }
+    m_state = State::Done;
+    qint64 entry = 0, band = 0, playlist = 0;
+    msg.countParam(Itemnum, entry);
+    msg.countParam(Bandid, band);
+    msg.countParam(Listid, playlist);
+    const LiveStep now{int(band), int(playlist), int(entry)};
+    // The answer names what plays now: the step sent, unless another leader was quicker.
+    LinkAnswer a;
+    a.event = LinkAnswer::Live;
+    a.live = now;
+    if (!(now == m_live))
+        return LinkAnswer::failed(QStringLiteral("the server plays band %1, playlist %2, entry %3 instead")
+                                      .arg(now.band)
+                                      .arg(now.playlist)
+                                      .arg(now.entry));
+    return a;
+}
+
+LinkAnswer LinkProtocol::liveStep(const Tjsonutils &msg)
+{
+    qint64 entry = 0, band = 0, playlist = 0;
+    if (!msg.countParam(Itemnum, entry) || entry > std::numeric_limits<int>::max())
+        return LinkAnswer::failed(QStringLiteral("a live step without its entry"));
+    if (entry > 0
+        && (!msg.countParam(Bandid, band) || !msg.countParam(Listid, playlist) || band > std::numeric_limits<int>::max()
+            || playlist > std::numeric_limits<int>::max()))
+        return LinkAnswer::failed(QStringLiteral("a live step without its band or playlist"));
+    LinkAnswer a;
+    a.event = LinkAnswer::Live;
+    a.live = entry > 0 ? LiveStep{int(band), int(playlist), int(entry)} : LiveStep();
+    return a;
+}
+
+LinkAnswer LinkProtocol::liveTaken(const LiveStep &now)
+{
+    LinkAnswer a;
+    a.lines << liveLine(now);
     return a;
 }
 

@@ -11,6 +11,17 @@
 
 class Tjsonutils;
 
+// What the band plays now: the entry of a playlist, counted from 1 over the
+// playlist's rows, breaks included. No entry (0) ends live mode.
+struct LiveStep
+{
+    int band = 0;
+    int playlist = 0;
+    int entry = 0;
+    bool isStop() const { return entry <= 0; }
+    bool operator==(const LiveStep &) const = default;
+};
+
 // What one side of the link does after a step: the lines to send (in order,
 // without CR LF), and what the step came to.
 struct LinkAnswer
@@ -22,6 +33,7 @@ struct LinkAnswer
         Sent,     // the editor's export: the server has the whole document
         Received, // a whole document came: take it with takeDocument()
         Served,   // the server's copy went out whole (RSYNC)
+        Live,     // the server: the editor says what plays now (`live`); the editor: the server took it
         Failed,   // the transfer ends here, for `why`
     };
     QStringList lines;
@@ -29,6 +41,7 @@ struct LinkAnswer
     QString why;
     int done = 0;
     int total = 0; // 0 while unknown
+    LiveStep live;
 
     static LinkAnswer failed(const QString &why)
     {
@@ -52,6 +65,9 @@ struct LinkAnswer
 //           copy is replaced.
 //   import  editor CMPCGET {pcounter}; server CMPCGET response with the part;
 //           ... editor RSYNC once it holds the whole document.
+//   live    editor CMPCLIVE {bandid, listid, itemnum} (itemnum 0 ends live
+//           mode); server CMPCLIVE response with what plays now once it took
+//           it. A step the server does not take ends the connection unanswered.
 class LinkProtocol
 {
 public:
@@ -71,6 +87,8 @@ public:
     LinkAnswer startExport(std::shared_ptr<const DocumentParts> document);
     // The import's first line: a request for part 0.
     LinkAnswer startImport();
+    // The line that says what plays now.
+    LinkAnswer startLive(const LiveStep &step);
     int partCount() const;
 
     // --- the server ---
@@ -79,6 +97,8 @@ public:
     LinkAnswer documentTaken();
     // The received document was refused: nothing is answered, the connection ends.
     void documentRefused();
+    // The live step of the last Live event is taken: the line that tells the editor.
+    LinkAnswer liveTaken(const LiveStep &now);
 
     // --- both ---
     LinkAnswer onLine(const QByteArray &line);
@@ -100,13 +120,16 @@ public:
     qsizetype held() const { return m_receiver.held(); }
 
 private:
-    enum class State { Idle, Exporting, Importing, Receiving, Taking, Serving, Done };
+    enum class State { Idle, Exporting, Importing, Living, Receiving, Taking, Serving, Done };
 
     LinkAnswer editorExportLine(const Tjsonutils &msg);
     LinkAnswer editorImportLine(const Tjsonutils &msg, bool valid);
     LinkAnswer serverLine(const Tjsonutils &msg);
     LinkAnswer receivePart(const Tjsonutils &msg);
     LinkAnswer servePart(const Tjsonutils &msg);
+    LinkAnswer editorLiveLine(const Tjsonutils &msg, bool valid);
+    LinkAnswer liveStep(const Tjsonutils &msg);
+    QString liveLine(const LiveStep &step) const;
 
     QString partLine(qint64 counter) const;
     QString askLine(qint64 counter) const;
@@ -120,6 +143,7 @@ private:
     PartSender m_sender;
     PartReceiver m_receiver;
     DocumentSource m_source;
+    LiveStep m_live; // the editor's step, until the server took it
     QByteArray m_document;
     qint64 m_receivedLength = 0;
     qint64 m_receivedParts = 0;

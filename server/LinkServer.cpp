@@ -55,6 +55,7 @@ void LinkServer::newConnection()
             continue;
         }
         auto *session = new LinkSession(socket, m_store, m_exports, m_log, m_key, this);
+        session->setLiveHandler(m_live);
         m_sessions.append(session);
         connect(session, &LinkSession::closed, this, [this, session] {
             m_sessions.removeOne(session);

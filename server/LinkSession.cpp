@@ -141,6 +141,16 @@ void LinkSession::act(const LinkAnswer &answer)
     case LinkAnswer::Received:
         documentComplete();
         return;
+    case LinkAnswer::Live: {
+        LiveStep now;
+        QString why = QStringLiteral("live mode is not served here");
+        if (!m_live || !m_live(answer.live, m_peer, &now, &why)) {
+            refuse(why);
+            return;
+        }
+        write(m_protocol->liveTaken(now).lines);
+        return;
+    }
     case LinkAnswer::Served: {
         const DocumentParts *served = m_protocol->served();
         m_log.line(QStringLiteral("Import by %1: %2").arg(m_peer, partsText(served->length(), served->count())));

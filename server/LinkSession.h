@@ -7,11 +7,13 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class ExportSlot;
 class LinkProtocol;
 struct LinkAnswer;
+struct LiveStep;
 class QTcpSocket;
 class ServerLog;
 
@@ -42,6 +44,10 @@ public:
     // each). Four times the 20,000-song benchmark's document.
     static constexpr qint64 MaxHeldBytes = 64LL * 1024 * 1024;
 
+    // Takes what the editor says plays now (`peer` says who): true with what
+    // plays then in *now, or false with *why.
+    using LiveHandler = std::function<bool(const LiveStep &step, const QString &peer, LiveStep *now, QString *why)>;
+
     LinkSession(QTcpSocket *socket, StoredCopy &store, ExportSlot &exports, ServerLog &log, const QString &key,
                 QObject *parent = nullptr);
     ~LinkSession() override;
@@ -50,6 +56,8 @@ public:
     QString peer() const { return m_peer; }
     // Ends the connection; a transfer in progress is dropped and logged.
     void end(const QString &why);
+    // Where live steps go; without one, they are refused.
+    void setLiveHandler(LiveHandler handler) { m_live = std::move(handler); }
 
 signals:
     void closed();
@@ -77,6 +85,7 @@ private:
     std::unique_ptr<LinkProtocol> m_protocol;
     ServerLines m_lines;
     QTimer m_silence;
+    LiveHandler m_live;
     bool m_closing = false;
     bool m_importing = false; // the received document is being imported
 };

@@ -253,6 +253,45 @@ private slots:
         QCOMPARE(s.held(), 0);
     }
 
+    // The editor says what plays now; the server answers once it took it.
+    void live_stepAndStop_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("entry 7") << 7;
+        QTest::newRow("stop") << 0;
+    }
+    void live_stepAndStop()
+    {
+        QFETCH(int, entry);
+        const LiveStep step = entry ? LiveStep{2, 31, entry} : LiveStep();
+        LinkProtocol e = editor();
+        LinkProtocol s = server();
+        const LinkAnswer sent = e.startLive(step);
+        QCOMPARE(sent.lines.size(), 1);
+        const QJsonObject request = read(sent.lines.first());
+        QCOMPARE(request.value("cmd").toString(), QStringLiteral("CMPCLIVE"));
+        QCOMPARE(request.value("itemnum").toString(), QString::number(entry));
+        const LinkAnswer heard = s.onLine(sent.lines.first().toUtf8());
+        QCOMPARE(heard.event, LinkAnswer::Live);
+        QVERIFY(heard.live == step);
+        const LinkAnswer taken = e.onLine(s.liveTaken(step).lines.value(0).toUtf8());
+        QCOMPARE(taken.event, LinkAnswer::Live);
+        QVERIFY(taken.live == step);
+        QVERIFY(!e.inTransfer());
+        // An answer that names another entry is no success.
+        LinkProtocol again = editor();
+        again.startLive(step);
+        QCOMPARE(again.onLine(s.liveTaken(LiveStep{2, 31, entry + 1}).lines.value(0).toUtf8()).event, LinkAnswer::Failed);
+    }
+
+    void live_stepWithoutItsPlaylistRefused()
+    {
+        LinkProtocol s = server();
+        const LinkAnswer a = s.onLine(editorLine("CMPCLIVE", {{"bandid", "2"}, {"itemnum", "3"}}));
+        QCOMPARE(a.event, LinkAnswer::Failed);
+        QCOMPARE(a.why, QStringLiteral("a live step without its band or playlist"));
+    }
+
     void server_takesNothingWhileADocumentIsImported()
     {
         LinkProtocol s = server();
