@@ -3,6 +3,7 @@
 
 #include "catalogue/ArtistOps.h"
 #include "catalogue/SongOps.h"
+#include "store/FieldLimits.h"
 #include "store/Statement.h"
 #include "store/TDBMaint.h"
 #include "store/Transaction.h"
@@ -20,9 +21,9 @@ namespace SongTransfer {
 namespace {
 
 // The song dialog's limits.
-constexpr int MaxTitle = 35;
-constexpr int MaxArtist = 35;
-constexpr int MaxLink = 350;
+constexpr int MaxTitle = FieldLimits::SongTitle;
+constexpr int MaxArtist = FieldLimits::ArtistName;
+constexpr int MaxLink = FieldLimits::SongLink;
 
 const QStringList Columns = {QStringLiteral("code"), QStringLiteral("title"), QStringLiteral("artist"),
                              QStringLiteral("duration"), QStringLiteral("link")};

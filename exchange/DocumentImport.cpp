@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/DocumentImport.h"
 
+#include "exchange/ExchangedTables.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/Tjsonutils.h"
 #include "store/Statement.h"
 #include "store/TDBMaint.h"
 #include "store/Utils.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <charconv>
@@ -34,90 +36,36 @@ bool parseInt(std::string_view text, int &value)
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// How a member's text becomes a bound value: as ExecParams converts its kinds
-// (the "P" statements, an empty value binds NULL), or as a spliced statement
-// would read it (the "S" statements, see TableWriter::bind).
-enum Kind : int {
-    Int,     // a decimal integer
-    Text,    // as it is
-    YesNo,   // 1 for "true" (any letter case) or "1", else 0
-    Date,    // the programme's date, converted, then read as ExecParams reads a date
-    Spliced, // an integer spliced into the text: an empty value leaves a gap and fails the row
-    Quoted,  // a text spliced through QuoteSql: an empty value is an empty text
-    Zero,    // not read: always 0
-};
+using ExchangedTables::Column;
+using ExchangedTables::Kind;
 
-struct Column
-{
-    std::string member;
-    Kind kind;
-};
-
+// One rule per exchanged table, in import order: the table's columns, read as
+// their kinds say, and the insert prepared once per table.
 struct TableRule
 {
     QString table;
     QString sql; // the insert statement
-    std::vector<Column> values;
+    std::vector<ExchangedTables::Column> values;
+    int rowsPer = -1; // the column whose value counts rows, -1 for none
+    int maxRows = 0;
 };
 
-TableRule rule(const char *table, const char *columns, std::vector<Column> values)
-{
-    return {QLatin1String(table), QStringLiteral("insert into ") + QLatin1String(table) + QLatin1String(columns),
-            std::move(values)};
-}
-
-TableRule devicesRule()
-{
-    std::vector<Column> values{{"id", Int}, {"member_id", Int}, {"name", Text}};
-    QString columns = QStringLiteral(" (id,member_id,name");
-    for (const QString &flag : FullDbDocument::deviceFlagColumns()) {
-        values.push_back({flag.toStdString(), YesNo});
-        columns += QLatin1Char(',') + flag;
-    }
-    values.push_back({"descr", Text});
-    values.push_back({"synch", Text});
-    columns += QStringLiteral(",descr,synch) values(?") + QStringLiteral(",?").repeated(qsizetype(values.size()) - 1)
-               + QLatin1Char(')');
-    return rule("devices", columns.toLatin1().constData(), std::move(values));
-}
-
-// One rule per exchanged table, in import order.
 const std::vector<TableRule> &rules()
 {
     static const std::vector<TableRule> all = [] {
-        std::vector<TableRule> r{
-            rule("bands", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}),
-            rule("artists", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}),
-            rule("songs", " (id,title,artist_id,link,lyrics,duration) values(?,?,?,?,?,?)",
-                 {{"id", Text}, {"title", Text}, {"artist_id", Text}, {"link", Text}, {"lyrics", Text},
-                  {"duration", Text}}),
-            rule("lists", " values(?,?,?,?)",
-                 {{"song_id", Int}, {"prog_id", Int}, {"number", Int}, {"disp_number", Text}}),
-            rule("programme", " values(?,?,?,?,?,?,?)",
-                 {{"id", Int}, {"band_id", Int}, {"progname_id", Int}, {"locdate", Date}, {"location", Text},
-                  {{}, Zero}, {{}, Zero}}),
-            rule("programname", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}),
-            rule("repertoire", " (band_id,song_id,group_id,active) values(?,?,?,?)",
-                 {{"band_id", Int}, {"song_id", Int}, {"group_id", Int}, {"active", Int}}),
-            rule("songgroups", " (id,name) values(?,?)", {{"id", Int}, {"name", Text}}),
-            rule("songgroupsof", " (band_id,group_id) values(?,?)", {{"band_id", Spliced}, {"group_id", Spliced}}),
-            rule("members", " (id,fname,sname,nname) values(?,?,?,?)",
-                 {{"id", Int}, {"fname", Text}, {"sname", Text}, {"nname", Text}}),
-            rule("memberof", " (band_id,member_id) values(?,?)", {{"band_id", Spliced}, {"member_id", Spliced}}),
-            devicesRule(),
-            rule("dev_settings", " (settings_id,device_id,net_id,targetpath,connectivity) values(?,?,?,?,?)",
-                 {{"settings_id", Spliced}, {"device_id", Spliced}, {"net_id", Quoted}, {"targetpath", Quoted},
-                  {"connectivity", Spliced}}),
-            rule("profiles", " (id,band_id,title,type) values(?,?,?,?)",
-                 {{"id", Int}, {"band_id", Int}, {"title", Text}, {"type", Int}}),
-            rule("songprofile", " (song_id,profile_id) values(?,?)", {{"song_id", Spliced}, {"profile_id", Spliced}}),
-            rule("repcfg", " (id,band_id,title,type) values(?,?,?,?)",
-                 {{"id", Int}, {"band_id", Int}, {"title", Text}, {"type", Int}}),
-            rule("songcfg", " (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) values(?,?,?,?,?,?,?)",
-                 {{"repcfg_id", Int}, {"song_id", Int}, {"singer_id", Int}, {"tempo", Int}, {"measure_id", Int},
-                  {"key_id", Int}, {"info", Text}}),
-        };
-        Q_ASSERT(int(r.size()) == FullDbDocument::importOrder().size());
+        std::vector<TableRule> r;
+        for (const QString &name : ExchangedTables::importOrder()) {
+            const ExchangedTables::Table *table = ExchangedTables::find(name);
+            Q_ASSERT(table);
+            TableRule rule{name, ExchangedTables::insertSql(*table), table->columns};
+            for (size_t i = 0; table->rowsPer && i < table->columns.size(); ++i) {
+                if (qstrcmp(table->columns[i].name, table->rowsPer) == 0) {
+                    rule.rowsPer = int(i);
+                    rule.maxRows = table->maxRows;
+                }
+            }
+            r.push_back(std::move(rule));
+        }
         return r;
     }();
     return all;
@@ -198,17 +146,19 @@ public:
     {
         for (size_t i = 0; i < m_rule.values.size(); ++i) {
             const Column &c = m_rule.values[i];
-            if (c.kind != Zero && !(present & (1u << i))) {
+            if (c.kind != Kind::Ignored && !(present & (1u << i))) {
                 *error = QStringLiteral("row %1 of %2 has no member %3")
                              .arg(index + 1)
-                             .arg(m_rule.table, QString::fromStdString(c.member));
+                             .arg(m_rule.table, QLatin1String(c.name));
                 return RowResult::Refused;
             }
         }
         for (size_t i = 0; i < m_rule.values.size(); ++i) {
-            if (!bind(int(i), values[i], m_rule.values[i], error))
+            if (!withinLimit(values[i], m_rule.values[i], error) || !bind(int(i), values[i], m_rule.values[i], error))
                 return RowResult::Skipped;
         }
+        if (m_rule.rowsPer >= 0 && !rowsWithin(values[size_t(m_rule.rowsPer)], error))
+            return RowResult::Skipped;
         if (m_insert->exec())
             return RowResult::Stored;
         *error = m_insert->error();
@@ -218,20 +168,61 @@ public:
     }
 
 private:
+    // A text no longer than the dialog that edits it takes.
+    static bool withinLimit(std::string_view text, const Column &c, QString *error)
+    {
+        if (c.maxBytes > 0 && text.size() > size_t(c.maxBytes)) {
+            *error = QStringLiteral("%1 is larger than %2 bytes").arg(QLatin1String(c.name)).arg(c.maxBytes);
+            return false;
+        }
+        // A UTF-16 code unit takes one to three bytes of UTF-8 (a pair takes four).
+        if (c.maxChars > 0 && text.size() > size_t(c.maxChars) && utf16Length(text) > c.maxChars) {
+            *error = QStringLiteral("%1 is longer than %2 characters").arg(QLatin1String(c.name)).arg(c.maxChars);
+            return false;
+        }
+        return true;
+    }
+
+    static qsizetype utf16Length(std::string_view utf8)
+    {
+        qsizetype n = 0;
+        for (const char c : utf8) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte & 0xC0) != 0x80)
+                n += byte >= 0xF0 ? 2 : 1;
+        }
+        return n;
+    }
+
+    // No more rows with one value of the counting column than the table takes.
+    bool rowsWithin(std::string_view value, QString *error)
+    {
+        int n = 0;
+        if (!parseInt(value, n))
+            return true;
+        if (++m_rowsOf[n] <= m_rule.maxRows)
+            return true;
+        *error = QStringLiteral("more than %1 rows with %2 %3")
+                     .arg(m_rule.maxRows)
+                     .arg(QLatin1String(m_rule.values[size_t(m_rule.rowsPer)].name))
+                     .arg(n);
+        return false;
+    }
+
     // Binds a member's text as ExecParams would convert it, or as the spliced
     // statement would read it; false (with *error) when the row fails on it.
     bool bind(int i, std::string_view text, const Column &c, QString *error)
     {
         switch (c.kind) {
-        case Zero:
+        case Kind::Ignored:
             m_insert->bindInt(i, 0);
             return true;
-        case Quoted:
+        case Kind::KeyText:
             m_insert->bindTextNoCopy(i, text);
             return true;
-        case Spliced:
+        case Kind::Key:
             if (text.empty()) {
-                *error = QStringLiteral("%1 is empty").arg(QString::fromStdString(c.member));
+                *error = QStringLiteral("%1 is empty").arg(QLatin1String(c.name));
                 return false;
             }
             break;
@@ -243,8 +234,8 @@ private:
             break;
         }
         switch (c.kind) {
-        case Int:
-        case Spliced: {
+        case Kind::Int:
+        case Kind::Key: {
             int n = 0;
             if (!parseInt(text, n)) {
                 *error = QuotedForMessage(fromUtf8(text)) + QStringLiteral(" is not a valid integer value");
@@ -253,14 +244,14 @@ private:
             m_insert->bindInt(i, n);
             return true;
         }
-        case YesNo: {
+        case Kind::YesNo: {
             const bool yes = text == "1"
                              || (text.size() == 4
                                  && QByteArrayView(text.data(), 4).compare("true", Qt::CaseInsensitive) == 0);
             m_insert->bindInt(i, yes ? 1 : 0);
             return true;
         }
-        case Date: {
+        case Kind::Date: {
             QString stored;
             if (!TDBMaint::DateTimeValue(convertProgrammeDate(fromUtf8(text)), stored, error))
                 return false;
@@ -276,6 +267,7 @@ private:
     TDBMaint &m_db;
     const TableRule &m_rule;
     std::optional<Statement> m_insert;
+    QHash<int, int> m_rowsOf;
 };
 
 // What reading one document gave.
@@ -340,7 +332,7 @@ public:
             m_column = -1;
             const std::vector<Column> &columns = rules()[size_t(m_table)].values;
             for (size_t i = 0; i < columns.size(); ++i) {
-                if (columns[i].kind != Zero && columns[i].member == k) {
+                if (columns[i].kind != Kind::Ignored && k == columns[i].name) {
                     m_column = int(i);
                     break;
                 }
@@ -388,11 +380,11 @@ public:
                 return out;
             }
         }
-        for (size_t i = 0; i < m_tables.size(); ++i) {
-            if (m_tables[i].present)
-                continue;
-            if (!m_db.ExecSql(QStringLiteral("delete from ") + rules()[i].table)) {
-                out.error = m_db.LastError;
+        // The program's writer always writes every table: a document that
+        // lacks one is truncated or forged, and would empty what it leaves out.
+        for (const QString &table : ExchangedTables::exportOrder()) {
+            if (!m_tables[size_t(ruleIndex(table.toStdString()))].present) {
+                out.error = QStringLiteral("the document lacks the table %1").arg(table);
                 return out;
             }
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "exchange/FullDbDocument.h"
 
+#include "exchange/ExchangedTables.h"
 #include "exchange/Tjsonutils.h"
 #include "store/DateFormat.h"
 #include "store/Statement.h"
@@ -14,45 +15,6 @@
 #include <cstring>
 #include <vector>
 
-namespace FullDbDocument {
-
-const QStringList &exportOrder()
-{
-    static const QStringList order = {
-        QStringLiteral("bands"),       QStringLiteral("artists"),      QStringLiteral("songs"),
-        QStringLiteral("lists"),       QStringLiteral("programme"),    QStringLiteral("programname"),
-        QStringLiteral("repertoire"),  QStringLiteral("songgroups"),   QStringLiteral("songgroupsof"),
-        QStringLiteral("memberof"),    QStringLiteral("devices"),      QStringLiteral("dev_settings"),
-        QStringLiteral("songprofile"), QStringLiteral("profiles"),     QStringLiteral("members"),
-        QStringLiteral("repcfg"),      QStringLiteral("songcfg"),
-    };
-    return order;
-}
-
-const QStringList &importOrder()
-{
-    static const QStringList order = {
-        QStringLiteral("bands"),        QStringLiteral("artists"),     QStringLiteral("songs"),
-        QStringLiteral("lists"),        QStringLiteral("programme"),   QStringLiteral("programname"),
-        QStringLiteral("repertoire"),   QStringLiteral("songgroups"),  QStringLiteral("songgroupsof"),
-        QStringLiteral("members"),      QStringLiteral("memberof"),    QStringLiteral("devices"),
-        QStringLiteral("dev_settings"), QStringLiteral("profiles"),    QStringLiteral("songprofile"),
-        QStringLiteral("repcfg"),       QStringLiteral("songcfg"),
-    };
-    return order;
-}
-
-const QStringList &deviceFlagColumns()
-{
-    static const QStringList flags = {
-        QStringLiteral("song_id"), QStringLiteral("song_title"), QStringLiteral("singer_name"),
-        QStringLiteral("tempo"),   QStringLiteral("measure"),    QStringLiteral("keyof"),
-        QStringLiteral("info"),
-    };
-    return flags;
-}
-
-} // namespace FullDbDocument
 
 namespace {
 
@@ -206,28 +168,26 @@ struct ColumnOut
 // where it was and the engine's message is returned; on a write error, the
 // device's. Separators go before what they separate, so nothing written is
 // ever taken back and a row may go out as soon as it is complete.
-QString appendTable(sqlite3 *handle, const QString &tableName, Writer &out, bool crLf = false)
+QString appendTable(sqlite3 *handle, const ExchangedTables::Table &table, Writer &out, bool crLf = false)
 {
     const QByteArray lineEnd = crLf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     const QByteArray rowEnd = '"' + lineEnd + '}';
     const qint64 start = out.position();
     out.append('"');
-    out.append(tableName.toUtf8());
+    out.append(std::string_view(table.name));
     out.append(std::string_view("\": ["));
-    Statement q(handle, QStringLiteral("select * from ") + tableName);
+    Statement q(handle, ExchangedTables::selectSql(table));
     if (!q.isValid()) {
         out.truncate(start);
         return q.error();
     }
-    const bool devices = tableName.compare(QLatin1String("devices"), Qt::CaseInsensitive) == 0;
-    std::vector<ColumnOut> columns(size_t(q.columnCount()));
+    std::vector<ColumnOut> columns(table.columns.size());
     for (size_t c = 0; c < columns.size(); ++c) {
-        const QString column = q.columnName(int(c));
-        const QString lower = column.toLower();
+        const ExchangedTables::Column &column = table.columns[c];
         // The value before ends with `",`, the row's first with nothing.
-        columns[c].prefix = (c == 0 ? QByteArray() : QByteArrayLiteral("\",")) + lineEnd + '"' + lower.toUtf8() + "\": \"";
-        columns[c].yesNo = devices && FullDbDocument::deviceFlagColumns().contains(lower);
-        columns[c].locdate = column == QLatin1String("Locdate");
+        columns[c].prefix = (c == 0 ? QByteArray() : QByteArrayLiteral("\",")) + lineEnd + '"' + column.name + "\": \"";
+        columns[c].yesNo = column.kind == ExchangedTables::Kind::YesNo;
+        columns[c].locdate = column.kind == ExchangedTables::Kind::Date;
     }
     sqlite3_stmt *stmt = q.handle();
     Statement::Step step;
@@ -297,14 +257,14 @@ FullDbDocumentWrite writeDocument(TDBMaint &db, Writer &out, bool crLf)
             static_cast<Result &>(result) = Result::failed(db.LastError);
         }
         sqlite3 *handle = Statement::handleOf(db);
-        const QStringList &order = FullDbDocument::exportOrder();
-        for (int i = 0; result.ok() && i < order.size(); ++i) {
-            const QString error = appendTable(handle, order[i], out, crLf);
+        const std::vector<ExchangedTables::Table> &tables = ExchangedTables::tables();
+        for (size_t i = 0; result.ok() && i < tables.size(); ++i) {
+            const QString error = appendTable(handle, tables[i], out, crLf);
             if (!error.isEmpty()) {
                 static_cast<Result &>(result) = Result::failed(error);
                 break;
             }
-            if (i + 1 < order.size())
+            if (i + 1 < tables.size())
                 out.append(',');
         }
         snapshot.commit();
@@ -322,9 +282,11 @@ QString tableToJson(TDBMaint &db, const QString &tableName, QString *error)
 {
     QByteArray text;
     QString failure;
-    {
+    if (const ExchangedTables::Table *table = ExchangedTables::find(tableName)) {
         Writer out(text);
-        failure = appendTable(Statement::handleOf(db), tableName, out);
+        failure = appendTable(Statement::handleOf(db), *table, out);
+    } else {
+        failure = QStringLiteral("%1 is not an exchanged table").arg(tableName);
     }
     if (error)
         *error = failure;

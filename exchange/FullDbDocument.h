@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 class QIODevice;
 class TDBMaint;
@@ -18,17 +17,9 @@ namespace FullDbDocument {
 // The largest document taken from outside (server, web service), in characters.
 inline constexpr qint64 MaxSize = 512LL * 1024 * 1024;
 
-// Order of the tables in the document.
-const QStringList &exportOrder();
-// Order in which an import replaces them.
-const QStringList &importOrder();
-// The yes/no columns of the devices table, the only ones of the exchanged
-// tables: written "1"/"0" and read back as yes or no.
-const QStringList &deviceFlagColumns();
-
 } // namespace FullDbDocument
 
-// The table text of one table ("name": [ {...},{...}]). On a database error
+// The table text of one exchanged table ("name": [ {...},{...}]). On a database error
 // *error gets the engine's message and the text built so far is returned.
 QString tableToJson(TDBMaint &db, const QString &tableName, QString *error = nullptr);
 

@@ -4,16 +4,11 @@
 #include "base/texts/Texts.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportWorker.h"
+#include "exchange/LinkProtocol.h"
 #include "exchange/Tjsonutils.h"
 #include "store/Utils.h"
 
 #include <QTcpSocket>
-
-namespace {
-
-const QString Request = QStringLiteral("request");
-
-} // namespace
 
 QString ServerResult::message(const Texts &texts) const
 {
@@ -82,9 +77,7 @@ bool ServerLink::startExport(const QString &document, const QString &host, quint
 {
     if (isActive())
         return false;
-    m_document = DocumentParts(document);
-    m_asks.clear();
-    m_partsSent = 0;
+    m_document = std::make_shared<const DocumentParts>(document);
     return begin(true, host, port);
 }
 
@@ -96,10 +89,6 @@ bool ServerLink::startServerImport(const QString &databaseFile, const ImportOpti
     m_databaseFile = databaseFile;
     m_importOptions = options;
     m_received.clear();
-    m_receivedLength = 0;
-    m_messageSize = -1;
-    m_reRequests.clear();
-    m_partsReceived = 0;
     return begin(false, host, port);
 }
 
@@ -110,7 +99,7 @@ bool ServerLink::begin(bool upload, const QString &host, quint16 port)
     m_upload = upload;
     m_host = host;
     m_port = port;
-    m_desthost = LocalAddressText();
+    m_protocol = std::make_unique<LinkProtocol>(LinkProtocol::Side::Editor, m_key, LocalAddressText(), MaxMessageSize);
     m_lines.clear();
     m_connected = false;
     m_busy = true;
@@ -152,8 +141,12 @@ void ServerLink::ApdWsWsConnect()
     m_connected = true;
     // One small line at a time each way: no waiting for a fuller segment.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    handleServerLine(Step::Connected);
-    tmrTimeout.start(m_timeoutInterval);
+    if (m_upload) {
+        emit progress(0, m_document->count());
+        act(m_protocol->startExport(m_document));
+    } else {
+        act(m_protocol->startImport());
+    }
 }
 
 void ServerLink::ApdWsWsDisconnect()
@@ -181,7 +174,7 @@ void ServerLink::ApdWsTriggerAvail()
     if (m_state != State::Transfer)
         return;
     m_lines.feed(bytes, [this](const QByteArray &line) {
-        handleServerLine(m_upload ? Step::ExportLine : Step::ImportLine, line);
+        act(m_protocol->onLine(line));
         // A line that ended the transfer leaves the rest unread.
         return m_state == State::Transfer;
     });
@@ -200,150 +193,38 @@ void ServerLink::tmrMessagedlgTimer()
 
 // --- steps --------------------------------------------------------------------
 
-void ServerLink::handleServerLine(Step step, const QByteArray &line)
+void ServerLink::act(const LinkAnswer &answer)
 {
-    switch (step) {
-    case Step::Connected:
-        tmrTimeout.start(m_timeoutInterval);
-        if (m_upload) {
-            emit progress(0, partCount());
-            sendPart(0);
-        } else {
-            emit progress(0, 0);
-            requestPart(0);
-        }
-        break;
-    case Step::ExportLine:
-        exportLine(line);
-        break;
-    case Step::ImportLine:
-        importLine(line);
-        break;
-    }
-}
-
-void ServerLink::exportLine(const QByteArray &line)
-{
-    tmrTimeout.start(m_timeoutInterval);
-    // The server's messages are acted upon here whatever their checksum.
-    Tjsonutils msg(QLatin1String(Tjsonutils::Version), m_key);
-    msg.parseMessage(line);
-    if (msg.cmd == QLatin1String("CMPCPOST")) {
-        qint64 counter = 0;
-        if (!msg.countParam(QStringLiteral("pcounter"), counter))
-            return;
-        // A server that keeps asking never finishes: the document needs so many parts.
-        if (++m_asks[counter] > 1 + MaxReRequests) {
-            finish(ServerResult::InvalidMessage, "expFailed",
-                   QStringLiteral("the server asked for part %1 more than %2 times").arg(counter).arg(1 + MaxReRequests));
-            return;
-        }
-        if (m_partsSent >= messageBudget(partCount() + 1)) {
-            finish(ServerResult::InvalidMessage, "expFailed",
-                   QStringLiteral("the server asked for %1 parts of a document of %2 parts")
-                       .arg(m_partsSent + 1)
-                       .arg(partCount()));
-            return;
-        }
-        sendPart(counter);
-    } else if (msg.cmd == QLatin1String("CMPCPOSTEND")) {
-        m_busy = false;
-        tmrTimeout.stop();
-        m_state = State::Closing;
-        emit progress(partCount(), partCount());
-        tmrMessagedlg.start();
-    }
-}
-
-void ServerLink::importLine(const QByteArray &line)
-{
-    Tjsonutils msg(QLatin1String(Tjsonutils::Version), m_key);
-    if (!msg.parseMessage(line)) {
-        finish(ServerResult::InvalidMessage, "msgFailed", msg.error);
-        return;
-    }
-    // Other messages are not an answer: the time-out keeps counting.
-    if (msg.cmd != QLatin1String("CMPCGET") || msg.method != QLatin1String("response"))
+    // Anything but an ignored message is an answer: the time-out counts afresh.
+    if (answer.event == LinkAnswer::Ignored)
         return;
     tmrTimeout.stop();
-    qint64 counter = 0, size = 0, partSize = 0;
-    if (!msg.countParam(QStringLiteral("pcounter"), counter) || !msg.countParam(QStringLiteral("pmessagesize"), size)
-        || !msg.countParam(QStringLiteral("pdatapartsize"), partSize)) {
-        finish(ServerResult::InvalidMessage, "msgFailed", QStringLiteral("a part without its counter or sizes"));
+    if (answer.event == LinkAnswer::Progress || answer.total > 0)
+        emit progress(answer.done, answer.total);
+    switch (answer.event) {
+    case LinkAnswer::Failed:
+        finish(ServerResult::InvalidMessage, m_upload ? "expFailed" : "msgFailed", answer.why);
+        return;
+    case LinkAnswer::Sent:
+        m_busy = false;
+        m_state = State::Closing;
+        tmrMessagedlg.start();
+        return;
+    case LinkAnswer::Received: {
+        m_busy = false;
+        m_state = State::Importing;
+        emit importing();
+        m_received = QString::fromUtf8(m_protocol->takeDocument());
+        for (const QString &line : answer.lines)
+            sendServerLine(line, [this] { startImport(m_received); });
         return;
     }
-    if (size > MaxMessageSize) {
-        finish(ServerResult::InvalidMessage, "msgFailed",
-               QStringLiteral("a document of %1 characters is declared").arg(size));
-        return;
+    default:
+        break;
     }
-    // Parts of two documents make none: the size stays as first declared.
-    if (m_messageSize >= 0 && size != m_messageSize) {
-        finish(ServerResult::InvalidMessage, "msgFailed",
-               QStringLiteral("the declared size changed from %1 to %2 characters").arg(m_messageSize).arg(size));
-        return;
-    }
-    m_messageSize = size;
-    const qint64 parts = (m_messageSize + PartSize - 1) / PartSize;
-    if (++m_partsReceived > messageBudget(parts)) {
-        finish(ServerResult::InvalidMessage, "msgFailed",
-               QStringLiteral("%1 parts came for a document of %2 parts without completing it")
-                   .arg(m_partsReceived)
-                   .arg(parts));
-        return;
-    }
-    if (counter == 0) {
-        m_received.clear();
-        m_receivedLength = 0;
-    }
-    const qsizetype arrived = DocumentParts::characterCount(msg.dbase);
-    if (partSize != arrived) {
-        // The same part once more, a limited number of times.
-        if (++m_reRequests[counter] > MaxReRequests) {
-            finish(ServerResult::InvalidMessage, "msgFailed",
-                   QStringLiteral("part %1 did not arrive whole in %2 requests").arg(counter).arg(MaxReRequests + 1));
-            return;
-        }
-        tmrTimeout.start(m_timeoutInterval);
-        requestPart(counter);
-        return;
-    }
-    m_received += msg.dbase;
-    m_receivedLength += arrived;
-    const int total = int(parts);
-    emit progress(int(qMin<qint64>(counter + 1, total)), total);
-    if (m_receivedLength < m_messageSize) {
-        tmrTimeout.start(m_timeoutInterval);
-        requestPart(counter + 1);
-        return;
-    }
-    Tjsonutils rsync(QLatin1String(Tjsonutils::Version), m_key);
-    m_busy = false;
-    m_state = State::Importing;
-    emit importing();
-    sendServerLine(rsync.buildMessage(m_desthost, QStringLiteral("RSYNC"), rsync.version(), QString(), Request,
-                                      QString(), msg.ack, false),
-                   [this] { startImport(); });
-}
-
-void ServerLink::sendPart(qint64 counter)
-{
-    Tjsonutils msg(QLatin1String(Tjsonutils::Version), m_key);
-    msg.addParam(QStringLiteral("pcounter"), QString::number(counter));
-    msg.addParam(QStringLiteral("pmessagesize"), QString::number(m_document.length()));
-    msg.addParam(QStringLiteral("pdatapartsize"), QString::number(m_document.partLength(counter)));
-    sendServerLine(
-        msg.buildMessage(m_desthost, QStringLiteral("CMPCPOST"), msg.version(), m_document.part(counter), Request));
-    ++m_partsSent;
-    if (counter < partCount())
-        emit progress(int(counter + 1), partCount());
-}
-
-void ServerLink::requestPart(qint64 counter)
-{
-    Tjsonutils msg(QLatin1String(Tjsonutils::Version), m_key);
-    msg.addParam(QStringLiteral("pcounter"), QString::number(counter));
-    sendServerLine(msg.buildMessage(m_desthost, QStringLiteral("CMPCGET"), msg.version(), QString(), Request));
+    for (const QString &line : answer.lines)
+        sendServerLine(line);
+    tmrTimeout.start(m_timeoutInterval);
 }
 
 void ServerLink::sendServerLine(const QString &line, std::function<void()> after)
@@ -367,9 +248,9 @@ void ServerLink::writeNextLine()
         next.after();
 }
 
-void ServerLink::startImport()
+void ServerLink::startImport(const QString &document)
 {
-    auto *worker = new TPcGetThread(m_databaseFile, m_received, m_importOptions, this);
+    auto *worker = new TPcGetThread(m_databaseFile, document, m_importOptions, this);
     m_worker = worker;
     connect(worker, &QThread::finished, this, &ServerLink::importFinished);
     worker->start();
@@ -400,7 +281,7 @@ void ServerLink::finish(ServerResult::Status status, const char *key, const QStr
     // A finished transfer leaves the connection open; a failed one drops it.
     detachSocket(status == ServerResult::Exported || status == ServerResult::Imported
                  || status == ServerResult::ImportFailed);
-    m_document = DocumentParts();
+    m_document.reset();
 
     ServerResult result;
     result.status = status;
@@ -423,11 +304,4 @@ void ServerLink::detachSocket(bool keepOpen)
     m_socket->abort();
     m_socket->deleteLater();
     m_socket = nullptr;
-}
-
-// --- parts ----------------------------------------------------------------------
-
-qint64 ServerLink::messageBudget(qint64 parts)
-{
-    return qMax<qint64>(parts, 1) * (1 + MaxReRequests);
 }

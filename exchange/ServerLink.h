@@ -3,10 +3,10 @@
 
 #include "exchange/DocumentParts.h"
 #include "exchange/FullDbDocument.h"
+#include "exchange/LinkParts.h"
 #include "exchange/ServerLines.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -14,9 +14,12 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "exchange/ImportPipeline.h"
 
+class LinkProtocol;
+struct LinkAnswer;
 class QTcpSocket;
 class TDBMaint;
 class TPcGetThread;
@@ -45,11 +48,12 @@ struct ServerResult
 };
 Q_DECLARE_METATYPE(ServerResult)
 
-// The server link: the whole database moves to or from the local server over
-// one TCP connection, in parts of 7000 characters that the receiving side asks
-// for by number. Runs on the main thread, driven by the socket's events and two
-// timers; the received document is imported on TPcGetThread. No widgets: the
-// window and quorvelctl drive the same object and show its result.
+// The editor's end of the server link: the whole database moves to or from the
+// local server over one TCP connection, as LinkProtocol says. This class moves
+// the bytes and keeps the time: a pause before each line, the time-out, the
+// half second before an export's success. Runs on the main thread; the
+// received document is imported on TPcGetThread. No widgets: the window and
+// quorvelctl drive the same object and show its result.
 class ServerLink : public QObject
 {
     Q_OBJECT
@@ -59,10 +63,7 @@ public:
     static constexpr int MessagedlgInterval = 500;
     static constexpr int SendPause = 100;
     static constexpr qsizetype ReceiveLimit = ServerLines::Limit;
-    // Against a misbehaving server: how often one part may be asked for again,
-    // in either direction. A transfer as a whole takes at most its parts
-    // (and the part past the end) that many times over.
-    static constexpr int MaxReRequests = 10;
+    static constexpr int MaxReRequests = LinkParts::MaxReRequests;
     static constexpr qint64 MaxMessageSize = FullDbDocument::MaxSize;
 
     explicit ServerLink(QObject *parent = nullptr);
@@ -94,7 +95,7 @@ public:
     bool isUpload() const { return m_upload; }
     // The server as set for the transfer, "address:port".
     QString address() const;
-    // What the import received (for the import and the tests).
+    // What the last import received.
     const QString &receivedDocument() const { return m_received; }
 
     // Closes the connection, sending what is still queued. A finished
@@ -110,7 +111,6 @@ signals:
 
 private:
     enum class State { Idle, Transfer, Importing, Closing };
-    enum class Step { Connected, ImportLine, ExportLine };
     struct Outgoing
     {
         QByteArray bytes;
@@ -127,23 +127,16 @@ private:
     void tmrMessagedlgTimer();
     void importFinished();
 
-    void handleServerLine(Step step, const QByteArray &line = QByteArray());
-    void exportLine(const QByteArray &line);
-    void importLine(const QByteArray &line);
-    void sendPart(qint64 counter);
-    void requestPart(qint64 counter);
+    // Acts on what the protocol said: lines out, time kept, the end.
+    void act(const LinkAnswer &answer);
     // Queues a line; each waits 100 ms before it is written. `after` runs once it is.
     void sendServerLine(const QString &line, std::function<void()> after = {});
     void writeNextLine();
-    void startImport();
+    void startImport(const QString &document);
 
     void finish(ServerResult::Status status, const char *key, const QString &detail = QString());
     // Leaves the socket open but deaf, or drops it.
     void detachSocket(bool keepOpen);
-
-    int partCount() const { return m_document.count(); }
-    // Messages a transfer of `parts` parts may take, re-requests included.
-    static qint64 messageBudget(qint64 parts);
 
     QString m_key;
     int m_timeoutInterval = TimeoutInterval;
@@ -153,20 +146,11 @@ private:
     bool m_connected = false;
     QString m_host;
     quint16 m_port = 0;
-    QString m_desthost;
     QString m_databaseFile;
     ImportOptions m_importOptions;
-
-    // Export: the document in its parts.
-    DocumentParts m_document;
-    QHash<qint64, int> m_asks; // how often the server asked for each part
-    qint64 m_partsSent = 0;
-    // Import: the text received so far, its length, the declared length.
-    QString m_received;
-    qsizetype m_receivedLength = 0;
-    qint64 m_messageSize = -1; // as the first part declared it; -1 before
-    QHash<qint64, int> m_reRequests;
-    qint64 m_partsReceived = 0;
+    std::shared_ptr<const DocumentParts> m_document; // the export's
+    QString m_received;                              // the import's
+    std::unique_ptr<LinkProtocol> m_protocol;
 
     QTcpSocket *m_socket = nullptr;
     ServerLines m_lines;

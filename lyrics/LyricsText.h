@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lyrics/Words.h"
+#include "store/FieldLimits.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@
 namespace Lyrics {
 
 // At most 64 KiB of UTF-8.
-inline constexpr qsizetype MaxLyricsBytes = 65536;
+inline constexpr qsizetype MaxLyricsBytes = FieldLimits::LyricsBytes;
 
 qsizetype lyricsBytes(const QString &text);
 

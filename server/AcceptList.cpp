@@ -72,11 +72,17 @@ bool AcceptList::parse(const QString &text, AcceptList &list, QString *error)
     return true;
 }
 
-AcceptList AcceptList::machineDefault()
+AcceptList AcceptList::loopback()
 {
     AcceptList list;
     list.add(QHostAddress(QStringLiteral("127.0.0.0")), 8);
     list.add(QHostAddress::LocalHostIPv6, 128);
+    return list;
+}
+
+AcceptList AcceptList::machineDefault()
+{
+    AcceptList list = loopback();
     for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
         if (!iface.flags().testFlag(QNetworkInterface::IsUp))
             continue;

@@ -14,6 +14,8 @@ class AcceptList
 {
 public:
     static constexpr const char *Setting = "acceptFrom";
+    // Who may use the link: the machine itself unless this setting widens it.
+    static constexpr const char *LinkSetting = "linkAcceptFrom";
 
     // Reads a comma-separated list; false with `error` naming the first entry
     // that is neither an address nor a network.
@@ -21,6 +23,8 @@ public:
     // Loopback, the machine's own addresses and the private (RFC 1918, unique
     // local, link-local) networks of its interfaces.
     static AcceptList machineDefault();
+    // This machine's loopback addresses alone.
+    static AcceptList loopback();
 
     bool allows(const QHostAddress &peer) const;
     bool isEmpty() const { return m_networks.isEmpty(); }

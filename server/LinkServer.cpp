@@ -45,7 +45,7 @@ void LinkServer::newConnection()
         const QString peer = AcceptList::plain(socket->peerAddress()).toString();
         QString refusal;
         if (!m_accept.allows(socket->peerAddress()))
-            refusal = QStringLiteral("not in acceptFrom");
+            refusal = QStringLiteral("not in linkAcceptFrom");
         else if (m_sessions.size() >= MaxConnections)
             refusal = QStringLiteral("%1 connections are open already").arg(MaxConnections);
         if (!refusal.isEmpty()) {
@@ -54,7 +54,8 @@ void LinkServer::newConnection()
             socket->deleteLater();
             continue;
         }
-        auto *session = new LinkSession(socket, m_store, m_log, m_key, this);
+        auto *session = new LinkSession(socket, m_store, m_exports, m_log, m_key, this);
+        session->setLiveHandler(m_live);
         m_sessions.append(session);
         connect(session, &LinkSession::closed, this, [this, session] {
             m_sessions.removeOne(session);

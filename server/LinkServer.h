@@ -2,6 +2,8 @@
 #pragma once
 
 #include "server/AcceptList.h"
+#include "server/ExportSlot.h"
+#include "server/LinkSession.h"
 
 #include <QList>
 #include <QObject>
@@ -25,6 +27,8 @@ public:
     ~LinkServer() override;
 
     bool listen(const QHostAddress &address, quint16 port, QString *error);
+    // Where the sessions' live steps go.
+    void setLiveHandler(LinkSession::LiveHandler handler) { m_live = std::move(handler); }
     // Stops taking connections and ends the open ones (a transfer in progress is dropped).
     void stop(const QString &why);
 
@@ -36,5 +40,7 @@ private:
     AcceptList m_accept;
     QString m_key;
     QTcpServer m_server;
+    ExportSlot m_exports;
+    LinkSession::LiveHandler m_live;
     QList<LinkSession *> m_sessions;
 };

@@ -2,9 +2,9 @@
 #include "server/LinkSession.h"
 
 #include "exchange/BackupFiles.h"
-#include "exchange/FullDbDocument.h"
-#include "exchange/Tjsonutils.h"
+#include "exchange/LinkProtocol.h"
 #include "server/AcceptList.h"
+#include "server/ExportSlot.h"
 #include "server/ServerLog.h"
 
 #include <QFileInfo>
@@ -13,33 +13,30 @@
 
 namespace {
 
-const QString Response = QStringLiteral("response");
-const QString Pcounter = QStringLiteral("pcounter");
-const QString Pmessagesize = QStringLiteral("pmessagesize");
-const QString Pdatapartsize = QStringLiteral("pdatapartsize");
-
 QString partsText(qint64 characters, qint64 parts)
 {
     return QStringLiteral("%1 characters in %2 part%3").arg(characters).arg(parts).arg(QLatin1String(parts == 1 ? "" : "s"));
 }
 
-// What a client sent, fit for a log line.
-QString shown(const QString &text)
-{
-    return text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
-}
-
 } // namespace
 
-LinkSession::LinkSession(QTcpSocket *socket, StoredCopy &store, ServerLog &log, const QString &key, QObject *parent)
+LinkSession::LinkSession(QTcpSocket *socket, StoredCopy &store, ExportSlot &exports, ServerLog &log, const QString &key,
+                         QObject *parent)
     : QObject(parent)
     , m_socket(socket)
     , m_store(store)
+    , m_exports(exports)
+    , m_exportOwner(exports.newOwner())
     , m_log(log)
-    , m_key(key)
     , m_peer(AcceptList::plain(socket->peerAddress()).toString())
-    , m_desthost(AcceptList::plain(socket->localAddress()).toString())
+    , m_protocol(std::make_unique<LinkProtocol>(LinkProtocol::Side::Server, key,
+                                                AcceptList::plain(socket->localAddress()).toString(),
+                                                MaxHeldBytes, MaxHeldBytes))
 {
+    m_protocol->setDocumentSource([this] {
+        const std::shared_ptr<const StoredDocument> copy = m_store.current();
+        return std::shared_ptr<const DocumentParts>(copy, &copy->parts);
+    });
     m_socket->setParent(this);
     // One small line at a time each way: no waiting for a fuller segment.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -54,11 +51,15 @@ LinkSession::LinkSession(QTcpSocket *socket, StoredCopy &store, ServerLog &log, 
 LinkSession::~LinkSession()
 {
     m_socket->disconnect(this);
+    releaseExport();
 }
 
-bool LinkSession::inTransfer() const
+void LinkSession::releaseExport()
 {
-    return m_declared >= 0 || m_importing || m_serving;
+    // A document being imported keeps the slot until its import ends, whether
+    // or not its editor waits for the answer.
+    if (!m_importing)
+        m_exports.release(m_exportOwner);
 }
 
 // --- connection ------------------------------------------------------------------
@@ -68,11 +69,9 @@ void LinkSession::readyRead()
     const QByteArray bytes = m_socket->readAll();
     if (m_closing)
         return;
-    if (!m_importing)
-        m_silence.start();
     const int discarded = m_lines.discarded();
     m_lines.feed(bytes, [this](const QByteArray &line) {
-        handleLine(line);
+        act(m_protocol->onLine(line));
         return !m_closing;
     });
     if (!m_closing && m_lines.discarded() != discarded)
@@ -81,10 +80,11 @@ void LinkSession::readyRead()
 
 void LinkSession::disconnected()
 {
-    if (!m_closing && inTransfer() && !m_importing)
+    if (!m_closing && m_protocol->inTransfer() && !m_protocol->taking())
         m_log.line(QStringLiteral("Transfer with %1 ended: the client closed the connection").arg(m_peer));
     m_closing = true;
     m_silence.stop();
+    releaseExport();
     emit closed();
 }
 
@@ -92,14 +92,14 @@ void LinkSession::silent()
 {
     if (m_closing)
         return;
-    if (inTransfer())
+    if (m_protocol->inTransfer())
         m_log.line(QStringLiteral("Transfer with %1 ended: %2 s of silence").arg(m_peer).arg(m_silence.interval() / 1000));
     close();
 }
 
 void LinkSession::end(const QString &why)
 {
-    if (!m_closing && inTransfer())
+    if (!m_closing && m_protocol->inTransfer())
         m_log.line(QStringLiteral("Transfer with %1 ended: %2").arg(m_peer, why));
     m_closing = true;
     m_silence.stop();
@@ -116,169 +116,97 @@ void LinkSession::close()
 {
     m_closing = true;
     m_silence.stop();
-    m_received.clear();
-    m_declared = -1;
-    m_serving.reset();
+    m_protocol->abandon();
+    releaseExport();
     // No answer: the editor sees the connection end and reports the failure.
     m_socket->disconnectFromHost();
 }
 
 // --- messages --------------------------------------------------------------------
 
-void LinkSession::handleLine(const QByteArray &line)
+void LinkSession::act(const LinkAnswer &answer)
 {
-    Tjsonutils msg(QLatin1String(Tjsonutils::Version), m_key);
-    msg.parseMessage(line);
-    // The program's own params (one element a parameter) are not valid to the
-    // reader's letter, but theirs to send: the checksum decides.
-    if (!msg.checksumOk) {
-        refuse(msg.error.isEmpty() ? QStringLiteral("not a message") : msg.error);
+    // A whole message: the deadline for the next one starts afresh.
+    if (!m_protocol->taking())
+        m_silence.start();
+    if (m_protocol->receiving() && !m_exports.claim(m_exportOwner)) {
+        m_protocol->documentRefused();
+        refuse(QStringLiteral("another export is under way"));
         return;
     }
-    if (msg.method != QLatin1String("request")) {
-        refuse(QStringLiteral("a message that is not a request"));
+    switch (answer.event) {
+    case LinkAnswer::Failed:
+        refuse(answer.why);
         return;
-    }
-    if (msg.cmd == QLatin1String("CMPCPOST")) {
-        exportPart(msg);
-    } else if (msg.cmd == QLatin1String("CMPCGET")) {
-        servePart(msg);
-    } else if (msg.cmd == QLatin1String("RSYNC")) {
-        if (!m_serving)
+    case LinkAnswer::Received:
+        documentComplete();
+        return;
+    case LinkAnswer::Live: {
+        LiveStep now;
+        QString why = QStringLiteral("live mode is not served here");
+        if (!m_live || !m_live(answer.live, m_peer, &now, &why)) {
+            refuse(why);
             return;
-        m_log.line(QStringLiteral("Import by %1: %2")
-                       .arg(m_peer, partsText(m_serving->parts.length(), m_serving->parts.count())));
-        m_serving.reset();
-    } else {
-        refuse(QStringLiteral("an unknown command \"%1\"").arg(shown(msg.cmd)));
+        }
+        write(m_protocol->liveTaken(now).lines);
+        return;
     }
+    case LinkAnswer::Served: {
+        const DocumentParts *served = m_protocol->served();
+        m_log.line(QStringLiteral("Import by %1: %2").arg(m_peer, partsText(served->length(), served->count())));
+        break;
+    }
+    default:
+        break;
+    }
+    write(answer.lines);
 }
 
-void LinkSession::exportPart(const Tjsonutils &msg)
+void LinkSession::write(const QStringList &lines)
 {
-    // The client waits for CMPCPOSTEND; nothing is taken meanwhile.
-    if (m_importing)
-        return;
-    qint64 counter = 0, size = 0, partSize = 0;
-    if (!msg.countParam(Pcounter, counter) || !msg.countParam(Pmessagesize, size)
-        || !msg.countParam(Pdatapartsize, partSize)) {
-        refuse(QStringLiteral("a part without its counter or sizes"));
-        return;
-    }
-    if (size > FullDbDocument::MaxSize) {
-        refuse(QStringLiteral("a document of %1 characters is declared").arg(size));
-        return;
-    }
-    if (m_declared < 0) {
-        // A transfer starts with its part 0, as the editor sends it unasked.
-        if (counter != 0) {
-            refuse(QStringLiteral("part %1 before part 0").arg(counter));
-            return;
-        }
-        m_received.clear();
-        m_receivedLength = 0;
-        m_declared = size;
-        m_expected = 0;
-        m_reAsks = 0;
-        m_parts = 0;
-    }
-    if (size != m_declared) {
-        refuse(QStringLiteral("the declared size changed from %1 to %2 characters").arg(m_declared).arg(size));
-        return;
-    }
-    const qsizetype arrived = DocumentParts::characterCount(msg.dbase);
-    const qint64 wanted = qMin<qint64>(DocumentParts::PartSize, m_declared - m_receivedLength);
-    if (counter != m_expected || partSize != arrived || arrived != wanted) {
-        // Not the part asked for, or not whole: once more, a limited number of times.
-        if (++m_reAsks > MaxReRequests) {
-            refuse(QStringLiteral("part %1 did not arrive whole in %2 requests").arg(m_expected).arg(MaxReRequests + 1));
-            return;
-        }
-        askFor(m_expected);
-        return;
-    }
-    m_received += msg.dbase;
-    m_receivedLength += arrived;
-    ++m_parts;
-    ++m_expected;
-    m_reAsks = 0;
-    if (m_receivedLength < m_declared)
-        askFor(m_expected);
-    else
-        documentComplete();
+    for (const QString &line : lines)
+        m_socket->write(line.toUtf8() + "\r\n");
 }
 
 void LinkSession::documentComplete()
 {
-    const QString document = std::move(m_received);
-    m_received = QString();
-    const QString amount = partsText(m_receivedLength, m_parts);
+    const QString document = QString::fromUtf8(m_protocol->takeDocument());
+    const QString amount = partsText(m_protocol->receivedLength(), m_protocol->receivedParts());
     const QString what = QStringLiteral("export of ") + amount;
-    m_declared = -1;
     if (!BackupFiles::checksumMatches(document)) {
+        m_protocol->documentRefused();
         refuse(what + QStringLiteral(": the document's checksum does not match"));
         return;
     }
-    m_importing = true;
     m_silence.stop();
+    m_importing = true;
     // The session may be gone when the import ends: the log line is written anyway.
     QPointer<LinkSession> self(this);
     ServerLog *log = &m_log;
+    ExportSlot *exports = &m_exports;
+    const quint64 owner = m_exportOwner;
     const QString peer = m_peer;
-    m_store.replace(document, [self, log, peer, what, amount](const StoredCopy::Outcome &outcome) {
+    m_store.replace(document, [self, log, exports, owner, peer, what, amount](const StoredCopy::Outcome &outcome) {
+        exports->release(owner);
+        if (self)
+            self->m_importing = false;
         if (!outcome.ok) {
             log->line(QStringLiteral("Refused %1: %2: the import failed, the copy stays: %3")
                           .arg(peer, what, outcome.report.trimmed()));
             if (self) {
-                self->m_importing = false;
+                self->m_protocol->documentRefused();
                 self->close();
             }
             return;
         }
-        log->line(QStringLiteral("Export from %1: %2; the copy is replaced (the old one is kept as %3)")
-                      .arg(peer, amount, QFileInfo(outcome.automaticBackup).fileName()));
+        QString line = QStringLiteral("Export from %1: %2; the copy is replaced (the old one is kept as %3)")
+                           .arg(peer, amount, QFileInfo(outcome.automaticBackup).fileName());
+        if (!outcome.leftOut.isEmpty())
+            line += QStringLiteral("; ") + outcome.leftOut.trimmed().split(QStringLiteral("\r\n")).join(QStringLiteral("; "));
+        log->line(line);
         if (!self)
             return;
-        self->m_importing = false;
-        self->send(QStringLiteral("CMPCPOSTEND"), {});
+        self->write(self->m_protocol->documentTaken().lines);
         self->m_silence.start();
     });
-}
-
-void LinkSession::servePart(const Tjsonutils &msg)
-{
-    qint64 counter = 0;
-    if (!msg.countParam(Pcounter, counter)) {
-        refuse(QStringLiteral("a request without its counter"));
-        return;
-    }
-    // The transfer keeps the copy it started with, whatever replaces it meanwhile.
-    if (!m_serving) {
-        m_serving = m_store.current();
-        m_served = 0;
-    }
-    const DocumentParts &parts = m_serving->parts;
-    if (++m_served > qint64(qMax(parts.count(), 1) + 1) * (1 + MaxReRequests)) {
-        refuse(QStringLiteral("%1 requests for a document of %2 parts").arg(m_served).arg(parts.count()));
-        return;
-    }
-    send(QStringLiteral("CMPCGET"),
-         {{Pcounter, QString::number(counter)},
-          {Pmessagesize, QString::number(parts.length())},
-          {Pdatapartsize, QString::number(parts.partLength(counter))}},
-         parts.part(counter));
-}
-
-void LinkSession::askFor(qint64 counter)
-{
-    send(QStringLiteral("CMPCPOST"), {{Pcounter, QString::number(counter)}});
-}
-
-void LinkSession::send(const QString &cmd, const QList<QPair<QString, QString>> &params, const QString &dbase)
-{
-    Tjsonutils msg(QLatin1String(Tjsonutils::Version), m_key);
-    msg.setParamsInOneElement(true);
-    for (const auto &p : params)
-        msg.addParam(p.first, p.second);
-    m_socket->write(msg.buildMessage(m_desthost, cmd, msg.version(), dbase, Response).toUtf8() + "\r\n");
 }

@@ -4,45 +4,60 @@
 #include "exchange/ServerLines.h"
 #include "server/StoredCopy.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
+class ExportSlot;
+class LinkProtocol;
+struct LinkAnswer;
+struct LiveStep;
 class QTcpSocket;
 class ServerLog;
-class Tjsonutils;
 
-// One connection of the editor's server link, from the server's side.
+// One connection of the editor's server link, from the server's side: the
+// bytes and the time of it. LinkProtocol reads the lines and keeps the
+// transfer; this session writes its answers, imports a whole document into
+// the stored copy, and logs.
 //
-// Export from the editor: each CMPCPOST request brings a part; the session
-// keeps it and asks for the next by pcounter until it holds pmessagesize
-// characters. A whole document whose checksum is right replaces the stored
-// copy; only then does CMPCPOSTEND go. A document refused (checksum, import)
-// ends the connection without it, so the editor reports the failure.
+// Export from the editor: a whole document whose checksum is right replaces
+// the stored copy; only then does CMPCPOSTEND go. A document refused
+// (checksum, import) ends the connection without it, so the editor reports
+// the failure. Import to the editor: the parts of the copy the transfer
+// started with; RSYNC ends it.
 //
-// Import to the editor: each CMPCGET request gets its part of the copy the
-// transfer started with (an empty part past the end); RSYNC ends it.
+// One export is taken at a time: a second one is refused at once, so its
+// editor reports the failure instead of a success that another export undoes.
 //
 // A line that is not a message, or whose checksum is wrong, ends the
-// connection; so do 10 s of silence and a transfer that never completes.
+// connection; so does a transfer that never completes, and 10 s without a
+// whole message (bytes that trickle in do not count).
 class LinkSession : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int SilenceMs = 10000;
-    // Against a client that never finishes: how often one part may be asked
-    // for again, and so how many messages a transfer may take.
-    static constexpr int MaxReRequests = 10;
+    // What a document coming in may hold, as UTF-8: with one export at a
+    // time, all the link holds for unfinished transfers (besides a line
+    // each). Four times the 20,000-song benchmark's document.
+    static constexpr qint64 MaxHeldBytes = 64LL * 1024 * 1024;
 
-    LinkSession(QTcpSocket *socket, StoredCopy &store, ServerLog &log, const QString &key, QObject *parent = nullptr);
+    // Takes what the editor says plays now (`peer` says who): true with what
+    // plays then in *now, or false with *why.
+    using LiveHandler = std::function<bool(const LiveStep &step, const QString &peer, LiveStep *now, QString *why)>;
+
+    LinkSession(QTcpSocket *socket, StoredCopy &store, ExportSlot &exports, ServerLog &log, const QString &key,
+                QObject *parent = nullptr);
     ~LinkSession() override;
 
     // The client's address as the log names it.
     QString peer() const { return m_peer; }
     // Ends the connection; a transfer in progress is dropped and logged.
     void end(const QString &why);
+    // Where live steps go; without one, they are refused.
+    void setLiveHandler(LiveHandler handler) { m_live = std::move(handler); }
 
 signals:
     void closed();
@@ -51,39 +66,26 @@ private:
     void readyRead();
     void disconnected();
     void silent();
+    void releaseExport();
 
-    void handleLine(const QByteArray &line);
-    void exportPart(const Tjsonutils &msg);
-    void servePart(const Tjsonutils &msg);
+    void act(const LinkAnswer &answer);
+    void write(const QStringList &lines);
     void documentComplete();
-    void askFor(qint64 counter);
-    void send(const QString &cmd, const QList<QPair<QString, QString>> &params, const QString &dbase = QString());
 
     // Logs "Refused <peer>: why" and drops the connection.
     void refuse(const QString &why);
     void close();
-    bool inTransfer() const;
 
     QTcpSocket *m_socket;
     StoredCopy &m_store;
+    ExportSlot &m_exports;
+    quint64 m_exportOwner;
     ServerLog &m_log;
-    QString m_key;
     QString m_peer;
-    QString m_desthost;
+    std::unique_ptr<LinkProtocol> m_protocol;
     ServerLines m_lines;
     QTimer m_silence;
+    LiveHandler m_live;
     bool m_closing = false;
-
-    // Export: the document as it arrives.
-    QString m_received;
-    qsizetype m_receivedLength = 0;
-    qint64 m_declared = -1; // pmessagesize of part 0; -1 outside an export
-    qint64 m_expected = 0;  // the part asked for
-    int m_reAsks = 0;       // of the part asked for
-    qint64 m_parts = 0;     // parts taken
-    bool m_importing = false;
-
-    // Import: the copy this transfer serves, and what it took.
-    std::shared_ptr<const StoredDocument> m_serving;
-    qint64 m_served = 0;
+    bool m_importing = false; // the received document is being imported
 };

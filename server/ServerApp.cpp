@@ -26,6 +26,18 @@ QString where(const QHostAddress &address, quint16 port)
                                                                               : address.toString();
     return host + QLatin1Char(':') + QString::number(port);
 }
+
+// The list a setting names, or `fallback` without one; false with *bad
+// naming an entry that is neither an address nor a network.
+bool readAcceptList(Settings &settings, const QString &key, const AcceptList &fallback, AcceptList &list, QString *bad)
+{
+    const QString text = settings.readString(key, QString());
+    if (text.trimmed().isEmpty()) {
+        list = fallback;
+        return true;
+    }
+    return AcceptList::parse(text, list, bad);
+}
 } // namespace
 
 ServerApp::ServerApp(Environment &environment, const ServerOptions &options, QObject *parent)
@@ -52,15 +64,14 @@ bool ServerApp::fail(const QString &why)
 bool ServerApp::start()
 {
     Settings &settings = m_environment.settings();
-    AcceptList accept;
-    const QString acceptText = settings.readString(QLatin1String(AcceptList::Setting), QString());
-    if (acceptText.trimmed().isEmpty()) {
-        accept = AcceptList::machineDefault();
-    } else {
-        QString bad;
-        if (!AcceptList::parse(acceptText, accept, &bad))
-            return fail(QStringLiteral("acceptFrom: \"%1\" is neither an address nor a network").arg(bad));
-    }
+    // The view reads; the link replaces the copy, and its checksums
+    // authenticate nothing: it serves the machine itself unless told otherwise.
+    AcceptList accept, linkAccept;
+    QString bad;
+    if (!readAcceptList(settings, QLatin1String(AcceptList::Setting), AcceptList::machineDefault(), accept, &bad))
+        return fail(QStringLiteral("acceptFrom: \"%1\" is neither an address nor a network").arg(bad));
+    if (!readAcceptList(settings, QLatin1String(AcceptList::LinkSetting), AcceptList::loopback(), linkAccept, &bad))
+        return fail(QStringLiteral("linkAcceptFrom: \"%1\" is neither an address nor a network").arg(bad));
     const QString key = settings.readString(QLatin1String(ExchangeSettings::ServerKeySetting),
                                             QLatin1String(Tjsonutils::DefaultKey));
 
@@ -72,7 +83,7 @@ bool ServerApp::start()
     if (!m_store->load(&error))
         return fail(QStringLiteral("the database cannot be read: ") + error);
 
-    m_link = std::make_unique<LinkServer>(*m_store, *m_log, accept, key);
+    m_link = std::make_unique<LinkServer>(*m_store, *m_log, linkAccept, key);
     if (!m_link->listen(m_options.linkAddress, m_options.linkPort, &error))
         return fail(QStringLiteral("the link cannot listen on %1: %2")
                         .arg(where(m_options.linkAddress, m_options.linkPort), error));
@@ -89,9 +100,10 @@ bool ServerApp::start()
 
     m_signals = std::make_unique<StopSignals>();
     connect(m_signals.get(), &StopSignals::stopRequested, this, &ServerApp::stop);
-    m_log->line(QStringLiteral("Server start: link on %1, stage view on %2; accepts %3; the copy holds %4 characters")
-                    .arg(where(m_options.linkAddress, m_options.linkPort), where(m_options.httpAddress, m_options.httpPort),
-                         accept.describe(), QString::number(m_store->current()->parts.length())));
+    m_log->line(QStringLiteral("Server start: link on %1 for %2; stage view on %3 for %4; the copy holds %5 characters")
+                    .arg(where(m_options.linkAddress, m_options.linkPort), linkAccept.describe(),
+                         where(m_options.httpAddress, m_options.httpPort), accept.describe(),
+                         QString::number(m_store->current()->parts.length())));
     return true;
 }
 

@@ -131,6 +131,7 @@ void StoredCopy::workerFinished()
     Outcome outcome;
     outcome.ok = result.ok();
     outcome.report = result.report;
+    outcome.leftOut = result.skippedReport;
     outcome.automaticBackup = result.automaticBackup;
     if (outcome.ok) {
         if (*m_built)

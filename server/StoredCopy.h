@@ -37,6 +37,7 @@ public:
     {
         bool ok = false;
         QString report;          // why not, when not
+        QString leftOut;         // the rows of the document left out, one a line; empty when none
         QString automaticBackup; // the old copy's backup file
     };
     using Done = std::function<void(const Outcome &)>;

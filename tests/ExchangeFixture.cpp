@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ExchangeFixture.h"
 
+#include "exchange/ExchangedTables.h"
 #include "exchange/FullDbDocument.h"
 #include "store/TDBMaint.h"
 
@@ -48,14 +49,14 @@ void populate(TDBMaint &db)
 
 void emptyAll(TDBMaint &db)
 {
-    for (const QString &table : FullDbDocument::exportOrder())
+    for (const QString &table : ExchangedTables::exportOrder())
         exec(db, QStringLiteral("delete from ") + table);
 }
 
 QMap<QString, QStringList> snapshot(TDBMaint &db)
 {
     QMap<QString, QStringList> result;
-    for (const QString &table : FullDbDocument::exportOrder()) {
+    for (const QString &table : ExchangedTables::exportOrder()) {
         QSqlQuery q(db.database());
         if (!q.exec(QStringLiteral("select * from ") + table))
             qFatal("snapshot failed for %s", qPrintable(table));
@@ -84,6 +85,23 @@ QString secondBandLeftOutReport()
 {
     return QStringLiteral("1 row(s) of the document could not be stored and were left out:\r\n"
                           "bands, row 2: UNIQUE constraint failed: Bands.id");
+}
+
+QString withEveryTable(const QString &document)
+{
+    QString missing;
+    for (const QString &table : ExchangedTables::exportOrder()) {
+        if (!document.contains(QLatin1Char('"') + table + QLatin1String("\":")))
+            missing += QStringLiteral(",\"%1\": []").arg(table);
+    }
+    QString out = document;
+    qsizetype at = out.lastIndexOf(QLatin1String(",\"checksum\""));
+    if (at < 0)
+        at = out.lastIndexOf(QLatin1Char('}'));
+    // A document that names no table yet has nothing for the first comma to follow.
+    if (out.left(at).trimmed() == QLatin1String("{"))
+        missing.remove(0, 1);
+    return out.insert(at, missing);
 }
 
 } // namespace ExchangeFixture

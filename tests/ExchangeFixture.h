@@ -27,4 +27,9 @@ QString secondBandTakesFirstId(const QString &text);
 // What an English import report says of that row, after its first line.
 QString secondBandLeftOutReport();
 
+// A hand-made document with an empty array for every exchanged table it does
+// not name (the import refuses a document that lacks one), put before its
+// checksum member, else before its last brace.
+QString withEveryTable(const QString &document);
+
 } // namespace ExchangeFixture

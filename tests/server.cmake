@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The server link: envelope and transfers, the command line, the window (with an
 # in-process peer and with the real server); a server on 127.0.0.1.
+# The protocol alone, both sides, no socket.
+quorvel_test(tst_linkprotocol SOURCES tst_linkprotocol.cpp)
 quorvel_test(tst_serverlink SOURCES tst_serverlink.cpp ServerPeer.cpp ExchangeFixture.cpp)
 quorvel_test(tst_serverctl SOURCES tst_serverctl.cpp ServerPeer.cpp ExchangeFixture.cpp)
 target_compile_definitions(tst_serverctl PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>")

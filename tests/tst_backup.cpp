@@ -8,8 +8,10 @@
 #include "exchange/Tjsonutils.h"
 #include "exchange/ImportPipeline.h"
 #include "exchange/DocumentImport.h"
+#include "exchange/ExchangedTables.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportWorker.h"
+#include "store/FieldLimits.h"
 #include "store/TDBMaint.h"
 
 #include <QDir>
@@ -197,10 +199,11 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=?, title=? where id=1"), {value, value}));
-        QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=2"), {value}));
+        // As much as a nickname takes.
+        QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=2"), {value.left(FieldLimits::MemberNickname)}));
         auto bytesOfEveryTable = [&] {
             QStringList all;
-            for (const QString &table : FullDbDocument::exportOrder()) {
+            for (const QString &table : ExchangedTables::exportOrder()) {
                 QSqlQuery q(db->database());
                 q.exec(QStringLiteral("select * from ") + table);
                 while (q.next())

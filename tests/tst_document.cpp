@@ -5,11 +5,13 @@
 
 #include "base/texts/Texts.h"
 #include "exchange/DocumentImport.h"
+#include "exchange/ExchangedTables.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportPipeline.h"
 #include "exchange/JsonReader.h"
 #include "exchange/Tjsonutils.h"
 #include "store/Database.h"
+#include "store/FieldLimits.h"
 #include "store/Statement.h"
 #include "store/TDBMaint.h"
 
@@ -43,9 +45,10 @@ private:
     // A document of one song whose title is `title` (raw JSON text).
     static QString songDocument(const QString &title)
     {
-        return QStringLiteral("{\"songs\": [ {\n\"id\": \"4\",\n\"title\": ") + title
-               + QStringLiteral(",\n\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"\",\n\"duration\": \"\"\n}]"
-                                ",\"checksum\" : \"X\"}");
+        return ExchangeFixture::withEveryTable(
+            QStringLiteral("{\"songs\": [ {\n\"id\": \"4\",\n\"title\": ") + title
+            + QStringLiteral(",\n\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"\",\n\"duration\": \"\"\n}]"
+                             ",\"checksum\" : \"X\"}"));
     }
     // Runs `statement` on another connection to the same file when `db` starts
     // reading `table`: a restore committing in the middle of a document build.
@@ -264,7 +267,9 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(9,?,1,?,?,'00:02:00')"), {value, value, value}));
-        QVERIFY(db->ExecSql(QStringLiteral("insert into members values(9,?,?,?)"), {value, value, value}));
+        // A member's names are short: their dialog takes no more.
+        const QString name = value.left(FieldLimits::MemberNickname);
+        QVERIFY(db->ExecSql(QStringLiteral("insert into members values(9,?,?,?)"), {name, name, name}));
         const QString doc = buildFullDbDocument(*db).text;
         QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=9")));
         QVERIFY(db->ExecSql(QStringLiteral("delete from members where id=9")));
@@ -273,7 +278,7 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(songTitle(*db, 9), value);
         QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=9")), value);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select nname from members where id=9")), value);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select nname from members where id=9")), name);
     }
 
     void fixture_importedEqualTableByTable()
@@ -305,9 +310,11 @@ private slots:
         QFETCH(QString, stored);
         TestHome home;
         auto db = home.openDb();
-        const QString doc = QStringLiteral("{\"programme\": [ {\n\"id\": \"4\",\n\"band_id\": \"1\",\n\"progname_id\": \"2\","
-                                           "\n\"locdate\": \"%1\",\n\"location\": \"Eger\",\n\"selected\": \"1\","
-                                           "\n\"itempos\": \"3\"\n}],\"checksum\" : \"X\"}").arg(written);
+        const QString doc = ExchangeFixture::withEveryTable(
+            QStringLiteral("{\"programme\": [ {\n\"id\": \"4\",\n\"band_id\": \"1\",\n\"progname_id\": \"2\","
+                           "\n\"locdate\": \"%1\",\n\"location\": \"Eger\",\n\"selected\": \"1\","
+                           "\n\"itempos\": \"3\"\n}],\"checksum\" : \"X\"}")
+                .arg(written));
         bool ok = false;
         importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
@@ -442,7 +449,7 @@ private slots:
         for (int i = 0; i < 61; ++i)
             rows += QStringLiteral("{\"id\": \"1\", \"name\": \"B%1\"},").arg(i);
         rows.chop(1);
-        const QString doc = QStringLiteral("{\"bands\": [ %1],\"checksum\" : \"X\"}").arg(rows);
+        const QString doc = ExchangeFixture::withEveryTable(QStringLiteral("{\"bands\": [ %1],\"checksum\" : \"X\"}").arg(rows));
         const ImportResult result = ImportPipeline::importDocument(*db, doc, home.importOptions());
         QVERIFY2(result.ok(), qPrintable(result.report));
         QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1B0"));
@@ -481,26 +488,92 @@ private slots:
         QCOMPARE(ExchangeFixture::snapshot(*db), before);
     }
 
-    void missingTable_isEmptied()
+    // Every document the program writes holds every table: one that lacks a
+    // table is truncated or forged, and is refused whole.
+    void missingTable_refusesTheWholeDocument_data()
     {
+        QTest::addColumn<bool>("onlyBands");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("bands alone") << true << "artists";
+        QTest::newRow("all but the last") << false << "songcfg";
+    }
+    void missingTable_refusesTheWholeDocument()
+    {
+        QFETCH(bool, onlyBands);
+        QFETCH(QString, missing);
         TestHome home;
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
-        bool ok = false;
-        importFullDbDocument(QStringLiteral("{\"bands\": [],\"checksum\" : \"X\"}"), *db, Break, &ok);
-        QVERIFY(ok);
-        QCOMPARE(db->RecordCount(QStringLiteral("select * from programme")), 0);
-        QCOMPARE(db->RecordCount(QStringLiteral("select * from songs")), 0);
+        const auto before = ExchangeFixture::snapshot(*db);
+        QString doc = QStringLiteral("{\"bands\": [],\"checksum\" : \"X\"}");
+        if (!onlyBands) {
+            doc = buildFullDbDocument(*db).text;
+            const qsizetype from = doc.indexOf(QStringLiteral(",\"songcfg\": ["));
+            doc.remove(from, checksumMemberPos(doc) - from);
+        }
+        bool ok = true;
+        QCOMPARE(importFullDbDocument(doc, *db, Break, &ok),
+                 QStringLiteral("Import was failed! (the document lacks the table %1)").arg(missing));
+        QVERIFY(!ok);
+        QCOMPARE(ExchangeFixture::snapshot(*db), before);
+    }
+
+    // An import takes what the editing dialogs take: a row over a limit is
+    // left out and listed, the rest goes in.
+    void limits_rowsOverWhatTheDialogsTakeLeftOut_data()
+    {
+        QTest::addColumn<QString>("tables");
+        QTest::addColumn<int>("leftOut");
+        QTest::addColumn<QString>("listed");
+        const QString song = QStringLiteral("\"songs\": [ {\"id\": \"4\", \"title\": \"%1\", \"artist_id\": \"1\", "
+                                            "\"link\": \"\", \"lyrics\": \"%2\", \"duration\": \"00:03:00\"}]");
+        QTest::newRow("title of 35 wide characters")
+            << song.arg(QString(35, QChar(0x151)), QString()) << 0 << QString();
+        QTest::newRow("title of 36") << song.arg(QString(36, QLatin1Char('t')), QString()) << 1
+                                     << "songs, row 1: title is longer than 35 characters";
+        QTest::newRow("lyrics of 64 KiB") << song.arg(QStringLiteral("T"), QString(65536, QLatin1Char('l'))) << 0
+                                          << QString();
+        QTest::newRow("lyrics over 64 KiB") << song.arg(QStringLiteral("T"), QString(65535, QLatin1Char('l')) + QChar(0x151))
+                                            << 1 << "songs, row 1: lyrics is larger than 65536 bytes";
+        QTest::newRow("a member's nickname")
+            << QStringLiteral("\"members\": [ {\"id\": \"5\", \"fname\": \"A\", \"sname\": \"B\", "
+                              "\"nname\": \"%1\"}]").arg(QString(11, QLatin1Char('n')))
+            << 1 << "members, row 1: nname is longer than 10 characters";
+        QString entries;
+        for (int i = 0; i < FieldLimits::PlaylistEntries + 4; ++i) // 3 of playlist 8, 2001 of 7
+            entries += QStringLiteral("%1{\"song_id\": \"1\", \"prog_id\": \"%2\", \"number\": \"%3\", "
+                                      "\"disp_number\": \"%3.\"}")
+                           .arg(i ? QStringLiteral(",") : QString())
+                           .arg(i < 3 ? 8 : 7)
+                           .arg(i);
+        QTest::newRow("a playlist's entries") << QStringLiteral("\"lists\": [ %1]").arg(entries) << 1
+                                              << QStringLiteral("lists, row %1: more than %2 rows with prog_id 7")
+                                                     .arg(FieldLimits::PlaylistEntries + 4)
+                                                     .arg(FieldLimits::PlaylistEntries);
+    }
+    void limits_rowsOverWhatTheDialogsTakeLeftOut()
+    {
+        QFETCH(QString, tables);
+        QFETCH(int, leftOut);
+        QFETCH(QString, listed);
+        TestHome home;
+        auto db = home.openDb();
+        const QString doc = ExchangeFixture::withEveryTable(QLatin1Char('{') + tables + QStringLiteral(",\"checksum\" : \"X\"}"));
+        const ImportResult result = ImportPipeline::importDocument(*db, doc, home.importOptions());
+        QVERIFY2(result.ok(), qPrintable(result.report.left(300)));
+        QCOMPARE(result.skippedRows, qint64(leftOut));
+        if (leftOut)
+            QVERIFY2(result.skippedReport.contains(listed), qPrintable(result.skippedReport));
     }
 
     void deviceFlags_readAsYesOrNo()
     {
         TestHome home;
         auto db = home.openDb();
-        const QString doc = QStringLiteral(
+        const QString doc = ExchangeFixture::withEveryTable(QStringLiteral(
             "{\"devices\": [ {\"id\": \"3\", \"member_id\": \"1\", \"name\": \"ABC\", \"song_id\": \"True\","
             " \"song_title\": \"FALSE\", \"singer_name\": \"1\", \"tempo\": \"0\", \"measure\": \"yes\","
-            " \"keyof\": true, \"info\": \"\", \"descr\": \"\", \"synch\": \"\"}],\"checksum\" : \"X\"}");
+            " \"keyof\": true, \"info\": \"\", \"descr\": \"\", \"synch\": \"\"}],\"checksum\" : \"X\"}"));
         bool ok = false;
         importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
@@ -513,9 +586,10 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        const QString doc = QStringLiteral("{\"songs\": [ {\n\"id\": \"4\",\n\"title\": \"C:\\path\\x \\\"q\\\"\",\n"
-                                           "\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"a\tb\r\nc\",\n"
-                                           "\"duration\": \"00:01:00\"\n}],\"checksum\" : \"X\"}");
+        const QString doc = ExchangeFixture::withEveryTable(
+            QStringLiteral("{\"songs\": [ {\n\"id\": \"4\",\n\"title\": \"C:\\path\\x \\\"q\\\"\",\n"
+                           "\"artist_id\": \"1\",\n\"link\": \"\",\n\"lyrics\": \"a\tb\r\nc\",\n"
+                           "\"duration\": \"00:01:00\"\n}],\"checksum\" : \"X\"}"));
         bool ok = false;
         importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
@@ -527,7 +601,8 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        const QString inner = QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Wrapped\"}]}");
+        const QString inner =
+            ExchangeFixture::withEveryTable(QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Wrapped\"}]}"));
         const QString doc = QStringLiteral("{\"Result\": ") + QString::fromStdString(JsonReader::Json(inner.toStdString()).dump())
                             + QStringLiteral(",\"checksum\" : \"X\"}");
         bool ok = false;
@@ -542,7 +617,8 @@ private slots:
         // that the document is wrapped: only the inner document may remain.
         TestHome home;
         auto db = home.openDb();
-        const QString inner = QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Inner\"}]}");
+        const QString inner =
+            ExchangeFixture::withEveryTable(QStringLiteral("{\"bands\": [ {\"id\": \"3\", \"name\": \"Inner\"}]}"));
         const QString doc = QStringLiteral("{\"bands\": [ {\"id\": \"9\", \"name\": \"Outer\"}],\"artists\": [ {\"id\": \"x\"}],"
                                            "\"Result\": ")
                             + QString::fromStdString(JsonReader::Json(inner.toStdString()).dump())
@@ -635,7 +711,7 @@ private slots:
         ExchangeFixture::populate(*db);
         const QString before = buildFullDbDocument(*db).text;
         // Bands are read before songs: a commit between the two must not show in the document.
-        CommitWhenReading writer{home.dbFile(), "select * from songs",
+        CommitWhenReading writer{home.dbFile(), ExchangedTables::selectSql(*ExchangedTables::find(u"songs")).toUtf8(),
                                  {QStringLiteral("update bands set name='New'"), QStringLiteral("update songs set title='New'")}};
         sqlite3_trace_v2(Statement::handleOf(*db), SQLITE_TRACE_STMT, &CommitWhenReading::trace, &writer);
         const FullDbDocumentResult during = buildFullDbDocument(*db);
@@ -710,9 +786,9 @@ private slots:
         QTest::addColumn<QString>("doc");
         QTest::addColumn<bool>("rowLeftOut"); // the row is left out and listed; else the import fails
         const QString huge(1000000, QLatin1Char('7'));
-        QTest::newRow("not an integer") << QStringLiteral("{\"bands\": [ {\"id\": \"x%1\", \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge) << true;
-        QTest::newRow("not a date") << QStringLiteral("{\"programme\": [ {\"id\": \"1\", \"band_id\": \"1\", \"progname_id\": \"1\","
-                                                      " \"locdate\": \"x%1\", \"location\": \"\"}],\"checksum\" : \"X\"}").arg(huge) << true;
+        QTest::newRow("not an integer") << ExchangeFixture::withEveryTable(QStringLiteral("{\"bands\": [ {\"id\": \"x%1\", \"name\": \"A\"}],\"checksum\" : \"X\"}").arg(huge)) << true;
+        QTest::newRow("not a date") << ExchangeFixture::withEveryTable(QStringLiteral("{\"programme\": [ {\"id\": \"1\", \"band_id\": \"1\", \"progname_id\": \"1\","
+                                                      " \"locdate\": \"x%1\", \"location\": \"\"}],\"checksum\" : \"X\"}").arg(huge)) << true;
         QTest::newRow("unterminated string") << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"%1,\"checksum\" : \"X\"}").arg(huge) << false;
         QTest::newRow("unterminated string with apostrophes")
             << QStringLiteral("{\"bands\": [ {\"id\": \"1\", \"name\": \"it's %1 'x' ,\"checksum\" : \"X\"}").arg(huge) << false;
@@ -742,18 +818,28 @@ private slots:
 
     void streamedValues_crossingReadPieces_keepEveryCharacter()
     {
-        // Values longer than the reader's pieces, with every kind of escape at every offset.
+        // Values as long as the lyrics may be, more than one of the reader's
+        // pieces each in the document's text, with every kind of escape at
+        // many offsets.
         TestHome home;
         auto db = home.openDb();
         const QString unit = QString::fromUtf8("a\\b\"c\u00e9\t\r\n\\u0041ő€😀\x01\\x ");
-        const QString value = unit.repeated(200000 / int(unit.size()));
-        QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(9,?,1,?,?,'00:02:00')"), {value, value, value}));
+        QStringList values;
+        for (int id = 9; id < 16; ++id) {
+            QString value = unit.repeated(FieldLimits::LyricsBytes / int(unit.size()));
+            while (value.toUtf8().size() > FieldLimits::LyricsBytes - (id - 9) * 13)
+                value.chop(1);
+            if (value.back().isHighSurrogate())
+                value.chop(1);
+            values << value;
+            QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(?,'T',1,'',?,'00:02:00')"), {id, value}));
+        }
         const QString doc = buildFullDbDocument(*db).text;
-        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=9")));
+        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id>=9")));
         bool ok = false;
         QCOMPARE(importFullDbDocument(doc, *db, Break, &ok), QString::fromLatin1(ImportSucceeded));
-        QCOMPARE(db->FirstRowText(QStringLiteral("select title from songs where id=9")), value);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=9")), value);
+        for (int id = 9; id < 16; ++id)
+            QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {id}), values[id - 9]);
     }
 
     void repeatedTable_lastOneCounts()
@@ -762,9 +848,9 @@ private slots:
         auto db = home.openDb();
         bool ok = false;
         SkippedRows skipped;
-        const QString report = importFullDbDocument(QStringLiteral(
+        const QString report = importFullDbDocument(ExchangeFixture::withEveryTable(QStringLiteral(
             "{\"bands\": [ {\"id\": \"x\", \"name\": \"Bad\"}],\"artists\": [],"
-            "\"bands\": [ {\"id\": \"2\", \"name\": \"Good\"}],\"checksum\" : \"X\"}"), *db, Break, &ok, nullptr, &skipped);
+            "\"bands\": [ {\"id\": \"2\", \"name\": \"Good\"}],\"checksum\" : \"X\"}")), *db, Break, &ok, nullptr, &skipped);
         QVERIFY2(ok, qPrintable(report));
         // The row left out of the first one went with it.
         QVERIFY(skipped.isEmpty());

@@ -23,9 +23,13 @@ namespace {
 
 using Quorvelctl::Run;
 
-// A backup file holding `body` (the tables' texts) with a checksum that matches.
-QString writeBackup(const QString &path, const QString &body)
+// A backup file holding `tables` (the tables' texts; with `everyTable` the others empty) with a
+// checksum that matches.
+QString writeBackup(const QString &path, const QString &tables, bool everyTable = true)
 {
+    const QString whole = QLatin1Char('{') + tables + QLatin1Char('}');
+    const QString completed = everyTable ? ExchangeFixture::withEveryTable(whole) : whole;
+    const QString body = completed.mid(1, completed.size() - 2);
     const QString doc = QLatin1Char('{') + body + QStringLiteral(",\"checksum\" : \"")
                         + Tjsonutils::lineChecksum(Tjsonutils::lineCount(body)) + QStringLiteral("\"}");
     QFile f(path);
@@ -122,6 +126,8 @@ private slots:
                                                  + QString(200000, QLatin1Char('}')))
             << JsonReader::tooDeepMessage().toUtf8();
         QTest::newRow("no exchanged table") << QStringLiteral("\"foo\": []") << QByteArray("none of the exchanged tables");
+        // Truncated or forged: it would empty every table it leaves out.
+        QTest::newRow("a table missing") << QStringLiteral("\"bands\": []") << QByteArray("the document lacks the table artists");
         // A 20 MB id leaves only its row out: restore_rowsLeftOut_listedBriefly.
     }
     void hostileBackups_refusedWithAShortMessage()
@@ -132,7 +138,7 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         const auto before = ExchangeFixture::snapshot(*db);
-        const QString path = writeBackup(home.file(QStringLiteral("hostile.exp")), body);
+        const QString path = writeBackup(home.file(QStringLiteral("hostile.exp")), body, false);
         const Run r = Quorvelctl::run({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), path});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("Restoring failed!"), r.err.left(500).constData());

@@ -9,11 +9,14 @@
 #include "base/Settings.h"
 #include "exchange/DocumentImport.h"
 #include "exchange/FullDbDocument.h"
+#include "exchange/JsonReader.h"
 #include "exchange/ServerLink.h"
 #include "exchange/Tjsonutils.h"
+#include "store/FieldLimits.h"
 #include "store/TDBMaint.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -75,6 +78,12 @@ public:
         m_connected = m_socket.waitForConnected(10000);
     }
     bool connected() const { return m_connected; }
+    bool isClosed()
+    {
+        m_socket.waitForReadyRead(0);
+        m_buffer += m_socket.readAll();
+        return m_socket.state() == QAbstractSocket::UnconnectedState;
+    }
 
     void sendRaw(const QByteArray &bytes)
     {
@@ -200,6 +209,9 @@ private slots:
     void garbage_endsTheConnection_andLeavesTheCopy_data();
     void garbage_endsTheConnection_andLeavesTheCopy();
     void sigterm_midTransfer_exitsZero_withTheCopyWhole();
+    void silenceAndTrickles_droppedByTheDeadline_whileOthersAreServed();
+    void secondExport_isRefusedAtOnce_andItsEditorReportsIt();
+    void oversizedSong_isLeftOutOfTheCopy();
 };
 
 void TstQuorvelServer::commandLine_data()
@@ -308,9 +320,13 @@ void TstQuorvelServer::addressOutsideAcceptFrom_isClosedWithoutAnAnswer()
 {
     TestHome serverHome;
     fillHome(serverHome, 0);
-    Settings(serverHome.file(QStringLiteral("quorvel.ini"))).writeString(QStringLiteral("acceptFrom"), QStringLiteral("127.0.0.1"));
+    Settings settings(serverHome.file(QStringLiteral("quorvel.ini")));
+    settings.writeString(QStringLiteral("acceptFrom"), QStringLiteral("127.0.0.1"));
+    settings.writeString(QStringLiteral("linkAcceptFrom"), QStringLiteral("127.0.0.1"));
     ServerProcess server(Server, serverHome.path());
     QVERIFY2(server.start(), qPrintable(server.errorText()));
+    // The start line says who may use which.
+    QVERIFY2(server.log().contains(QStringLiteral(" for 127.0.0.1/32; stage view on 127.0.0.1:")), qPrintable(server.log()));
 
     LinkClient outsider(server.linkPort(), QHostAddress(QStringLiteral("127.0.0.2")));
     if (!outsider.connected())
@@ -319,7 +335,7 @@ void TstQuorvelServer::addressOutsideAcceptFrom_isClosedWithoutAnAnswer()
     QByteArray heard;
     QVERIFY(outsider.waitClosed(&heard));
     QCOMPARE(heard, QByteArray());
-    QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.2: not in acceptFrom")));
+    QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.2: not in linkAcceptFrom")));
 
     // The stage view reads to the same set.
     QTcpSocket reader;
@@ -417,7 +433,7 @@ void TstQuorvelServer::garbage_endsTheConnection_andLeavesTheCopy_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("midExport");
-    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("logged"); // empty: the server answers and goes on
     const ServerPeer::Params part0{{QStringLiteral("pcounter"), QStringLiteral("0")},
                                    {QStringLiteral("pmessagesize"), QStringLiteral("9000")},
                                    {QStringLiteral("pdatapartsize"), QStringLiteral("4")}};
@@ -439,8 +455,35 @@ void TstQuorvelServer::garbage_endsTheConnection_andLeavesTheCopy_data()
                              {QStringLiteral("pdatapartsize"), QStringLiteral("1")}},
                             QStringLiteral("x"), QString(), QStringLiteral("QT27MV"), QStringLiteral("request")) + "\r\n"
         << true << "Refused 127.0.0.1: a document of 600000000 characters is declared";
+    QTest::newRow("a document larger than the link holds")
+        << ServerPeer::line(QStringLiteral("CMPCPOST"),
+                            {{QStringLiteral("pcounter"), QStringLiteral("0")},
+                             {QStringLiteral("pmessagesize"), QString::number(64 * 1024 * 1024 + 1)},
+                             {QStringLiteral("pdatapartsize"), QStringLiteral("1")}},
+                            QStringLiteral("x"), QString(), QStringLiteral("QT27MV"), QStringLiteral("request")) + "\r\n"
+        << false << QStringLiteral("Refused 127.0.0.1: a document of %1 characters is declared").arg(64 * 1024 * 1024 + 1);
     QTest::newRow("mid-export: garbage")
         << QByteArray("#not a message#\r\n") << true << "Refused 127.0.0.1: ";
+    // The envelope is one level: a member nested 31 deep makes 32, the bound.
+    auto nestedBy = [](int depth) {
+        QByteArray line = ServerPeer::line(QStringLiteral("CMPCGET"), {{QStringLiteral("pcounter"), QStringLiteral("0")}},
+                                           QString(), QString(), QStringLiteral("QT27MV"), QStringLiteral("request"));
+        line.insert(line.size() - 2, ",\"pad\":" + QByteArray(depth, '[') + QByteArray(depth, ']'));
+        return line + "\r\n";
+    };
+    QTest::newRow("nesting at the bound") << nestedBy(JsonReader::MaxDepth - 1) << false << QString();
+    QTest::newRow("nesting one past the bound")
+        << nestedBy(JsonReader::MaxDepth) << false << "Refused 127.0.0.1: " + JsonReader::tooDeepMessage();
+    // Anyone can compute both checksums: only the import's rules keep the copy.
+    const QString wipe = QStringLiteral("{\"bands\": []");
+    const QString wiping = wipe + QStringLiteral(",\"checksum\" : \"") + Tjsonutils::lineChecksum(wipe) + QStringLiteral("\"}");
+    QTest::newRow("a document that would wipe the copy")
+        << ServerPeer::line(QStringLiteral("CMPCPOST"),
+                            {{QStringLiteral("pcounter"), QStringLiteral("0")},
+                             {QStringLiteral("pmessagesize"), QString::number(wiping.size())},
+                             {QStringLiteral("pdatapartsize"), QString::number(wiping.size())}},
+                            wiping, QString(), QStringLiteral("QT27MV"), QStringLiteral("request")) + "\r\n"
+        << false << "the import failed, the copy stays: Import was failed! (the document lacks the table artists)";
 }
 
 void TstQuorvelServer::garbage_endsTheConnection_andLeavesTheCopy()
@@ -460,10 +503,16 @@ void TstQuorvelServer::garbage_endsTheConnection_andLeavesTheCopy()
         QVERIFY(client.startExport(9000));
     }
     client.sendRaw(bytes);
-    QByteArray heard;
-    QVERIFY(client.waitClosed(&heard));
-    QCOMPARE(heard, QByteArray());
-    QVERIFY(server.waitForLog(logged));
+    if (logged.isEmpty()) {
+        const auto answer = client.next();
+        QVERIFY(answer && answer->checksumOk);
+        QVERIFY(!server.log().contains(QStringLiteral("Refused")));
+    } else {
+        QByteArray heard;
+        QVERIFY(client.waitClosed(&heard));
+        QCOMPARE(heard, QByteArray());
+        QVERIFY(server.waitForLog(logged));
+    }
     QCOMPARE(fetchCopy(server.linkPort()), old);
     QCOMPARE(documentOf(serverHome.path()), old);
     QCOMPARE(server.terminate(), 0);
@@ -489,6 +538,90 @@ void TstQuorvelServer::sigterm_midTransfer_exitsZero_withTheCopyWhole()
     // Started again, it serves the same copy.
     QVERIFY2(server.start(), qPrintable(server.errorText()));
     QCOMPARE(fetchCopy(server.linkPort()), old);
+    QCOMPARE(server.terminate(), 0);
+}
+
+// A connection that says nothing, or trickles bytes that never make a message
+// (NUL bytes never even fill the line), is closed by its deadline: bytes do
+// not reset it. Meanwhile the link serves a client that talks.
+void TstQuorvelServer::silenceAndTrickles_droppedByTheDeadline_whileOthersAreServed()
+{
+    TestHome serverHome;
+    fillHome(serverHome, 5);
+    ServerProcess server(Server, serverHome.path());
+    QVERIFY2(server.start(), qPrintable(server.errorText()));
+    const QString copy = documentOf(serverHome.path());
+
+    QElapsedTimer since;
+    since.start();
+    LinkClient silent(server.linkPort()), dripping(server.linkPort()), nuls(server.linkPort());
+    QVERIFY(silent.connected() && dripping.connected() && nuls.connected());
+    auto closed = [](LinkClient &c) { return !c.connected() || c.isClosed(); };
+    int drops = 0;
+    while (since.elapsed() < 15000 && !(closed(silent) && closed(dripping) && closed(nuls))) {
+        dripping.sendRaw(drops % 2 ? QByteArray("#") : QByteArray("{"));
+        nuls.sendRaw(QByteArray(1, '\0'));
+        ++drops;
+        if (drops == 5)
+            QCOMPARE(fetchCopy(server.linkPort()), copy);
+        QTest::qWait(250);
+    }
+    QVERIFY2(closed(silent) && closed(dripping) && closed(nuls), "a connection outlived the deadline");
+    // The link's deadline is 10 s.
+    QVERIFY2(since.elapsed() < 13000, qPrintable(QString::number(since.elapsed())));
+    QCOMPARE(server.terminate(), 0);
+}
+
+// Two editors export at once: the second is refused at once (its editor
+// reports the failure), the first goes through. No export is lost silently.
+void TstQuorvelServer::secondExport_isRefusedAtOnce_andItsEditorReportsIt()
+{
+    TestHome serverHome, editor;
+    fillHome(serverHome, 5);
+    ServerProcess server(Server, serverHome.path());
+    QVERIFY2(server.start(), qPrintable(server.errorText()));
+    {
+        auto db = editor.openDb();
+        ExchangeFixture::populate(*db);
+        addSongs(*db, 20, QStringLiteral("second"));
+    }
+    const QString second = documentOf(editor.path());
+
+    // The first export has sent part 0 and waits for the server to ask for part 1.
+    LinkClient first(server.linkPort());
+    QVERIFY(first.startExport(9000));
+    const ServerResult refused = exportInProcess(second, server.linkPort());
+    QCOMPARE(refused.status, ServerResult::Disconnected);
+    QCOMPARE(refused.key, QStringLiteral("expFailed"));
+    QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.1: another export is under way")));
+
+    // Once the first is gone, the next export goes through.
+    first.sendRaw("#not a message#\r\n");
+    QVERIFY(first.waitClosed());
+    QCOMPARE(exportInProcess(second, server.linkPort()).status, ServerResult::Exported);
+    QCOMPARE(fetchCopy(server.linkPort()), documentOf(serverHome.path()));
+    QCOMPARE(server.terminate(), 0);
+}
+
+// A song the editor's dialog would never have taken is left out of the copy
+// and listed in the log; the rest of the export goes in.
+void TstQuorvelServer::oversizedSong_isLeftOutOfTheCopy()
+{
+    TestHome serverHome, editor;
+    ServerProcess server(Server, serverHome.path());
+    QVERIFY2(server.start(), qPrintable(server.errorText()));
+    {
+        auto db = editor.openDb();
+        ExchangeFixture::populate(*db);
+        QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(500,'Huge',1,'',?,'00:03:00')"),
+                            {QString(FieldLimits::LyricsBytes + 1, QLatin1Char('l'))}));
+    }
+    QCOMPARE(exportInProcess(documentOf(editor.path()), server.linkPort()).status, ServerResult::Exported);
+    QVERIFY(server.waitForLog(QStringLiteral("lyrics is larger than 65536 bytes")));
+    const QString copy = fetchCopy(server.linkPort());
+    QCOMPARE(copy, documentOf(serverHome.path()));
+    QVERIFY(copy.contains(QStringLiteral("\"title\": \"Song one\"")));
+    QVERIFY(!copy.contains(QStringLiteral("\"title\": \"Huge\"")));
     QCOMPARE(server.terminate(), 0);
 }
 

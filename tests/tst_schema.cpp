@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The database made at first start, and files that are not usable databases.
-#include "exchange/FullDbDocument.h"
+#include "exchange/ExchangedTables.h"
 #include "playlists/SetLength.h"
 #include "store/Database.h"
 #include "store/SchemaVersion.h"
@@ -276,8 +276,9 @@ private slots:
         QCOMPARE(digest(home.dbFile()), before);
     }
 
-    // The columns of the exchanged tables are written as they stand into every
-    // backup, server and cloud document: they are its wire format.
+    // The columns of the exchanged tables are the wire format of every backup,
+    // server and cloud document: the database has exactly those, and every
+    // other table is declared local.
     void exchangedTables_keepTheirColumns_data()
     {
         QTest::addColumn<bool>("upgraded");
@@ -288,43 +289,62 @@ private slots:
     void exchangedTables_keepTheirColumns()
     {
         QFETCH(bool, upgraded);
-        static const QMap<QString, QStringList> wire = {
-            {"bands", {"id", "name"}},
-            {"artists", {"id", "name"}},
-            {"songs", {"id", "title", "artist_id", "link", "lyrics", "duration"}},
-            {"lists", {"song_id", "prog_id", "number", "disp_number"}},
-            {"programme", {"id", "band_id", "progname_id", "locdate", "location", "selected", "itempos"}},
-            {"programname", {"id", "name"}},
-            {"repertoire", {"band_id", "song_id", "group_id", "active"}},
-            {"songgroups", {"id", "name"}},
-            {"songgroupsof", {"band_id", "group_id"}},
-            {"memberof", {"band_id", "member_id"}},
-            {"devices", {"id", "member_id", "name", "song_id", "song_title", "singer_name", "tempo", "measure",
-                         "keyof", "info", "descr", "synch"}},
-            {"dev_settings", {"settings_id", "device_id", "net_id", "targetpath", "connectivity"}},
-            {"songprofile", {"song_id", "profile_id"}},
-            {"profiles", {"id", "band_id", "title", "type"}},
-            {"members", {"id", "fname", "sname", "nname"}},
-            {"repcfg", {"id", "band_id", "title", "type"}},
-            {"songcfg", {"repcfg_id", "song_id", "singer_id", "tempo", "measure_id", "key_id", "info"}},
-        };
         TestHome home;
         if (upgraded)
             copyEarlierDatabase(home);
         auto db = home.openDb();
-        QStringList exchanged = FullDbDocument::exportOrder();
-        exchanged.sort();
-        QCOMPARE(exchanged, wire.keys());
-        for (auto it = wire.cbegin(); it != wire.cend(); ++it) {
-            const QString columns = columnsOf(*db, it.key()).join(QLatin1Char(',')).toLower();
-            const QString pinned = it.value().join(QLatin1Char(','));
-            QVERIFY2(columns == pinned,
-                     qPrintable(QStringLiteral("%1 has the columns (%2) instead of (%3). The columns of the seventeen "
-                                               "exchanged tables, names and order, are the wire format of every "
-                                               "backup, server and cloud document: keep them, and keep what this "
-                                               "program alone needs in tables of its own.")
-                                    .arg(it.key(), columns, pinned)));
+        QCOMPARE(ExchangedTables::tables().size(), size_t(17));
+        for (const QString &table : rows(*db, "select lower(name) from sqlite_master where type='table' "
+                                              "and name not like 'sqlite_%' order by name")) {
+            const ExchangedTables::Table *exchanged = ExchangedTables::find(table);
+            if (!exchanged) {
+                QVERIFY2(ExchangedTables::localTables().contains(table),
+                         qPrintable(QStringLiteral("The table %1 is neither exchanged nor declared local in "
+                                                   "exchange/ExchangedTables.cpp.").arg(table)));
+                continue;
+            }
+            QStringList pinned;
+            for (const ExchangedTables::Column &c : exchanged->columns)
+                pinned << QLatin1String(c.name);
+            const QString columns = columnsOf(*db, table).join(QLatin1Char(',')).toLower();
+            QVERIFY2(columns == pinned.join(QLatin1Char(',')),
+                     qPrintable(QStringLiteral("%1 has the columns (%2) but the document writes (%3): the document "
+                                               "would change. Declare the column in exchange/ExchangedTables.cpp "
+                                               "(with a new format version), or keep what this program alone "
+                                               "needs in a local table.")
+                                    .arg(table, columns, pinned.join(QLatin1Char(',')))));
         }
+    }
+
+    // What the document holds changes only with a new format version.
+    void exchangedTables_changeOnlyWithTheFormatVersion()
+    {
+        QString layout;
+        for (const ExchangedTables::Table &t : ExchangedTables::tables()) {
+            layout += QLatin1String(t.name) + QLatin1Char('(');
+            for (const ExchangedTables::Column &c : t.columns)
+                layout += QLatin1String(c.name) + QLatin1Char(':') + QString::number(int(c.kind)) + QLatin1Char(',');
+            layout += QLatin1Char(')');
+        }
+        static const QMap<int, QString> versions = {
+            {1, "bands(id:0,name:1,)artists(id:0,name:1,)songs(id:1,title:1,artist_id:1,link:1,lyrics:1,duration:1,)"
+                "lists(song_id:0,prog_id:0,number:0,disp_number:1,)programme(id:0,band_id:0,progname_id:0,locdate:3,"
+                "location:1,selected:6,itempos:6,)programname(id:0,name:1,)repertoire(band_id:0,song_id:0,group_id:0,"
+                "active:0,)songgroups(id:0,name:1,)songgroupsof(band_id:4,group_id:4,)memberof(band_id:4,member_id:4,)"
+                "devices(id:0,member_id:0,name:1,song_id:2,song_title:2,singer_name:2,tempo:2,measure:2,keyof:2,"
+                "info:2,descr:1,synch:1,)dev_settings(settings_id:4,device_id:4,net_id:5,targetpath:5,"
+                "connectivity:4,)songprofile(song_id:4,profile_id:4,)profiles(id:0,band_id:0,title:1,type:0,)"
+                "members(id:0,fname:1,sname:1,nname:1,)repcfg(id:0,band_id:0,title:1,type:0,)songcfg(repcfg_id:0,"
+                "song_id:0,singer_id:0,tempo:0,measure_id:0,key_id:0,info:1,)"},
+        };
+        QVERIFY2(versions.contains(ExchangedTables::FormatVersion),
+                 "pin the new format version's layout here, after its entry in the format log");
+        QCOMPARE(layout, versions.value(ExchangedTables::FormatVersion));
+        QStringList imported = ExchangedTables::importOrder();
+        imported.sort();
+        QStringList exported = ExchangedTables::exportOrder();
+        exported.sort();
+        QCOMPARE(imported, exported);
     }
 
     void zeroLengthFile_getsTheSchema()

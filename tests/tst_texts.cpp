@@ -20,6 +20,7 @@ private slots:
     void languageAbbrev_data();
     void languageAbbrev();
     void aboutDialog_captions();
+    void controlWithItsOwnKey_isCaptionedInEachLanguage();
 };
 
 void TstTexts::processStart_isHungarian()
@@ -103,6 +104,26 @@ void TstTexts::aboutDialog_captions()
     ApplyCaptions(&about, texts);
     QCOMPARE(about.windowTitle(), QStringLiteral("A programról"));
     QCOMPARE(about.btnOk->text(), QStringLiteral("Bezár"));
+}
+
+void TstTexts::controlWithItsOwnKey_isCaptionedInEachLanguage()
+{
+    Texts texts;
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmSong")); // a window the table knows
+    auto *label = new QLabel(&window);
+    SetCaptionKey(label, "colInfo", true);
+    auto *button = new QPushButton(&window);
+    SetCaptionKey(button, "captload");
+    texts.SetLanguage(Texts::English);
+    ApplyCaptions(&window, texts);
+    QCOMPARE(label->text(), texts.Text(QStringLiteral("colInfo")) + QLatin1Char(':'));
+    QCOMPARE(button->text(), texts.Text(QStringLiteral("captload")));
+    const QString english = label->text();
+    texts.SetLanguage(Texts::Hungarian);
+    ApplyCaptions(&window, texts);
+    QCOMPARE(label->text(), texts.Text(QStringLiteral("colInfo")) + QLatin1Char(':'));
+    QVERIFY(label->text() != english);
 }
 
 QTEST_MAIN(TstTexts)

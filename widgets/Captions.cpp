@@ -246,6 +246,10 @@ QStringList textsOf(const Texts &texts, const char *keys)
     return out;
 }
 
+// Where a control keeps its own catalogue key.
+constexpr const char *CaptionKey = "captionKey";
+constexpr const char *CaptionColon = "captionColon";
+
 void setCaption(QWidget *window, QObject *obj, const QString &text)
 {
     if (auto *w = qobject_cast<QWidget *>(obj)) {
@@ -341,4 +345,19 @@ void ApplyCaptions(QWidget *window, const Texts &texts, Settings *settings)
         }
         apply(window, obj, e, texts, settings);
     }
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        const QVariant key = control->property(CaptionKey);
+        if (!key.isValid())
+            continue;
+        QString text = texts.Text(key.toString());
+        if (control->property(CaptionColon).toBool())
+            text += QLatin1Char(':');
+        setCaption(window, control, text);
+    }
+}
+
+void SetCaptionKey(QWidget *control, const char *key, bool colon)
+{
+    control->setProperty(CaptionKey, QString::fromLatin1(key));
+    control->setProperty(CaptionColon, colon);
 }

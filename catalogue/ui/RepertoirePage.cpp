@@ -4,6 +4,7 @@
 #include "context/AppContext.h"
 #include "base/Settings.h"
 #include "base/texts/Texts.h"
+#include "store/FieldLimits.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "widgets/Messages.h"
@@ -305,7 +306,7 @@ void RepertoirePage::btncaddClick()
 {
     if (!context().hasBand())
         return;
-    if (m_names.execFor(texts().Text(QStringLiteral("hntRepcfgAdd")), QString(), 35, NameLookup::ConfigTitle)
+    if (m_names.execFor(texts().Text(QStringLiteral("hntRepcfgAdd")), QString(), FieldLimits::ConfigTitle, NameLookup::ConfigTitle)
         != QDialog::Accepted)
         return;
     QString id;
@@ -330,7 +331,7 @@ void RepertoirePage::btncmodClick()
     if (cbconfig->currentIndex() < 0)
         return;
     const QString id = ComboList::selectedId(cbconfig);
-    if (m_names.execFor(texts().Text(QStringLiteral("hntRepcfgMod")), cbconfig->currentText(), 35,
+    if (m_names.execFor(texts().Text(QStringLiteral("hntRepcfgMod")), cbconfig->currentText(), FieldLimits::ConfigTitle,
                         NameLookup::ConfigTitle)
         != QDialog::Accepted)
         return;

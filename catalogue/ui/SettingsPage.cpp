@@ -4,6 +4,7 @@
 #include "context/AppContext.h"
 #include "base/Settings.h"
 #include "base/texts/Texts.h"
+#include "store/FieldLimits.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "widgets/Messages.h"
@@ -193,7 +194,7 @@ void SettingsPage::bandsReloaded(int position)
 
 void SettingsPage::btnBandAddClick()
 {
-    if (m_frmBandName->execFor(texts().Text("hntAddBand"), 20) != QDialog::Accepted)
+    if (m_frmBandName->execFor(texts().Text("hntAddBand"), FieldLimits::BandName) != QDialog::Accepted)
         return;
     int id = -1;
     const Result r = BandOps::add(context().db(), m_frmBandName->name(),
@@ -219,7 +220,7 @@ void SettingsPage::btnBandModClick()
     if (position < 0)
         return;
     const BandId id = selectedBandId();
-    if (m_frmName.execFor(texts().Text("hntModBand"), cb1->currentText(), 15, NameLookup::BandName, id)
+    if (m_frmName.execFor(texts().Text("hntModBand"), cb1->currentText(), FieldLimits::BandRename, NameLookup::BandName, id)
         != QDialog::Accepted)
         return;
     const Result r = BandOps::rename(context().db(), id, m_frmName.edName->text());

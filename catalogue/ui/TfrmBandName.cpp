@@ -2,6 +2,7 @@
 #include "catalogue/ui/TfrmBandName.h"
 
 #include "base/texts/Texts.h"
+#include "store/FieldLimits.h"
 #include "widgets/Captions.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
@@ -20,7 +21,7 @@ TfrmBandName::TfrmBandName(const Texts &texts, TDBMaint &db, QWidget *parent) : 
     Label6->setObjectName(QStringLiteral("Label6"));
     edName = new QLineEdit(this);
     edName->setObjectName(QStringLiteral("edName"));
-    edName->setMaxLength(15);
+    edName->setMaxLength(FieldLimits::BandRename);
     const PageWidgets::DialogButtons buttons = PageWidgets::dialogButtons(this, true);
     btnOk = buttons.ok;
     btnCancel = buttons.cancel;

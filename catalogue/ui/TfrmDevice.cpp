@@ -2,6 +2,7 @@
 #include "catalogue/ui/TfrmDevice.h"
 
 #include "base/texts/Texts.h"
+#include "store/FieldLimits.h"
 #include "widgets/Captions.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
@@ -108,11 +109,11 @@ TfrmDevice::TfrmDevice(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidg
 
     // Creation order is the order the required-field check walks.
     Label4 = PageWidgets::label(this, "Label4", QStringLiteral("Name:"));
-    edName = lineEdit(new QLineEdit(this), "edName", 3);
+    edName = lineEdit(new QLineEdit(this), "edName", FieldLimits::DeviceName);
     edName->setValidator(new UpperCaseValidator(isNameChar, edName));
     Label5 = PageWidgets::label(this, "Label5", QStringLiteral("(A-Z;0-9)"));
     Label1 = PageWidgets::label(this, "Label1", QStringLiteral("Description:"));
-    edDescr = lineEdit(new QLineEdit(this), "edDescr", 20);
+    edDescr = lineEdit(new QLineEdit(this), "edDescr", FieldLimits::DeviceDescription);
     Label2 = PageWidgets::label(this, "Label2", QStringLiteral("Wifi MAC address:"));
 
     auto *macRow = new QHBoxLayout;

@@ -2,6 +2,7 @@
 #include "catalogue/ui/TfrmMember.h"
 
 #include "base/texts/Texts.h"
+#include "store/FieldLimits.h"
 #include "widgets/Captions.h"
 #include "widgets/ComboList.h"
 #include "widgets/PageWidgets.h"
@@ -38,9 +39,9 @@ TfrmMember::TfrmMember(const Texts &texts, TDBMaint &db, TCheckObj &check, QWidg
     chbOld = new QCheckBox(QStringLiteral("From other band"), GroupBox1);
     chbOld->setObjectName(QStringLiteral("chbOld"));
     cb3 = PageWidgets::dropDown(GroupBox1, "cb3");
-    edSname = nameBox(GroupBox1, "edSname", 15);
-    edFname = nameBox(GroupBox1, "edFname", 15);
-    edNname = nameBox(GroupBox1, "edNname", 10);
+    edSname = nameBox(GroupBox1, "edSname", FieldLimits::MemberFamilyName);
+    edFname = nameBox(GroupBox1, "edFname", FieldLimits::MemberGivenName);
+    edNname = nameBox(GroupBox1, "edNname", FieldLimits::MemberNickname);
     Label1 = PageWidgets::label(GroupBox1, "Label1", QStringLiteral("Surname:"), edSname);
     Label3 = PageWidgets::label(GroupBox1, "Label3", QStringLiteral("Family name:"), edFname);
     Label2 = PageWidgets::label(GroupBox1, "Label2", QStringLiteral("Nick name:"), edNname);

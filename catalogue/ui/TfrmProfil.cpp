@@ -2,6 +2,7 @@
 #include "catalogue/ui/TfrmProfil.h"
 
 #include "base/texts/Texts.h"
+#include "store/FieldLimits.h"
 #include "widgets/Captions.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
@@ -32,7 +33,7 @@ TfrmProfil::TfrmProfil(const Texts &texts, QWidget *parent) : QDialog(parent), m
     Label6->setObjectName(QStringLiteral("Label6"));
     edtitle = new QLineEdit(this);
     edtitle->setObjectName(QStringLiteral("edtitle"));
-    edtitle->setMaxLength(20);
+    edtitle->setMaxLength(FieldLimits::ProfileTitle);
     Label1 = new QLabel(QStringLiteral("Selected songs:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     clbProfil = new QListWidget(this);

@@ -3,6 +3,7 @@
 
 #include "base/texts/Texts.h"
 #include "base/texts/Texts.h"
+#include "store/FieldLimits.h"
 #include "widgets/Captions.h"
 #include "widgets/ComboList.h"
 #include "widgets/Messages.h"
@@ -71,7 +72,7 @@ void TfrmRep::buildControls()
     Label6 = PageWidgets::label(this, "Label6", QStringLiteral("Info:"));
     edInfo = new QLineEdit(this);
     edInfo->setObjectName(QStringLiteral("edInfo"));
-    edInfo->setMaxLength(50);
+    edInfo->setMaxLength(FieldLimits::SongInfo);
     edInfo->setFrame(false); // borderless: optional for the required-field check
     CopyPasteMenu::attach(edInfo);
     cbActive = new QCheckBox(QStringLiteral("Active"), this);
@@ -218,7 +219,7 @@ void TfrmRep::btnOkClick()
 
 void TfrmRep::btnAddClick()
 {
-    if (m_names.execFor(m_texts.Text(QStringLiteral("hntGroupAdd")), QString(), 25, NameLookup::SongGroup)
+    if (m_names.execFor(m_texts.Text(QStringLiteral("hntGroupAdd")), QString(), FieldLimits::SongGroupName, NameLookup::SongGroup)
         != QDialog::Accepted)
         return;
     int id = -1;
@@ -233,7 +234,7 @@ void TfrmRep::btnModClick()
     if (cbGroup->currentIndex() < 0)
         return;
     const int id = selectedInt(cbGroup);
-    if (m_names.execFor(m_texts.Text(QStringLiteral("hntGroupMod")), cbGroup->currentText(), 25,
+    if (m_names.execFor(m_texts.Text(QStringLiteral("hntGroupMod")), cbGroup->currentText(), FieldLimits::SongGroupName,
                         NameLookup::SongGroup)
         != QDialog::Accepted)
         return;

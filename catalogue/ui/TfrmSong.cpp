@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/ui/TfrmSong.h"
 
+#include "store/FieldLimits.h"
 #include "widgets/ComboList.h"
 #include "widgets/Messages.h"
 #include "widgets/PageWidgets.h"
@@ -67,7 +68,7 @@ void TfrmSong::buildControls()
     Label5->setSizePolicy(keepPlace);
 
     Label6 = PageWidgets::label(this, "Label6", QStringLiteral("Title:"));
-    edtitle = PageWidgets::lineEdit(this, "edtitle", 35);
+    edtitle = PageWidgets::lineEdit(this, "edtitle", FieldLimits::SongTitle);
     edtitle->installEventFilter(this);
 
     Label1 = PageWidgets::label(this, "Label1", QStringLiteral("Artist:"));
@@ -79,7 +80,7 @@ void TfrmSong::buildControls()
     btnDel = PageWidgets::toolButton(this, "btnDel", QStringLiteral("\u2212"), QStringLiteral("Delete artist"));
 
     Label2 = PageWidgets::label(this, "Label2", QStringLiteral("Link:"));
-    edLink = PageWidgets::lineEdit(this, "edLink", 350);
+    edLink = PageWidgets::lineEdit(this, "edLink", FieldLimits::SongLink);
     edLink->setFrame(false); // borderless: optional for the required-field check
     CopyPasteMenu::attach(edLink);
 
@@ -268,7 +269,7 @@ void TfrmSong::edtitleExit()
 void TfrmSong::btnAddClick()
 {
     TfrmName *names = &m_names;
-    if (names->execFor(m_texts.Text(QStringLiteral("hntArtitstAdd")), QString(), 35, NameLookup::Artist)
+    if (names->execFor(m_texts.Text(QStringLiteral("hntArtitstAdd")), QString(), FieldLimits::ArtistName, NameLookup::Artist)
         != QDialog::Accepted)
         return;
     int id = -1;
@@ -284,7 +285,7 @@ void TfrmSong::btnModClick()
     if (cbArtist->currentIndex() < 0)
         return;
     TfrmName *names = &m_names;
-    if (names->execFor(m_texts.Text(QStringLiteral("hntArtitstMod")), cbArtist->currentText(), 35,
+    if (names->execFor(m_texts.Text(QStringLiteral("hntArtitstMod")), cbArtist->currentText(), FieldLimits::ArtistName,
                        NameLookup::Artist)
         != QDialog::Accepted)
         return;

@@ -3,6 +3,7 @@
 
 #include "base/texts/Texts.h"
 #include "base/texts/Texts.h"
+#include "store/FieldLimits.h"
 #include "widgets/Captions.h"
 #include "widgets/ComboList.h"
 #include "widgets/Messages.h"
@@ -369,7 +370,7 @@ void TfrmList::cbSearchChange()
 
 void TfrmList::btnAddClick()
 {
-    if (m_names.execFor(m_texts.Text("hntListAddEvent"), QString(), 30, NameLookup::PlaylistTitle) == QDialog::Accepted) {
+    if (m_names.execFor(m_texts.Text("hntListAddEvent"), QString(), FieldLimits::PlaylistTitle, NameLookup::PlaylistTitle) == QDialog::Accepted) {
         int id = -1;
         const Result r = PlaylistOps::addTitle(m_db, m_names.edName->text(), &id);
         if (r.outcome == Result::Failed)
@@ -385,7 +386,7 @@ void TfrmList::btnModClick()
     if (cbProg->currentIndex() < 0)
         return;
     const int id = ComboList::selectedId(cbProg).toInt();
-    if (m_names.execFor(m_texts.Text("hntListModEvent"), cbProg->currentText(), 30, NameLookup::PlaylistTitle)
+    if (m_names.execFor(m_texts.Text("hntListModEvent"), cbProg->currentText(), FieldLimits::PlaylistTitle, NameLookup::PlaylistTitle)
         == QDialog::Accepted) {
         const Result r = PlaylistOps::renameTitle(m_db, id, m_names.edName->text());
         if (!r.ok())

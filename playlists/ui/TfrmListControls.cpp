@@ -2,6 +2,7 @@
 // The playlist editor's controls and their layout.
 #include "playlists/ui/TfrmList.h"
 
+#include "store/FieldLimits.h"
 #include "widgets/Icons.h"
 #include "widgets/PageWidgets.h"
 #include "playlists/ui/EntryLists.h"
@@ -56,7 +57,7 @@ void TfrmList::buildControls()
     Label3 = PageWidgets::label(GroupBox1, "Label3", QStringLiteral("Location:"));
     edLocation = new QLineEdit(GroupBox1);
     edLocation->setObjectName(QStringLiteral("edLocation"));
-    edLocation->setMaxLength(30);
+    edLocation->setMaxLength(FieldLimits::PlaylistLocation);
     Label5 = PageWidgets::label(GroupBox1, "Label5", QStringLiteral("Import:"));
     cbImport = PageWidgets::dropDown(GroupBox1, "cbImport");
     btnImport = button(GroupBox1, "btnImport", QStringLiteral("\u2713"));
