@@ -77,16 +77,18 @@ resolve() {
         resolved=$inc
         return
     fi
-    local parts=()
+    local parts=() segs n
     IFS=/ read -ra segs <<<"$dir/$inc"
     for part in "${segs[@]}"; do
+        n=${#parts[@]}
         case "$part" in
             ''|.) ;;
-            ..) if [ ${#parts[@]} -gt 0 ]; then unset 'parts[${#parts[@]}-1]'; else parts+=(..); fi ;;
+            ..) if [ "$n" -gt 0 ] && [ "${parts[n-1]}" != .. ]; then unset "parts[n-1]"; else parts+=(..); fi ;;
             *) parts+=("$part") ;;
         esac
     done
-    resolved=$(IFS=/; echo "${parts[*]}")
+    local IFS=/
+    resolved="${parts[*]}"
 }
 
 # The folders that hold Qt's widget headers: every header there is a widget header.
