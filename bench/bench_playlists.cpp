@@ -117,7 +117,7 @@ Time measureStep(const std::function<void()> &step)
 
 struct Figures
 {
-    Time refresh, choose, openEdit, moveEntry, save, openCreate;
+    Time refresh, choose, openEdit, moveEntry, save, saveMoved, writeSame, writeMoved, openCreate;
 };
 
 Figures measure(const QString &folder, bool large)
@@ -163,6 +163,26 @@ Figures measure(const QString &folder, bool large)
             qFatal("save failed: %s", qPrintable(form.db().LastError));
         form.RefreshPage(TForm1::PageLists);
     });
+    // One entry carried ten places up, then back: every save changes the playlist.
+    PlaylistOps::PlaylistInput moved = input;
+    moved.songIds.move(40, 30);
+    bool flip = false;
+    f.saveMoved = measureStep([&] {
+        flip = !flip;
+        if (!PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, flip ? moved : input).ok())
+            qFatal("save failed: %s", qPrintable(form.db().LastError));
+        form.RefreshPage(TForm1::PageLists);
+    });
+    // The save alone, without the page's refresh.
+    f.writeSame = measureStep([&] {
+        if (!PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, input).ok())
+            qFatal("save failed: %s", qPrintable(form.db().LastError));
+    });
+    f.writeMoved = measureStep([&] {
+        flip = !flip;
+        if (!PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, flip ? moved : input).ok())
+            qFatal("save failed: %s", qPrintable(form.db().LastError));
+    });
     TDBList playlists;
     f.openCreate = measureStep([&] {
         editor->prepareCreate(BandId::fromVariant(band), playlists);
@@ -200,6 +220,9 @@ int main(int argc, char *argv[])
     line("editor opens on 60 entries, 2,000-song repertoire", nullptr, l.openEdit);
     line("editor: move up, remove, add", nullptr, l.moveEntry);
     line("save 60 entries and refresh the page", nullptr, l.save);
+    line("save one entry moved 10 places, refresh the page", nullptr, l.saveMoved);
+    line("save alone, the same 60 entries", nullptr, l.writeSame);
+    line("save alone, one entry moved 10 places", nullptr, l.writeMoved);
     line("editor opens for a new playlist", nullptr, l.openCreate);
     return 0;
 }

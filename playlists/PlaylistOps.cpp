@@ -5,6 +5,7 @@
 
 #include "catalogue/OpsSupport.h"
 
+#include "playlists/PlaylistRows.h"
 #include "playlists/SetLength.h"
 
 #include "store/DateFormat.h"
@@ -24,13 +25,6 @@ TDBList songList(TDBMaint &db, const QString &sql, const QVariantList &binds)
 {
     return db.SelectDetailList(QString(), sql, QStringLiteral("DURATION"), QStringLiteral("ID"),
                                QStringLiteral("TITLE"), binds);
-}
-
-// Locdate keeps the date and the time to the minute.
-QString storedDate(const QDateTime &when)
-{
-    const QTime t = when.time();
-    return DateFormat::toStored(QDateTime(when.date(), QTime(t.hour(), t.minute())));
 }
 
 // A whole number written in decimal digits only, leading zeros dropped ("0" when nothing is left).
@@ -65,24 +59,6 @@ PlaylistOps::RunningTime finish(qint64 minutes, qint64 seconds, const QStringLis
     r.minutes = int(total % 60);
     r.unreadable = unreadable;
     return r;
-}
-
-bool insertEntries(TDBMaint &db, int programmeId, const QList<int> &songIds)
-{
-    const QStringList numbers = PlaylistOps::displayNumbers(songIds);
-    Statement insert(db, QStringLiteral("insert into Lists Values(?,?,?,?)"));
-    if (!insert.isValid()) {
-        db.LastError = insert.error();
-        return false;
-    }
-    for (int i = 0; i < songIds.size(); ++i) {
-        insert.bindAll({songIds.at(i), programmeId, i, numbers.at(i)});
-        if (!insert.exec()) {
-            db.LastError = insert.error();
-            return false;
-        }
-    }
-    return true;
 }
 
 Result failed(TDBMaint &db)
@@ -382,6 +358,12 @@ Result deleteTitle(TDBMaint &db, int id)
     });
 }
 
+QString storedWhen(const QDateTime &when)
+{
+    const QTime t = when.time();
+    return DateFormat::toStored(QDateTime(when.date(), QTime(t.hour(), t.minute())));
+}
+
 QStringList displayNumbers(const QList<int> &songIds)
 {
     QStringList out;
@@ -395,7 +377,7 @@ int sameTimeCount(TDBMaint &db, BandId bandId, const QDateTime &when, int exclud
 {
     return db.RecordCount(QStringLiteral("SELECT id FROM Programme where band_id=? and id<>? and "
                                          "substr(Locdate,1,16)=?"),
-                          {bandId.value(), excludeId, storedDate(when).left(16)});
+                          {bandId.value(), excludeId, storedWhen(when).left(16)});
 }
 
 Result create(TDBMaint &db, BandId bandId, const PlaylistInput &input, int *newId)
@@ -410,9 +392,12 @@ Result create(TDBMaint &db, BandId bandId, const PlaylistInput &input, int *newI
             return failed(db);
         if (!db.ExecSql(QStringLiteral("insert into programme (id,band_id,progname_id,Locdate,location, selected, "
                                        "itempos) Values(?,?,?,?,?,0,0)"),
-                        {id, bandId.value(), input.titleId, storedDate(input.when),
-                         input.location.isNull() ? QStringLiteral("") : input.location})
-            || !insertEntries(db, id, input.songIds) || !SetLength::write(db, id, input.targetMinutes))
+                        {id, bandId.value(), input.titleId, storedWhen(input.when),
+                         input.location.isNull() ? QStringLiteral("") : input.location}))
+            return failed(db);
+        if (const Result entries = PlaylistRows::insertEntries(db, id, input.songIds); !entries.ok())
+            return entries;
+        if (!SetLength::write(db, id, input.targetMinutes))
             return failed(db);
         return Result::done();
     });
@@ -426,16 +411,11 @@ Result edit(TDBMaint &db, BandId bandId, int programmeId, const PlaylistInput &i
     return inTransaction(db, [&] {
         if (const Result free = checkTime(db, bandId, input.when, programmeId); !free.ok())
             return free;
-        // The target is kept by date: it moves with the playlist.
-        if (!SetLength::forget(db, programmeId)
-            || !db.ExecSql(QStringLiteral("update programme set progname_id=?, Locdate=?, location=? where id=?"),
-                           {input.titleId, storedDate(input.when),
-                            input.location.isNull() ? QStringLiteral("") : input.location, programmeId})
-            || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
-            || !insertEntries(db, programmeId, input.songIds)
-            || !SetLength::write(db, programmeId, input.targetMinutes))
-            return failed(db);
-        return Result::done();
+        // Only what differs from the stored rows is written.
+        PlaylistRows::Stored stored;
+        if (const Result read = PlaylistRows::read(db, programmeId, stored); !read.ok())
+            return read;
+        return PlaylistRows::write(db, programmeId, stored, input);
     });
 }
 

@@ -128,6 +128,9 @@ struct PlaylistInput
     int targetMinutes = -1; // the set length aimed at; -1 for none
 };
 
+// `when` as Locdate keeps it: the date and the time to the minute.
+QString storedWhen(const QDateTime &when);
+
 // Display numbers of entries in order: "1.", "2.", … for songs, counting songs
 // only; empty for breaks.
 QStringList displayNumbers(const QList<int> &songIds);
@@ -138,8 +141,9 @@ int sameTimeCount(TDBMaint &db, BandId bandId, const QDateTime &when, int exclud
 // Creates the playlist with its entries. Refused (nothing written) when the band
 // has a playlist at the same date and time to the minute. `newId` receives the id.
 Result create(TDBMaint &db, BandId bandId, const PlaylistInput &input, int *newId = nullptr);
-// Rewrites the playlist's header and entries. Refused (nothing written) when
-// another playlist of the band has the same date and time to the minute.
+// Brings the playlist's header, entries and target to `input`, writing only the
+// rows that differ (PlaylistRows). Refused (nothing written) when another
+// playlist of the band has the same date and time to the minute.
 Result edit(TDBMaint &db, BandId bandId, int programmeId, const PlaylistInput &input);
 // Deletes the playlist, its entries and every title no playlist uses any more.
 Result remove(TDBMaint &db, int programmeId);

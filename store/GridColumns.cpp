@@ -7,7 +7,7 @@ QString selectList(const GridColumns &columns)
 {
     QStringList parts;
     for (const GridColumn &c : columns)
-        parts << QLatin1String(c.expression) + QStringLiteral(" AS \"") + QLatin1String(c.name) + QLatin1Char('"');
+        parts << QLatin1String(c.expression) + QStringLiteral(" AS \"") + QString::fromUtf8(c.name) + QLatin1Char('"');
     return parts.join(QStringLiteral(", "));
 }
 

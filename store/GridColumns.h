@@ -13,7 +13,7 @@
 // so a new column is one row (and the join that brings its value).
 struct GridColumn
 {
-    const char *name;        // the field's name in the dataset
+    const char *name;        // the field's name in the dataset (UTF-8)
     const char *expression;  // what is selected under that name
     const char *captionKey;  // catalogue key of the title; nullptr for a column the grid hides
     const char *designTitle; // the title before captions are applied

@@ -35,10 +35,12 @@ QStringList captions(const TDBList &list)
     return out;
 }
 
-// A trigger that refuses the third entry of any playlist.
-const QString RefuseThirdEntry = QStringLiteral(
+// Triggers that refuse the third entry of any playlist, written new or over another.
+const QStringList RefuseThirdEntry = {
     "create trigger refuse_third before insert on lists when new.number = 2 "
-    "begin select raise(abort, 'third entry refused'); end");
+    "begin select raise(abort, 'third entry refused'); end",
+    "create trigger refuse_third_update before update on lists when new.number = 2 "
+    "begin select raise(abort, 'third entry refused'); end"};
 
 } // namespace
 
@@ -174,7 +176,7 @@ void TstPlaylistOps::failedSave_leavesPlaylistExactlyAsItWas()
     QFETCH(bool, editing);
     TestHome home;
     auto db = home.openDb();
-    QVERIFY(fill(*db, {RefuseThirdEntry}));
+    QVERIFY(fill(*db, RefuseThirdEntry));
     const QString before = playlistTables(*db);
     const PlaylistOps::PlaylistInput in = input(2, "2026-07-01 10:00:00", QStringLiteral("Z"), {10, 0, 11, 7});
     const Result r = editing ? PlaylistOps::edit(*db, BandId(0), 0, in)

@@ -334,7 +334,8 @@ void TstPlaylistsPage::edit_keepingItsDate_savedInNewOrder_staysShown()
 void TstPlaylistsPage::edit_failedSave_engineMessageLogged_playlistUnchanged()
 {
     Page p;
-    QVERIFY(p.start({"create trigger refuse_third before insert on lists when new.number = 2 "
+    // The break added at the end is the one row the save writes.
+    QVERIFY(p.start({"create trigger refuse_third before insert on lists when new.number >= 2 "
                      "begin select raise(abort, 'third entry refused'); end"}));
     const QString before = playlistTables(p.db());
     onNextModal<TfrmList>(this, [&](TfrmList *d) {

@@ -16,19 +16,30 @@ fresh() {
         stage context widgets app server tools 2>/dev/null)) | (cd "$work/tree" && tar xf -)
 }
 
-# plant FILE LINE EXPECTED: the check must fail and say EXPECTED.
-plant() {
-    local file=$1 line=$2 expected=$3
+# plant_all EXPECTED FILE LINE [FILE LINE ...]: with every line added to its
+# file, the check must fail and say EXPECTED.
+plant_all() {
+    local expected=$1 what=
+    shift
     fresh
-    mkdir -p "$work/tree/$(dirname "$file")"
-    printf '%s\n' "$line" >> "$work/tree/$file"
+    while [ $# -ge 2 ]; do
+        mkdir -p "$work/tree/$(dirname "$1")"
+        printf '%s\n' "$2" >> "$work/tree/$1"
+        what="$what${what:+ and }'$2' in $1"
+        shift 2
+    done
     local out
     out=$(bash "$work/tree/tools/check_layers.sh" "$work/tree" 2>&1) && {
-        echo "FAIL: the check passed with '$line' in $file"; status=1; return; }
+        echo "FAIL: the check passed with $what"; status=1; return; }
     if ! grep -qF "$expected" <<<"$out"; then
-        echo "FAIL: '$line' in $file: expected \"$expected\", got:"; echo "$out"; status=1; return
+        echo "FAIL: $what: expected \"$expected\", got:"; echo "$out"; status=1; return
     fi
-    echo "ok: '$line' in $file"
+    echo "ok: $what"
+}
+
+# plant FILE LINE EXPECTED: one line is enough.
+plant() {
+    plant_all "$3" "$1" "$2"
 }
 
 fresh
@@ -52,4 +63,20 @@ plant app/ctl/Ctl.cpp '#include "widgets/Messages.h"' 'core file includes a widg
 plant app/ctl/Ctl.cpp '#include <QMessageBox>' 'core file includes a widget header: app/ctl/Ctl.cpp'
 plant widgets/Messages.cpp 'const char *q = "select id from songs";' 'widget file holds SQL text: widgets/Messages.cpp'
 plant catalogue/ui/SongsPage.cpp '#include "app/ui/TForm1.h"' "includes the main window's header: catalogue/ui/SongsPage.cpp"
+# Folders of one rank that include each other: no rank is broken, the cycle is.
+plant_all 'folders include each other in a cycle: exchange stage' \
+    exchange/CloudTransfer.cpp '#include "stage/StageView.h"' stage/StageView.cpp '#include "exchange/CloudTransfer.h"'
+plant_all 'folders include each other in a cycle: lyrics metronome' \
+    metronome/Metronome.cpp '#include "lyrics/Song.h"' lyrics/Song.cpp '#include "metronome/ClickTrack.h"'
+# Includes written from the including file's folder.
+plant server/StageServer.cpp '#include "../widgets/Captions.h"' \
+    'core file includes a widget header: server/StageServer.cpp: widgets/Captions.h (written ../widgets/Captions.h)'
+plant store/Utils.cpp '#include "../context/AppContext.h"' \
+    'store/Utils.cpp (rank 1) includes context/AppContext.h (written ../context/AppContext.h) (rank 7)'
+plant catalogue/ui/SongsPage.cpp '#include "../../exchange/ui/TfrmXchange.h"' \
+    'catalogue/ui/SongsPage.cpp (rank 10) includes exchange/ui/TfrmXchange.h (written ../../exchange/ui/TfrmXchange.h) (rank 12)'
+# The main window's folder is widgets: the servers and quorvelctl stay out of it.
+plant server/StageServer.cpp '#include "app/ui/EditMenu.h"' 'core file includes a widget header: server/StageServer.cpp: app/ui/EditMenu.h'
+plant app/ctl/Ctl.cpp '#include "app/ui/TfrmAbout.h"' 'core file includes a widget header: app/ctl/Ctl.cpp: app/ui/TfrmAbout.h'
+plant app/ui/EditMenu.cpp 'const char *q = "delete from songs";' 'widget file holds SQL text: app/ui/EditMenu.cpp'
 exit $status

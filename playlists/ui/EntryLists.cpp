@@ -1,30 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "playlists/ui/EntryLists.h"
 
-#include <QCollator>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace EntryLists {
-
-QCollator collatorFor(const QString &language)
-{
-    QCollator c{QLocale(language)};
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return c;
-}
-
-SortedItem::SortedItem(const QString &caption, const QCollator &collator)
-    : QListWidgetItem(caption), m_collator(&collator), m_key(collator.sortKey(caption))
-{
-}
-
-bool SortedItem::operator<(const QListWidgetItem &other) const
-{
-    if (const auto *sorted = dynamic_cast<const SortedItem *>(&other))
-        return m_key.compare(sorted->m_key) < 0;
-    return m_collator->compare(text(), other.text()) < 0;
-}
 
 void EntryList::mousePressEvent(QMouseEvent *event)
 {

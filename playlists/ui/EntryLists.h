@@ -1,33 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QListWidget>
-#include <QListWidgetItem>
 #include <functional>
 
 // The two list boxes of the playlist editor and what they share.
 namespace EntryLists {
-
-// The order of `language` ("en", "hu"), letter case ignored: give it the
-// language the database's lists sort by, so an entry put back lands where the
-// list had it.
-QCollator collatorFor(const QString &language);
-
-// An entry of the repertoire list, which keeps its entries in `collator`'s
-// order; the collator outlives the entry. The sort key is made once per
-// entry: a repertoire has thousands.
-class SortedItem : public QListWidgetItem
-{
-public:
-    SortedItem(const QString &caption, const QCollator &collator);
-    bool operator<(const QListWidgetItem &other) const override;
-
-private:
-    const QCollator *m_collator;
-    QCollatorSortKey m_key;
-};
 
 // The playlist list: reports a press (after the row under the mouse became the
 // selection), a release and a key release. A press below the last entry keeps

@@ -263,7 +263,7 @@ void ListsPage::btnLaddClick()
     m_frmList->prepareCreate(context().CurrentBandId(), playlists);
     if (m_frmList->exec() == QDialog::Accepted) {
         int id = -1;
-        const Result r = PlaylistOps::create(context().db(), context().CurrentBandId(), m_frmList->input(), &id);
+        const Result r = m_frmList->draft().save(&id);
         if (r.outcome == Result::Refused)
             Messages::error(this, texts(), texts().Text(QStringLiteral("listExists")));
         else if (!r.ok())
@@ -283,8 +283,8 @@ void ListsPage::btnLmodClick()
     const int programmeId = context().CurrentProgrammeId();
     m_frmList->prepareEdit(context().CurrentBandId(), programmeId);
     if (m_frmList->exec() == QDialog::Accepted) {
-        const Result r =
-            PlaylistOps::edit(context().db(), context().CurrentBandId(), programmeId, m_frmList->input());
+        // Only what changed is written; an unchanged playlist is not written at all.
+        const Result r = m_frmList->draft().save();
         if (r.outcome == Result::Refused) {
             Messages::error(this, texts(), texts().Text(QStringLiteral("listExists")));
         } else if (!r.ok()) {

@@ -2,7 +2,6 @@
 #include "playlists/ui/TfrmList.h"
 
 #include "base/texts/Texts.h"
-#include "base/texts/Texts.h"
 #include "store/FieldLimits.h"
 #include "widgets/Captions.h"
 #include "widgets/ComboList.h"
@@ -11,7 +10,6 @@
 #include "catalogue/ui/TfrmName.h"
 #include "playlists/SetLength.h"
 #include "playlists/ui/EntryLists.h"
-#include "store/Database.h"
 #include "store/DateFormat.h"
 
 #include <QCheckBox>
@@ -29,27 +27,6 @@ using namespace EntryLists;
 
 namespace {
 
-
-int idOf(const QListWidgetItem *item)
-{
-    return item->data(TfrmList::IdRole).toInt();
-}
-
-// Text after the first period of a caption (all of it when there is none).
-QString afterFirstPeriod(const QString &caption)
-{
-    return caption.mid(caption.indexOf(QLatin1Char('.')) + 1);
-}
-
-// `item` with the entry's data.
-QListWidgetItem *entry(QListWidgetItem *item, const QVariant &id, const QVariant &captionValue, const QString &duration)
-{
-    item->setData(TfrmList::IdRole, id);
-    item->setData(TfrmList::CaptionValueRole, captionValue);
-    item->setData(TfrmList::DurationRole, duration);
-    return item;
-}
-
 // The date part of the catalogue's date pattern, for the date picker.
 QString datePattern(const Texts &texts)
 {
@@ -62,7 +39,8 @@ QString datePattern(const Texts &texts)
 
 } // namespace
 
-TfrmList::TfrmList(const Texts &texts, TDBMaint &db, TfrmName &names, QWidget *parent) : QDialog(parent), m_texts(texts), m_db(db), m_names(names)
+TfrmList::TfrmList(const Texts &texts, TDBMaint &db, TfrmName &names, QWidget *parent)
+    : QDialog(parent), m_texts(texts), m_db(db), m_names(names), m_draft(db, texts)
 {
     setObjectName(QStringLiteral("frmList"));
     setWindowTitle(QStringLiteral("Edit playlist"));
@@ -84,14 +62,20 @@ TfrmList::TfrmList(const Texts &texts, TDBMaint &db, TfrmName &names, QWidget *p
     entries->pressed = [this] { LBDMouseDown(); };
     entries->released = [this] { LBDMouseUp(); };
     entries->keyReleased = [this](int key, Qt::KeyboardModifiers modifiers) { LBDKeyUp(key, modifiers); };
+    connect(cbProg, &QComboBox::currentIndexChanged, this, &TfrmList::headerToDraft);
+    connect(dtp1, &QDateEdit::dateChanged, this, &TfrmList::headerToDraft);
+    connect(dtp2, &QTimeEdit::timeChanged, this, &TfrmList::headerToDraft);
+    connect(edLocation, &QLineEdit::textChanged, this, &TfrmList::headerToDraft);
 }
 
 void TfrmList::prepareCreate(BandId bandId, const TDBList &playlists)
 {
-    m_bandId = bandId;
     m_tag = CreateMode;
     setWindowTitle(m_texts.Text("hntNewPlaylist"));
-    fillRepertoire(PlaylistOps::repertoireForNew(m_db, bandId));
+    m_draft.startNew(bandId);
+    // The fields report each change to the draft: they are filled from a copy.
+    const PlaylistOps::PlaylistInput loaded = m_draft.input();
+    showRepertoire();
     selectFirst(LBS);
     LBD->clear();
     edLocation->clear();
@@ -99,27 +83,38 @@ void TfrmList::prepareCreate(BandId bandId, const TDBList &playlists)
     cbProg->setEnabled(true);
     ComboList::fill(cbImport, playlists);
     cbImport->setCurrentIndex(-1);
-    dtp1->setDate(QDate::currentDate());
-    dtp2->setTime(QTime(19, 0));
+    dtp1->setDate(loaded.when.date());
+    dtp2->setTime(loaded.when.time());
     setTarget(-1);
+    headerToDraft();
 }
 
 void TfrmList::prepareEdit(BandId bandId, int programmeId)
 {
-    m_bandId = bandId;
     m_tag = EditMode;
     setWindowTitle(m_texts.Text("hntModPlaylist"));
-    fillRepertoire(PlaylistOps::repertoireForEdit(m_db, bandId, programmeId));
-    fillEntries(PlaylistOps::entries(m_db, bandId, programmeId));
+    m_draft.startEdit(bandId, programmeId);
+    const PlaylistOps::PlaylistInput loaded = m_draft.input();
+    showRepertoire();
+    LBD->clear();
+    showEntries();
     selectFirst(LBS);
     selectFirst(LBD);
-    const PlaylistOps::Header h = PlaylistOps::header(m_db, programmeId);
-    loadTitles(true, h.titleId);
-    const QDateTime when = h.when.isValid() ? h.when : QDateTime(QDate::currentDate(), QTime(19, 0));
-    dtp1->setDate(when.date());
-    dtp2->setTime(QTime(when.time().hour(), when.time().minute()));
-    edLocation->setText(h.location);
-    setTarget(SetLength::target(m_db, programmeId));
+    loadTitles(true, loaded.titleId);
+    dtp1->setDate(loaded.when.date());
+    dtp2->setTime(loaded.when.time());
+    edLocation->setText(loaded.location);
+    setTarget(loaded.targetMinutes);
+    headerToDraft();
+}
+
+void TfrmList::headerToDraft()
+{
+    m_draft.setTitleId(cbProg->currentIndex() < 0 ? -1 : ComboList::selectedId(cbProg).toInt());
+    // The time picker's time goes with the date picker's date.
+    m_draft.setWhen(QDateTime(dtp1->date(), dtp2->time()));
+    m_draft.setLocation(edLocation->text());
+    m_draft.setTargetMinutes(targetMinutes());
 }
 
 void TfrmList::setTarget(int minutes)
@@ -135,36 +130,26 @@ int TfrmList::targetMinutes() const
     return chbTarget->isChecked() ? teTarget->time().hour() * 60 + teTarget->time().minute() : -1;
 }
 
-PlaylistOps::PlaylistInput TfrmList::input() const
-{
-    PlaylistOps::PlaylistInput in;
-    in.titleId = cbProg->currentIndex() < 0 ? -1 : ComboList::selectedId(cbProg).toInt();
-    // The time picker's time goes with the date picker's date.
-    in.when = QDateTime(dtp1->date(), dtp2->time());
-    in.location = edLocation->text();
-    for (int i = 0; i < LBD->count(); ++i)
-        in.songIds << idOf(LBD->item(i));
-    in.targetMinutes = targetMinutes();
-    return in;
-}
-
-void TfrmList::fillRepertoire(const TDBList &songs)
+void TfrmList::showRepertoire()
 {
     LBS->setUpdatesEnabled(false);
-    LBS->setSortingEnabled(false);
     LBS->clear();
-    m_order = EntryLists::collatorFor(Database::sortLanguage(m_db));
-    for (const TDBObjlist &s : songs)
-        LBS->addItem(entry(new EntryLists::SortedItem(s.caption, m_order), s.id, s.captionValue, s.extra));
-    LBS->setSortingEnabled(true);
+    for (const PlaylistDraft::Entry &s : m_draft.repertoire())
+        LBS->addItem(s.caption);
     LBS->setUpdatesEnabled(true);
 }
 
-void TfrmList::fillEntries(const TDBList &entries)
+void TfrmList::showEntries()
 {
-    LBD->clear();
-    for (const TDBObjlist &e : entries)
-        LBD->addItem(entry(new QListWidgetItem(e.caption), e.id, e.captionValue, e.extra));
+    const QList<PlaylistDraft::Entry> &entries = m_draft.entries();
+    while (LBD->count() > entries.size())
+        delete LBD->takeItem(LBD->count() - 1);
+    for (int row = 0; row < entries.size(); ++row) {
+        if (row == LBD->count())
+            LBD->addItem(entries.at(row).caption);
+        else if (LBD->item(row)->text() != entries.at(row).caption)
+            LBD->item(row)->setText(entries.at(row).caption);
+    }
 }
 
 void TfrmList::loadTitles(bool byName, int selectId)
@@ -173,41 +158,13 @@ void TfrmList::loadTitles(bool byName, int selectId)
     cbProg->setCurrentIndex(ComboList::indexOfId(cbProg, QString::number(selectId)));
 }
 
-int TfrmList::songCount() const
-{
-    int songs = 0;
-    for (int i = 0; i < LBD->count(); ++i)
-        songs += idOf(LBD->item(i)) > 0 ? 1 : 0;
-    return songs;
-}
-
-void TfrmList::renumber(bool breakTitles, const QList<int> &rows)
-{
-    int k = 0;
-    for (int row = 0; row < LBD->count(); ++row) {
-        QListWidgetItem *item = LBD->item(row);
-        if (idOf(item) > 0) {
-            ++k;
-            if (rows.isEmpty() || rows.contains(row))
-                item->setText(QString::number(k) + QLatin1Char('.') + afterFirstPeriod(item->text()));
-        } else if (breakTitles) {
-            item->setText(m_texts.Text("titleBreak"));
-        }
-    }
-}
-
 void TfrmList::setLabels()
 {
-    QStringList durations;
-    for (int i = 0; i < LBD->count(); ++i) {
-        if (idOf(LBD->item(i)) > 0)
-            durations << LBD->item(i)->data(DurationRole).toString();
-    }
-    // An unreadable duration adds nothing; the songs dialog never stores one.
-    const PlaylistOps::RunningTime time = PlaylistOps::sumStoredDurations(durations);
-    lblS->setText(QString::number(LBS->count()) + QLatin1Char(' ') + m_texts.Text("song"));
+    m_draft.setTargetMinutes(targetMinutes());
+    const PlaylistOps::RunningTime time = m_draft.runningTime();
+    lblS->setText(QString::number(m_draft.repertoire().size()) + QLatin1Char(' ') + m_texts.Text("song"));
     const SetLength::Comparison target = SetLength::compare(time.hours * 60 + time.minutes, targetMinutes(), m_texts);
-    lblD->setText(QString::number(songCount()) + QLatin1Char(' ') + m_texts.Text("song") + QLatin1Char(' ') + m_texts.Text("duration")
+    lblD->setText(QString::number(m_draft.songCount()) + QLatin1Char(' ') + m_texts.Text("song") + QLatin1Char(' ') + m_texts.Text("duration")
                   + QStringLiteral(": ") + time.padded()
                   + (target.text.isEmpty() ? QString() : QStringLiteral(" (") + target.text + QLatin1Char(')')));
     lblD->setStyleSheet(target.over ? QStringLiteral("color: red") : QString());
@@ -216,13 +173,10 @@ void TfrmList::setLabels()
 void TfrmList::sbInClick()
 {
     const int row = selectedRow(LBS);
-    if (row < 0)
+    if (!m_draft.add(row))
         return;
     edSS->clear();
-    const QListWidgetItem *song = LBS->item(row);
-    // A new entry always goes to the end of the playlist.
-    LBD->addItem(entry(new QListWidgetItem(QString::number(songCount() + 1) + QStringLiteral(". ") + song->text()),
-                       song->data(IdRole), song->text(), song->data(DurationRole).toString()));
+    showEntries();
     delete LBS->takeItem(row);
     if (row < LBS->count()) {
         selectRow(LBS, row);
@@ -240,23 +194,22 @@ void TfrmList::sbOutClick()
     const int row = selectedRow(LBD);
     if (row < 0)
         return;
-    const QListWidgetItem *gone = LBD->item(row);
-    // A break goes nowhere; a song goes back to its alphabetical place.
-    if (idOf(gone) != 0)
-        LBS->addItem(entry(new EntryLists::SortedItem(afterFirstPeriod(gone->text()).trimmed(), m_order),
-                           gone->data(IdRole), gone->data(CaptionValueRole), gone->data(DurationRole).toString()));
+    const int back = m_draft.remove(row);
+    if (back >= 0)
+        LBS->insertItem(back, m_draft.repertoire().at(back).caption);
     delete LBD->takeItem(row);
+    showEntries();
     selectRow(LBD, row < LBD->count() ? row : LBD->count() - 1);
     if (selectedRow(LBS) < 0)
         selectFirst(LBS);
-    renumber(false);
     setLabels();
 }
 
 void TfrmList::sbBreakClick()
 {
     edSS->clear();
-    LBD->addItem(entry(new QListWidgetItem(m_texts.Text("titleBreak")), 0, QString(), QString()));
+    m_draft.addBreak();
+    showEntries();
     if (selectedRow(LBD) < 0)
         selectFirst(LBD);
 }
@@ -264,10 +217,9 @@ void TfrmList::sbBreakClick()
 void TfrmList::btnUpClick()
 {
     const int row = selectedRow(LBD);
-    if (row > 0) {
-        LBD->insertItem(row - 1, LBD->takeItem(row));
+    if (m_draft.moveUp(row)) {
+        showEntries();
         selectRow(LBD, row - 1);
-        renumber(true);
     }
     LBD->setFocus();
 }
@@ -275,31 +227,23 @@ void TfrmList::btnUpClick()
 void TfrmList::btnDownClick()
 {
     const int row = selectedRow(LBD);
-    if (row >= 0 && row < LBD->count() - 1) {
-        LBD->insertItem(row + 1, LBD->takeItem(row));
+    if (m_draft.moveDown(row)) {
+        showEntries();
         selectRow(LBD, row + 1);
-        renumber(true);
     }
     LBD->setFocus();
 }
 
 void TfrmList::LBDKeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
-    if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier)
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier || (key != Qt::Key_Up && key != Qt::Key_Down))
         return;
-    // The arrow key has already moved the selection one row; the entry follows
-    // it, but never into the first or the last row.
+    // The arrow key has already moved the selection one row; the entry follows it.
     const int row = selectedRow(LBD);
-    int other = -1;
-    if (key == Qt::Key_Up && row > 0 && row + 1 < LBD->count())
-        other = row + 1;
-    else if (key == Qt::Key_Down && row > 0 && row < LBD->count() - 1)
-        other = row - 1;
-    if (other < 0)
+    if (m_draft.carry(row, key == Qt::Key_Up) < 0)
         return;
-    LBD->insertItem(row, LBD->takeItem(other));
+    showEntries();
     selectRow(LBD, row);
-    renumber(true, {row, other});
 }
 
 void TfrmList::LBDMouseDown()
@@ -309,14 +253,12 @@ void TfrmList::LBDMouseDown()
 
 void TfrmList::LBDMouseUp()
 {
-    const int from = LBD->property("tag").toInt();
-    const int to = selectedRow(LBD);
     // The selection followed a drag with the button held: the entry goes there.
-    if (from < 0 || to < 0 || from == to || from >= LBD->count())
+    const int to = selectedRow(LBD);
+    if (!m_draft.drag(LBD->property("tag").toInt(), to))
         return;
-    LBD->insertItem(to, LBD->takeItem(from));
+    showEntries();
     selectRow(LBD, to);
-    renumber(false);
 }
 
 void TfrmList::btnImportClick()
@@ -324,22 +266,14 @@ void TfrmList::btnImportClick()
     if (cbImport->currentIndex() < 0)
         return;
     if (Messages::confirm(this, m_texts, m_texts.Text("listOverWrite"))) {
-        const PlaylistOps::ImportLists lists =
-            PlaylistOps::importFrom(m_db, m_bandId, ComboList::selectedId(cbImport).toInt());
-        fillRepertoire(lists.repertoire);
-        fillEntries(lists.entries);
+        m_draft.importFrom(ComboList::selectedId(cbImport).toInt());
+        showRepertoire();
+        LBD->clear();
+        showEntries();
         selectFirst(LBS);
         selectFirst(LBD);
     }
     setLabels();
-}
-
-bool TfrmList::matches(const QListWidgetItem *item, const QString &search) const
-{
-    if (cbSearch->currentIndex() == 0)
-        return QString::number(idOf(item)) == search;
-    const QString caption = item->text();
-    return caption.left(caption.indexOf(QLatin1Char('('))).toLower().contains(search.toLower());
 }
 
 void TfrmList::edSSKeyUp(int key)
@@ -350,16 +284,15 @@ void TfrmList::edSSKeyUp(int key)
         selectFirst(LBS);
     const int remembered = selectedRow(LBS);
     const QString search = edSS->text();
+    const bool byTitle = cbSearch->currentIndex() != 0;
     // Every match becomes the selection in turn: the last one wins.
-    for (int i = 0; i < LBS->count(); ++i) {
-        if (matches(LBS->item(i), search)) {
-            selectRow(LBS, i);
-            edSS->selectAll();
-        }
+    if (const int last = m_draft.lastMatch(search, byTitle); last >= 0) {
+        selectRow(LBS, last);
+        edSS->selectAll();
     }
     // A second Enter on the same hit clears the box for the next search.
     const int now = selectedRow(LBS);
-    if (now == remembered && now >= 0 && matches(LBS->item(now), search))
+    if (now == remembered && now >= 0 && m_draft.matches(now, search, byTitle))
         edSS->clear();
 }
 

@@ -3,9 +3,8 @@
 
 #include "store/Ids.h"
 
-#include "playlists/PlaylistOps.h"
+#include "playlists/PlaylistDraft.h"
 
-#include <QCollator>
 #include <QDialog>
 
 class QComboBox;
@@ -16,7 +15,6 @@ class QLabel;
 class QTimeEdit;
 class QLineEdit;
 class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QTimeEdit;
 class QToolButton;
@@ -27,16 +25,14 @@ class Texts;
 
 // The playlist editor: the performance (title, date, time, location) and the
 // ordered entries, composed by moving songs over from the band's repertoire.
-// It edits its two lists in memory only; the Playlists page stores the result
-// after OK. Performance titles are shared by every band and are written at
-// once, whatever the dialog's result.
+// It shows and edits a PlaylistDraft; the Playlists page saves the draft after
+// OK. Performance titles are shared by every band and are written at once,
+// whatever the dialog's result.
 class TfrmList : public QDialog
 {
     Q_OBJECT
 public:
     enum Mode { CreateMode = 0, EditMode = 1 };
-    // Data kept on each entry of both lists.
-    enum Role { IdRole = Qt::UserRole, CaptionValueRole, DurationRole };
 
     // Titles are managed through `names` (tag 2).
     TfrmList(const Texts &texts, TDBMaint &db, TfrmName &names, QWidget *parent = nullptr);
@@ -49,8 +45,10 @@ public:
     void prepareEdit(BandId bandId, int programmeId);
     int tag() const { return m_tag; }
 
+    // What the dialog edits; after OK the caller saves it.
+    PlaylistDraft &draft() { return m_draft; }
     // What OK hands over: the chosen title, date and time, location, entries in order.
-    PlaylistOps::PlaylistInput input() const;
+    PlaylistOps::PlaylistInput input() const { return m_draft.input(); }
 
     // Handlers.
     void sbInClick();
@@ -118,21 +116,16 @@ protected:
 
 private:
     void buildControls();
-    void fillRepertoire(const TDBList &songs);
-    void fillEntries(const TDBList &entries);
+    // The lists show the draft's: the repertoire whole, the entries' captions row by row.
+    void showRepertoire();
+    void showEntries();
+    // The performance fields and the target go to the draft.
+    void headerToDraft();
     void loadTitles(bool byName, int selectId);
-    // The k-th song's caption becomes "k." + the text after its first period;
-    // `rows` limits that to some rows (all when empty); breaks get the
-    // catalogue's break title when `breakTitles`.
-    void renumber(bool breakTitles, const QList<int> &rows = {});
-    int songCount() const;
-    bool matches(const QListWidgetItem *item, const QString &text) const;
 
     const Texts &m_texts;
     TDBMaint &m_db;
     TfrmName &m_names;
-    // The repertoire list's order: the one the database's lists sort by.
-    QCollator m_order;
-    BandId m_bandId;
+    PlaylistDraft m_draft;
     int m_tag = CreateMode;
 };
