@@ -9,6 +9,7 @@
 #include "exchange/Tjsonutils.h"
 #include "server/AcceptList.h"
 #include "server/LinkServer.h"
+#include "server/LiveState.h"
 #include "server/ServerLog.h"
 #include "server/StageServer.h"
 #include "server/StopSignals.h"
@@ -51,6 +52,7 @@ ServerApp::~ServerApp()
     // The link's sessions and the view use the store: they go first.
     m_stage.reset();
     m_link.reset();
+    m_live.reset();
     m_store.reset();
 }
 
@@ -83,7 +85,15 @@ bool ServerApp::start()
     if (!m_store->load(&error))
         return fail(QStringLiteral("the database cannot be read: ") + error);
 
+    // What plays now: kept across restarts, led only over the link.
+    m_live = std::make_unique<LiveState>(m_db, *m_log, m_environment.folder().file(QStringLiteral("live.json")));
     m_link = std::make_unique<LinkServer>(*m_store, *m_log, linkAccept, key);
+    m_link->setLiveHandler([this](const LiveStep &step, const QString &peer, LiveStep *now, QString *why) {
+        if (!m_live->take(step, peer, why))
+            return false;
+        *now = m_live->current().value_or(LiveStep());
+        return true;
+    });
     if (!m_link->listen(m_options.linkAddress, m_options.linkPort, &error))
         return fail(QStringLiteral("the link cannot listen on %1: %2")
                         .arg(where(m_options.linkAddress, m_options.linkPort), error));

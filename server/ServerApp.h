@@ -9,6 +9,7 @@
 
 class Environment;
 class LinkServer;
+class LiveState;
 class ServerLog;
 class StageServer;
 class StopSignals;
@@ -37,6 +38,7 @@ private:
     TDBMaint m_db;
     std::unique_ptr<ServerLog> m_log;
     std::unique_ptr<StoredCopy> m_store;
+    std::unique_ptr<LiveState> m_live;
     std::unique_ptr<LinkServer> m_link;
     std::unique_ptr<StageServer> m_stage;
     std::unique_ptr<StopSignals> m_signals;

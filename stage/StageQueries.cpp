@@ -135,6 +135,14 @@ bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notat
     return true;
 }
 
+int entryCount(TDBMaint &db, int bandId, int programmeId)
+{
+    Statement st(db, QStringLiteral("SELECT (SELECT count(*) FROM Lists WHERE prog_id = p.id) FROM Programme p "
+                                    "WHERE p.id = ? AND p.band_id = ?"));
+    st.bindAll({programmeId, bandId});
+    return st.step() == Statement::Row ? int(st.columnInt(0)) : -1;
+}
+
 QString lyrics(TDBMaint &db, int songId)
 {
     return db.FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {songId});

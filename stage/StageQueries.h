@@ -63,6 +63,10 @@ struct Entry
 // The playlist's entries in order; false with `error` on an engine error.
 bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notation, QList<Entry> &out, QString *error = nullptr);
 
+// The rows of a band's playlist (breaks included); -1 when the band has no
+// such playlist.
+int entryCount(TDBMaint &db, int bandId, int programmeId);
+
 // The song's lyrics (ChordPro), empty when none.
 QString lyrics(TDBMaint &db, int songId);
 

@@ -212,6 +212,7 @@ private slots:
     void silenceAndTrickles_droppedByTheDeadline_whileOthersAreServed();
     void secondExport_isRefusedAtOnce_andItsEditorReportsIt();
     void oversizedSong_isLeftOutOfTheCopy();
+    void liveStep_isTakenLoggedAndKeptAcrossARestart();
 };
 
 void TstQuorvelServer::commandLine_data()
@@ -622,6 +623,44 @@ void TstQuorvelServer::oversizedSong_isLeftOutOfTheCopy()
     QCOMPARE(copy, documentOf(serverHome.path()));
     QVERIFY(copy.contains(QStringLiteral("\"title\": \"Song one\"")));
     QVERIFY(!copy.contains(QStringLiteral("\"title\": \"Huge\"")));
+    QCOMPARE(server.terminate(), 0);
+}
+
+// The leader's editor says what plays now over the link: the server takes a
+// step its copy has, refuses one it has not, and keeps what plays across its
+// own restart.
+void TstQuorvelServer::liveStep_isTakenLoggedAndKeptAcrossARestart()
+{
+    TestHome serverHome;
+    fillHome(serverHome, 0); // band 1's playlist 1 has three rows: a song, a break, a song
+    ServerProcess server(Server, serverHome.path());
+    QVERIFY2(server.start(), qPrintable(server.errorText()));
+    auto step = [&](const ServerPeer::Params &params) {
+        LinkClient leader(server.linkPort());
+        leader.request(QStringLiteral("CMPCLIVE"), params);
+        return leader.next();
+    };
+    const auto taken = step({{"bandid", "1"}, {"listid", "1"}, {"itemnum", "2"}});
+    QVERIFY(taken && taken->checksumOk);
+    QCOMPARE(taken->cmd(), QStringLiteral("CMPCLIVE"));
+    QCOMPARE(taken->param(QStringLiteral("itemnum")), QStringLiteral("2"));
+    QVERIFY(server.waitForLog(QStringLiteral("Live from 127.0.0.1: band 1, playlist 1, entry 2")));
+
+    // A row the playlist has not, and a playlist of another band, are refused unanswered.
+    QVERIFY(!step({{"bandid", "1"}, {"listid", "1"}, {"itemnum", "4"}}));
+    QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.1: playlist 1 has 3 entries, not 4")));
+    QVERIFY(!step({{"bandid", "2"}, {"listid", "1"}, {"itemnum", "1"}}));
+    QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.1: band 2 has no playlist 1")));
+
+    QCOMPARE(server.terminate(), 0);
+    QVERIFY2(server.start(), qPrintable(server.errorText()));
+    QFile kept(serverHome.file(QStringLiteral("live.json")));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("{\"band\":1,\"playlist\":1,\"entry\":2}"));
+    kept.close();
+    const auto stopped = step({{"itemnum", "0"}});
+    QVERIFY(stopped && stopped->checksumOk);
+    QVERIFY(server.waitForLog(QStringLiteral("Live from 127.0.0.1: ended")));
     QCOMPARE(server.terminate(), 0);
 }
 
