@@ -51,9 +51,9 @@ int main(int argc, char *argv[])
     const Lyrics::Words words = Lyrics::Words::fromCatalogue(Texts(Texts::English));
     QList<Lyrics::SongbookEntry> entries;
     for (int i = 1; i <= 60; ++i)
-        entries << Lyrics::SongbookEntry{QStringLiteral("Song title number %1").arg(i), QStringLiteral("Bb"),
-                                         QStringLiteral("112"), QStringLiteral("4/4"), QStringLiteral("Singer"),
-                                         songText(i), 10, Lyrics::Notation::English};
+        entries << Lyrics::SongbookEntry{QStringLiteral("Song title number %1").arg(i), QStringLiteral("112"),
+                                         QStringLiteral("4/4"), QStringLiteral("Singer"), songText(i), 10,
+                                         Lyrics::Notation::English};
     const QString pdf = QDir(folder).filePath(QStringLiteral("songbook.pdf"));
     const Bench::Timing book = Bench::medians(5, [&] {
         Lyrics::writeSongbook(pdf, QStringLiteral("Songbook"), entries, words);

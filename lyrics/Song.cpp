@@ -3,7 +3,7 @@
 
 namespace Lyrics {
 
-QString Line::text() const
+QString Line::words() const
 {
     QString words;
     for (const Segment &s : segments)
@@ -29,6 +29,15 @@ bool Line::hasWords() const
         }
     }
     return false;
+}
+
+QString Song::metaValue(QStringView name) const
+{
+    for (const Meta &m : meta) {
+        if (m.name == name)
+            return m.value;
+    }
+    return {};
 }
 
 } // namespace Lyrics

@@ -3,6 +3,7 @@
 
 #include "lyrics/Song.h"
 #include "lyrics/Transposer.h"
+#include "lyrics/Words.h"
 
 #include <QColor>
 #include <QFont>
@@ -22,15 +23,22 @@ struct PaintStyle
     QFont chords;   // bold by custom
     QFont comments; // italic by custom
     QFont title;
+    QFont mono;     // tabs and grids, whose columns must stay true
     QColor text = Qt::black;
     QColor chordColour = QColor(0x1f, 0x4e, 0x9c);
     QColor commentColour = QColor(0x55, 0x55, 0x55);
+    QColor problemColour; // a chord not understood; invalid: drawn like the others
     qreal chorusIndent = 0; // the chorus moves right by this, a rule in the space
     bool titles = true;     // the song's {title:} and {subtitle:} at the top
+    bool meta = true;       // its metadata line and the note on chords left as written
+    Labels labels;
 };
 
 // A song laid out for painting: rows of chords over their syllables, wrapped
-// at the given width (between words, a chord staying with its syllable).
+// at the given width (between words, a chord staying with its syllable). Where
+// a chord wider than its syllable parts a word, a hyphen stands in the gap.
+// Tab and grid lines keep their columns in the fixed-pitch font, which shrinks
+// where a section's widest line would not fit.
 // A row is the unit a page break or a repaint works with; the layout is built
 // once and painted row by row, so only what is seen is drawn.
 class SongLayout
@@ -57,23 +65,28 @@ private:
         qreal x = 0;
         QString chord; // as named by the transposer
         QString text;
+        bool problem = false;    // the chord is not understood
+        bool annotation = false; // not a chord: marks, a label
+        bool hyphen = false;     // text is a hyphen in the gap of a parted word
     };
     struct Row
     {
-        enum Kind { Title, Subtitle, Label, Comment, Words, Space };
+        enum Kind { Title, Subtitle, Label, Comment, Words, Space, Mono };
         Kind kind = Space;
         qreal top = 0;
         qreal height = 0;
         qreal chordBand = 0; // height of the chord band above the words
         qreal indent = 0;
         bool chorus = false;
-        QString text;       // Title, Subtitle, Label, Comment
+        QString text;       // Title, Subtitle, Label, Comment, Mono
         QList<Item> items;  // Words
+        qreal scale = 1;    // Mono: the font's size against the style's
     };
 
     struct Measures;
     void addLine(const Line &line, Measures &measures, qreal indent, bool chorus);
     void addText(Row::Kind kind, const QString &text, qreal indent, bool chorus);
+    void addMono(const Section &section, const Transposer &transposer, qreal indent, bool chorus);
     void add(Row row);
 
     PaintStyle m_style;

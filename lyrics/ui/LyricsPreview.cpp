@@ -5,6 +5,7 @@
 #include "lyrics/SongLayout.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -36,6 +37,12 @@ void LyricsPreview::setLyrics(const QString &lyrics)
     relayout();
 }
 
+void LyricsPreview::setLabels(const Lyrics::Labels &labels)
+{
+    m_labels = labels;
+    relayout();
+}
+
 void LyricsPreview::setTarget(int targetKey, Lyrics::Notation notation)
 {
     m_targetKey = targetKey;
@@ -59,6 +66,10 @@ void LyricsPreview::relayout()
     style.title = font();
     style.title.setBold(true);
     style.title.setPointSizeF(style.title.pointSizeF() * 1.3);
+    style.mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    style.mono.setPointSizeF(font().pointSizeF() > 0 ? font().pointSizeF() : style.mono.pointSizeF());
+    style.problemColour = QColor(0xc0, 0x39, 0x2b);
+    style.labels = m_labels;
     style.text = palette().color(QPalette::Text);
     style.chordColour = palette().color(QPalette::Link);
     style.commentColour = palette().color(QPalette::PlaceholderText);

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "lyrics/ChordCheck.h"
+
+#include "lyrics/ChordSheet.h"
+#include "lyrics/Transposer.h"
+
+#include <QHash>
+
+namespace Lyrics {
+
+namespace {
+
+// A line of words taken for chords: chords only, or mostly chords with a few
+// words among them that read as nothing.
+bool readsAsChords(const QString &words)
+{
+    const ChordLineWords w = chordLineWords(words);
+    if (w.others.isEmpty())
+        return w.chords >= 1;
+    return w.chords >= 2 && w.others.size() * 2 <= w.chords + w.marks;
+}
+
+} // namespace
+
+QList<ChordProblem> chordProblems(const Song &song)
+{
+    const Transposer reader = Transposer::forSong(song, NoKey, notationOf(song));
+    // Songs repeat their chords: each is read once.
+    QHash<QString, bool> read;
+    auto understood = [&](const QString &chord) {
+        auto it = read.constFind(chord);
+        if (it == read.cend())
+            it = read.insert(chord, reader.understands(chord));
+        return *it;
+    };
+    QList<ChordProblem> problems;
+    for (const Section &section : song.sections) {
+        if (section.recalled)
+            continue;
+        for (const Line &line : section.lines) {
+            if (line.kind == Line::Grid) {
+                for (const QString &token : line.text.split(u' ', Qt::SkipEmptyParts)) {
+                    if (!understood(token))
+                        problems << ChordProblem{ChordProblem::NotUnderstood, line.source, token};
+                }
+            } else if (line.kind == Line::Words && line.hasChords()) {
+                for (const Segment &s : line.segments) {
+                    if (!s.chord.isEmpty() && !understood(s.chord))
+                        problems << ChordProblem{ChordProblem::NotUnderstood, line.source, s.chord};
+                }
+            } else if (line.kind == Line::Words && line.hasWords() && readsAsChords(line.words())) {
+                problems << ChordProblem{ChordProblem::OutsideBrackets, line.source, line.words().trimmed()};
+            }
+        }
+    }
+    return problems;
+}
+
+bool needsKey(const Song &song)
+{
+    if (readKey(song.key, notationOf(song)).valid)
+        return false;
+    for (const Section &section : song.sections) {
+        for (const Line &line : section.lines) {
+            if (line.hasChords() || line.kind == Line::Grid)
+                return true;
+        }
+    }
+    return false;
+}
+
+QStringList describe(const QList<ChordProblem> &problems, const Words &words)
+{
+    QStringList out;
+    for (const ChordProblem &p : problems) {
+        const QString what = p.kind == ChordProblem::OutsideBrackets ? words.chordsOutside.arg(p.text) : p.text;
+        out << words.atLine.arg(QString::number(p.line), what);
+    }
+    return out;
+}
+
+} // namespace Lyrics
