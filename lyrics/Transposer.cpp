@@ -129,8 +129,9 @@ QString Transposer::chord(const QString &written, int transpose) const
         return written;
     Key spelling;
     const Interval interval = intervalFor(transpose, spelling);
+    // Unless they are placed in the band's key, unmoved chords are left exactly as written, notation and all.
     if (interval.isNone())
-        return m_source == m_target ? written : chordName(chord, m_target);
+        return m_source == m_target || !m_asked || !m_key.valid ? written : chordName(chord, m_target);
     return chordName(movedChord(chord, interval, spelling), m_target);
 }
 

@@ -11,7 +11,7 @@ namespace Lyrics {
 // and a recalled chorus. English until the caller gives others.
 struct Labels
 {
-    QString artist = QStringLiteral("Artist");
+    QString artist = QStringLiteral("Performer");
     QString composer = QStringLiteral("Composer");
     QString lyricist = QStringLiteral("Lyrics");
     QString arranger = QStringLiteral("Arranger");
