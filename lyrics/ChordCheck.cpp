@@ -5,18 +5,30 @@
 #include "lyrics/Transposer.h"
 
 #include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace Lyrics {
 
 namespace {
 
-// A line of words taken for chords: chords only, or mostly chords with a few
-// words among them that read as nothing.
+// A word that is no chord but looks like one gone wrong: a note's letter, then
+// a number, an accidental or a slash ("Cq9", "F#x", "D/Q"), and no word in it.
+bool chordLike(const QString &word)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\(?[A-H].*[0-9#♯♭/]"));
+    static const QRegularExpression wordInside(QStringLiteral("[a-z]{3}"));
+    return word.size() <= 12 && shape.match(word).hasMatch() && !wordInside.match(word).hasMatch();
+}
+
+// A line of words taken for chords: chords with only chord-like words among
+// them, or mostly chords with a few words that read as nothing.
 bool readsAsChords(const QString &words)
 {
     const ChordLineWords w = chordLineWords(words);
-    if (w.others.isEmpty())
-        return w.chords >= 1;
+    if (w.chords >= 1 && std::all_of(w.others.cbegin(), w.others.cend(), chordLike))
+        return true;
     return w.chords >= 2 && w.others.size() * 2 <= w.chords + w.marks;
 }
 

@@ -84,9 +84,14 @@ DecodedText decodeText(const QByteArray &bytes)
     decoded.ok = true;
     if (!decoder.hasError())
         return decoded;
-    const Legacy &legacy = detect(bytes);
-    decoded.text = convert(bytes, legacy.icu);
-    decoded.encoding = QLatin1String(legacy.shown);
+    const Legacy *legacy = &detect(bytes);
+    decoded.text = convert(bytes, legacy->icu);
+    // Where the Western reading gives the same letters (German, most French),
+    // it is the one named: the detector's guess on a short text matters only
+    // where the two differ.
+    if (legacy != &Encodings[0] && convert(bytes, Encodings[0].icu) == decoded.text)
+        legacy = &Encodings[0];
+    decoded.encoding = QLatin1String(legacy->shown);
     return decoded;
 }
 

@@ -28,6 +28,21 @@ int chordPixels(LyricsPreview &preview)
     return n;
 }
 
+// Pixels of the preview painted in the colour of a chord not understood.
+int problemPixels(LyricsPreview &preview)
+{
+    const QImage image = preview.viewport()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                ++n;
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 class TstLyricsGui : public QObject
@@ -84,6 +99,34 @@ private slots:
         QVERIFY(preview.verticalScrollBar()->maximum() > 0);
         preview.resize(200, 300);
         QVERIFY(preview.contentHeight() > wide);
+    }
+
+    void editor_notesTheChordsNoKeyMoves()
+    {
+        LyricsEditor editor(Lyrics::Words::fromCatalogue(Texts(Texts::English)));
+        editor.resize(800, 400);
+        editor.show();
+        auto *notes = editor.findChild<QLabel *>(QStringLiteral("lblLyricsNotes"));
+        auto *preview = editor.findChild<LyricsPreview *>(QStringLiteral("lyricsPreview"));
+        QVERIFY(notes && preview);
+        editor.setLyrics(QStringLiteral("{key: G}\n[G]Fine [D/F#]all [Hmi]of [(E)]them [/D]here"));
+        QVERIFY(!notes->isVisible());
+        const int fine = problemPixels(*preview);
+        QCOMPARE(fine, 0);
+
+        editor.setLyrics(QStringLiteral("{key: G}\n[G]Fine\n\n[Xq7]not\nG  C  D"));
+        QVERIFY(notes->isVisible());
+        QCOMPARE(notes->text(), QStringLiteral("Not understood, so they would stay in the old key: line 4: Xq7; "
+                                               "line 5: chords outside brackets (G  C  D)"));
+        // The preview marks it where it stands.
+        QVERIFY(problemPixels(*preview) > 0);
+
+        // Chords and no key: they cannot move, and the dialog says what is needed.
+        editor.setLyrics(QStringLiteral("[G]Fine"));
+        QVERIFY(notes->isVisible());
+        QVERIFY2(notes->text().contains(QStringLiteral("{key: G}")), qPrintable(notes->text()));
+        editor.setLyrics(QStringLiteral("Only words"));
+        QVERIFY(!notes->isVisible());
     }
 };
 
