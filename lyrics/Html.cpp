@@ -58,10 +58,8 @@ void lineOut(QString &out, const Line &line, const Context &c)
 {
     switch (line.kind) {
     case Line::Comment:
-        element(out, "div", "comment", expandMeta(line.text, c.song, c.transposer));
-        return;
     case Line::KeyChange:
-        element(out, "div", "comment", c.options.labels.key + QStringLiteral(": ") + c.transposer.key(line.text, line.transpose));
+        element(out, "div", "comment", noteOf(line, c.song, c.transposer, c.options.labels));
         return;
     case Line::Verbatim:
         element(out, "pre", "mono", line.text);

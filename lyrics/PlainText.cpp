@@ -73,11 +73,8 @@ void lineOut(QString &out, const Line &line, const Context &c, const QString &in
 {
     switch (line.kind) {
     case Line::Comment:
-        out += indent + QLatin1Char('(') + expandMeta(line.text, c.song, c.transposer) + QStringLiteral(")\n");
-        return;
     case Line::KeyChange:
-        out += indent + QLatin1Char('(') + c.options.labels.key + QStringLiteral(": ")
-               + c.transposer.key(line.text, line.transpose) + QStringLiteral(")\n");
+        out += indent + QLatin1Char('(') + noteOf(line, c.song, c.transposer, c.options.labels) + QStringLiteral(")\n");
         return;
     case Line::Verbatim:
         out += indent + chopBlanks(line.text) + QLatin1Char('\n');

@@ -142,15 +142,12 @@ SongLayout::SongLayout(const Song &song, const Transposer &transposer, const Pai
         if (!label.isEmpty())
             addText(Row::Label, expandMeta(label, song, transposer), indent, chorus);
         if (section.kind == Section::Tab || section.kind == Section::Grid) {
-            addMono(section, transposer, indent, chorus);
+            addMono(section, song, transposer, indent, chorus);
             continue;
         }
         for (const Line &line : section.lines) {
-            if (line.kind == Line::Comment)
-                addText(Row::Comment, expandMeta(line.text, song, transposer), indent, chorus);
-            else if (line.kind == Line::KeyChange)
-                addText(Row::Comment, m_style.labels.key + QStringLiteral(": ") + transposer.key(line.text, line.transpose),
-                        indent, chorus);
+            if (line.kind == Line::Comment || line.kind == Line::KeyChange)
+                addText(Row::Comment, noteOf(line, song, transposer, m_style.labels), indent, chorus);
             else if (line.isBlank())
                 add(Row{Row::Space, 0, gap, 0, indent, chorus, {}, {}, 1});
             else
@@ -174,7 +171,8 @@ void SongLayout::addText(Row::Kind kind, const QString &text, qreal indent, bool
     add(Row{kind, 0, qMax(height, metrics.lineSpacing()), 0, indent, chorus, text, {}, 1});
 }
 
-void SongLayout::addMono(const Section &section, const Transposer &transposer, qreal indent, bool chorus)
+void SongLayout::addMono(const Section &section, const Song &song, const Transposer &transposer, qreal indent,
+                         bool chorus)
 {
     QStringList texts;
     for (const Line &line : section.lines)
@@ -190,8 +188,7 @@ void SongLayout::addMono(const Section &section, const Transposer &transposer, q
     for (qsizetype i = 0; i < section.lines.size(); ++i) {
         const Line &line = section.lines.at(i);
         if (line.kind == Line::Comment || line.kind == Line::KeyChange)
-            addText(Row::Comment, line.kind == Line::Comment ? line.text : m_style.labels.key + QStringLiteral(": ") + transposer.key(line.text, line.transpose),
-                    indent, chorus);
+            addText(Row::Comment, noteOf(line, song, transposer, m_style.labels), indent, chorus);
         else
             add(Row{Row::Mono, 0, height, 0, indent, chorus, texts.at(i), {}, scale});
     }
@@ -225,11 +222,14 @@ void SongLayout::addLine(const Line &line, Measures &measures, qreal indent, boo
         const qreal chordWidth = measures.chords(atom.chord.text);
         const qreal textWidth = measures.words(atom.text);
         qreal at = atom.chord.text.isEmpty() ? wordsEnd : qMax(wordsEnd, chordsEnd);
+        // A wide chord parts the word: the gap is made wide enough for a hyphen saying it goes on.
+        const bool parted = joins && at - wordsEnd > hyphen / 20;
+        if (parted)
+            at = qMax(at, wordsEnd + 1.5 * hyphen);
         if (at + qMax(chordWidth, textWidth) > room && !row.items.isEmpty()) {
             flush();
             at = 0;
-        } else if (joins && at - wordsEnd >= hyphen) {
-            // A wide chord parts the word: the hyphen says it goes on.
+        } else if (parted) {
             row.items << Item{(wordsEnd + at - hyphen) / 2, {}, QStringLiteral("-"), false, false, true};
         }
         row.items << Item{at, atom.chord.text, atom.text, atom.chord.problem, atom.chord.annotation, false};

@@ -86,7 +86,7 @@ private:
     struct Measures;
     void addLine(const Line &line, Measures &measures, qreal indent, bool chorus);
     void addText(Row::Kind kind, const QString &text, qreal indent, bool chorus);
-    void addMono(const Section &section, const Transposer &transposer, qreal indent, bool chorus);
+    void addMono(const Section &section, const Song &song, const Transposer &transposer, qreal indent, bool chorus);
     void add(Row row);
 
     PaintStyle m_style;

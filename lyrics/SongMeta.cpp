@@ -17,10 +17,11 @@ QString shownKey(const Song &song, const Transposer &transposer)
     return song.transpose == 0 ? song.key : QString();
 }
 
-QString valueOf(const QString &name, const Song &song, const Transposer &transposer)
+QString valueOf(const QString &name, const Song &song, const Transposer &transposer, int transpose)
 {
     if (name == QLatin1String("key"))
-        return shownKey(song, transposer);
+        return transpose == song.transpose || song.key.isEmpty() ? shownKey(song, transposer)
+                                                                 : transposer.key(song.key, transpose);
     if (name == QLatin1String("title"))
         return song.title;
     if (name == QLatin1String("subtitle"))
@@ -40,7 +41,7 @@ QList<MetaItem> metaItems(const Song &song, const Transposer &transposer, const 
     QList<MetaItem> items;
     QStringList shown;
     for (const auto &[name, label] : known) {
-        const QString value = valueOf(QLatin1String(name), song, transposer).trimmed();
+        const QString value = valueOf(QLatin1String(name), song, transposer, song.transpose).trimmed();
         shown << QLatin1String(name);
         if (!value.isEmpty())
             items << MetaItem{QLatin1String(name), *label, value};
@@ -64,6 +65,11 @@ QString metaLine(const QList<MetaItem> &items)
 
 QString expandMeta(const QString &text, const Song &song, const Transposer &transposer)
 {
+    return expandMeta(text, song, transposer, song.transpose);
+}
+
+QString expandMeta(const QString &text, const Song &song, const Transposer &transposer, int transpose)
+{
     if (!text.contains(QLatin1String("%{")))
         return text;
     static const QRegularExpression reference(QStringLiteral("%\\{([A-Za-z_]+)\\}"));
@@ -72,10 +78,17 @@ QString expandMeta(const QString &text, const Song &song, const Transposer &tran
     for (auto it = reference.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         out += QStringView(text).mid(at, m.capturedStart() - at);
-        out += valueOf(m.captured(1).toLower(), song, transposer);
+        out += valueOf(m.captured(1).toLower(), song, transposer, transpose);
         at = m.capturedEnd();
     }
     return out + text.mid(at);
+}
+
+QString noteOf(const Line &line, const Song &song, const Transposer &transposer, const Labels &labels)
+{
+    if (line.kind == Line::KeyChange)
+        return labels.key + QStringLiteral(": ") + transposer.key(line.text, line.transpose);
+    return expandMeta(line.text, song, transposer, line.transpose);
 }
 
 } // namespace Lyrics

@@ -29,8 +29,14 @@ QList<MetaItem> metaItems(const Song &song, const Transposer &transposer, const 
 QString metaLine(const QList<MetaItem> &items);
 
 // %{name} in a title, a label or a comment replaced by the song's metadata
-// (%{key}: the key the chords are shown in, %{title}, %{artist}, ...); a name
-// the song has no value for gives nothing, other text stays as written.
+// (%{key}: the key the chords are shown in, on a line with `transpose` in
+// effect; %{title}, %{artist}, ...); a name the song has no value for gives
+// nothing, other text stays as written.
 QString expandMeta(const QString &text, const Song &song, const Transposer &transposer);
+QString expandMeta(const QString &text, const Song &song, const Transposer &transposer, int transpose);
+
+// The text of a comment line (its metadata expanded) or of a change of key
+// ("Key: C", moved as the chords around it).
+QString noteOf(const Line &line, const Song &song, const Transposer &transposer, const Labels &labels);
 
 } // namespace Lyrics

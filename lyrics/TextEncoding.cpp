@@ -86,11 +86,15 @@ DecodedText decodeText(const QByteArray &bytes)
         return decoded;
     const Legacy *legacy = &detect(bytes);
     decoded.text = convert(bytes, legacy->icu);
-    // Where the Western reading gives the same letters (German, most French),
-    // it is the one named: the detector's guess on a short text matters only
-    // where the two differ.
-    if (legacy != &Encodings[0] && convert(bytes, Encodings[0].icu) == decoded.text)
-        legacy = &Encodings[0];
+    // Where an encoding before it in the list gives the same letters (German
+    // in Windows-1252, Hungarian in Windows-1250), that one is named: the
+    // detector's pick on a short text matters only where they differ.
+    for (const Legacy &e : Encodings) {
+        if (&e == legacy || convert(bytes, e.icu) == decoded.text) {
+            legacy = &e;
+            break;
+        }
+    }
     decoded.encoding = QLatin1String(legacy->shown);
     return decoded;
 }

@@ -111,6 +111,31 @@ private slots:
         QVERIFY2(expected.split(QStringLiteral(" or ")).contains(got), qPrintable(got));
     }
 
+    void bySemitones_forAnInstrumentOrACapo()
+    {
+        // Sounding in Eb: a Bb trumpet reads F (two up), a guitar with capo 1 plays D shapes (one down).
+        const Song song = readChordPro(QStringLiteral("{key: C}\n[C]la [G7/B]li [Ab]lo"));
+        const auto named = [&song](const Transposer &t) {
+            QStringList out;
+            for (const Segment &s : song.sections.at(0).lines.at(0).segments)
+                out << t.chord(s.chord);
+            return out.join(QLatin1Char(' '));
+        };
+        const Transposer trumpet = Transposer::bySemitones(song, 3, 2, 5, Notation::English);
+        QCOMPARE(named(trumpet), QStringLiteral("F C7/E Db"));
+        QCOMPARE(trumpet.keyName(), QStringLiteral("F"));
+        const Transposer capo = Transposer::bySemitones(song, 3, -1, 2, Notation::English);
+        QCOMPARE(named(capo), QStringLiteral("D A7/C# Bb"));
+        QCOMPARE(capo.keyName(), QStringLiteral("D"));
+        // No written key: moved from as written, spelt for the key asked for.
+        const Song unkeyed = readChordPro(QStringLiteral("[C]la [G7/B]li [Ab]lo"));
+        const Transposer moved = Transposer::bySemitones(unkeyed, 3, 2, 5, Notation::English);
+        QStringList out;
+        for (const Segment &s : unkeyed.sections.at(0).lines.at(0).segments)
+            out << moved.chord(s.chord);
+        QCOMPARE(out.join(QLatin1Char(' ')), QStringLiteral("D A7/C# Bb"));
+    }
+
     void chordForms_readOrNot_data()
     {
         QTest::addColumn<QString>("text");
@@ -164,6 +189,8 @@ private slots:
         QTest::newRow("band key stands for the writer's transposition")
             << "{key: C}\n{transpose: 2}\n[C]one\n{transpose: 3}\n[C]two" << 7 << QStringList{"G\none", "Ab\ntwo", "Key: G"}
             << QStringList{};
+        QTest::newRow("key of a comment after a transposition") << "{key: C}\n[C]la\n{transpose: 2}\n{c: Now in %{key}}" << -1
+                                                                << QStringList{"(Now in D)\n", "Key: C\n"} << QStringList{};
         QTest::newRow("recalled chorus a step up") << "{key: C}\n{soc}\n[C]Sing\n{eoc}\n{transpose: 2}\n{chorus}" << -1
                                                    << QStringList{"  C\n  Sing", "  D\n  Sing"} << QStringList{};
         QTest::newRow("value up to its own brace") << "{key: G}\n{c: Key is %{key}}" << 10
