@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A 60-song songbook with full lyrics to PDF (target: under 1 s), and 64 KiB of
-// lyrics shown in the preview. An argument names a folder to keep the PDF and a
-// picture of the preview in.
+// A 60-song songbook with full lyrics to PDF (target: under 0.3 s), and 64 KiB of
+// lyrics shown in the preview (target: under 20 ms), alone and in the editor,
+// which also lists the chords no key moves. An argument names a folder to keep
+// the PDF and a picture of the preview in.
 #include "BenchSupport.h"
 
 #include "base/texts/Texts.h"
@@ -9,6 +10,7 @@
 #include "lyrics/LyricsText.h"
 #include "lyrics/Rendering.h"
 #include "lyrics/Songbook.h"
+#include "lyrics/ui/LyricsEditor.h"
 #include "lyrics/ui/LyricsPreview.h"
 
 #include <QApplication>
@@ -77,6 +79,12 @@ int main(int argc, char *argv[])
         image.save(QDir(folder).filePath(QStringLiteral("preview.png")));
     std::printf("preview of %lld bytes of lyrics (%d px high): %8.1f ms wall, %8.1f ms cpu\n",
                 qlonglong(Lyrics::lyricsBytes(big)), preview.contentHeight(), show.wall, show.cpu);
+
+    // The song dialog's editor: the preview and the list of chords no key moves.
+    LyricsEditor editor(words);
+    editor.resize(1000, 700);
+    const Bench::Timing edit = Bench::medians(9, [&] { editor.setLyrics(big); });
+    std::printf("editor with preview and chord check, same lyrics: %8.1f ms wall, %8.1f ms cpu\n", edit.wall, edit.cpu);
 
     // Its parts: reading the text, laying it out (a change of key), drawing what is in view.
     const Bench::Timing read = Bench::medians(9, [&] { Lyrics::readChordPro(big); });

@@ -51,9 +51,9 @@ QList<ChordProblem> chordProblems(const Song &song)
             continue;
         for (const Line &line : section.lines) {
             if (line.kind == Line::Grid) {
-                for (const QString &token : line.text.split(u' ', Qt::SkipEmptyParts)) {
-                    if (!understood(token))
-                        problems << ChordProblem{ChordProblem::NotUnderstood, line.source, token};
+                for (const LineWord &word : wordsOf(line.text)) {
+                    if (!understood(word.text.toString()))
+                        problems << ChordProblem{ChordProblem::NotUnderstood, line.source, word.text.toString()};
                 }
             } else if (line.kind == Line::Words && line.hasChords()) {
                 for (const Segment &s : line.segments) {

@@ -62,28 +62,20 @@ QList<Token> tokensOf(QStringView line)
         if (!word.isEmpty())
             tokens << Token{kindOf(word, tokens.isEmpty()), column, word};
     };
-    qsizetype i = 0;
-    while (i < line.size()) {
-        if (line.at(i).isSpace()) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < line.size() && !line.at(end).isSpace())
-            ++end;
+    for (const LineWord &word : wordsOf(line)) {
+        const qsizetype i = word.column, end = i + word.text.size();
         qsizetype from = i, to = end;
         while (from < to && isBar(line.at(from)))
             ++from;
         while (to > from && isBar(line.at(to - 1)))
             --to;
         if (from == to || (from == i && to == end) || !isChord(line.mid(from, to - from))) {
-            add(i, line.mid(i, end - i));
+            add(i, word.text);
         } else {
             add(i, line.mid(i, from - i));
             add(from, line.mid(from, to - from));
             add(to, line.mid(to, end - to));
         }
-        i = end;
     }
     return tokens;
 }
@@ -136,6 +128,24 @@ bool takesChords(QStringView line)
 }
 
 } // namespace
+
+QList<LineWord> wordsOf(QStringView line)
+{
+    QList<LineWord> words;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (line.at(i).isSpace()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < line.size() && !line.at(end).isSpace())
+            ++end;
+        words << LineWord{i, line.mid(i, end - i)};
+        i = end;
+    }
+    return words;
+}
 
 bool isChordLine(QStringView line)
 {

@@ -8,6 +8,14 @@
 // words, turned into ChordPro.
 namespace Lyrics {
 
+// The blank-separated words of a line, each with the column it starts at.
+struct LineWord
+{
+    qsizetype column = 0;
+    QStringView text;
+};
+QList<LineWord> wordsOf(QStringView line);
+
 // A line of chords: every blank-separated word is a chord by the chord grammar
 // (N.C., (E) and /E count) or a beat mark (| / % x2 ...), bars may touch a
 // chord (|G), a first word may be a label ending in ":" ("Intro:"), and at

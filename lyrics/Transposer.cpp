@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lyrics/Transposer.h"
 
+#include "lyrics/ChordSheet.h"
 #include "lyrics/Song.h"
 
 #include <cstdlib>
@@ -140,18 +141,9 @@ QString Transposer::gridLine(const QString &line, int transpose) const
     if (!m_moves)
         return line;
     QString out;
-    qsizetype i = 0;
-    while (i < line.size()) {
-        if (line.at(i).isSpace()) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < line.size() && !line.at(end).isSpace())
-            ++end;
-        const qsizetype column = out.isEmpty() ? i : qMax(i, out.size() + 1);
-        out += QString(column - out.size(), u' ') + chord(line.mid(i, end - i), transpose);
-        i = end;
+    for (const LineWord &word : wordsOf(line)) {
+        const qsizetype column = out.isEmpty() ? word.column : qMax(word.column, out.size() + 1);
+        out += QString(column - out.size(), u' ') + chord(word.text.toString(), transpose);
     }
     return out;
 }
