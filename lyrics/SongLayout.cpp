@@ -222,8 +222,12 @@ void SongLayout::addLine(const Line &line, Measures &measures, qreal indent, boo
         const qreal chordWidth = measures.chords(atom.chord.text);
         const qreal textWidth = measures.words(atom.text);
         qreal at = atom.chord.text.isEmpty() ? wordsEnd : qMax(wordsEnd, chordsEnd);
-        // A wide chord parts the word: the gap is made wide enough for a hyphen saying it goes on.
-        const bool parted = joins && at - wordsEnd > hyphen / 20;
+        // Inside a word, chords may stand a little closer rather than part it;
+        // where a wide chord does part it, the gap is made wide enough for a
+        // hyphen saying it goes on.
+        if (joins && at > wordsEnd && wordsEnd >= chordsEnd - chordGap / 2)
+            at = wordsEnd;
+        const bool parted = joins && at > wordsEnd;
         if (parted)
             at = qMax(at, wordsEnd + 1.5 * hyphen);
         if (at + qMax(chordWidth, textWidth) > room && !row.items.isEmpty()) {
