@@ -70,15 +70,7 @@ QList<ChordProblem> chordProblems(const Song &song)
 
 bool needsKey(const Song &song)
 {
-    if (readKey(song.key, notationOf(song)).valid)
-        return false;
-    for (const Section &section : song.sections) {
-        for (const Line &line : section.lines) {
-            if (line.hasChords() || line.kind == Line::Grid)
-                return true;
-        }
-    }
-    return false;
+    return song.hasChords() && !readKey(song.key, notationOf(song)).valid;
 }
 
 QStringList describe(const QList<ChordProblem> &problems, const Words &words)

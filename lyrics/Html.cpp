@@ -95,7 +95,7 @@ QString html(const Song &song, const Transposer &transposer, const RenderOptions
     const QString meta = metaLine(metaItems(song, transposer, options.labels));
     if (!meta.isEmpty())
         element(out, "div", "meta", meta);
-    if (transposer.asWritten() && options.chords)
+    if (transposer.asWritten() && options.chords && song.hasChords())
         element(out, "div", "note", options.labels.asWritten);
     for (const Section &section : song.sections) {
         if ((section.kind == Section::Tab || section.kind == Section::Grid) && !options.chords)

@@ -116,7 +116,7 @@ QString plainText(const Song &song, const Transposer &transposer, const RenderOp
     const QString meta = metaLine(metaItems(song, transposer, options.labels));
     if (!meta.isEmpty())
         out += meta + QLatin1Char('\n');
-    if (transposer.asWritten() && options.chords)
+    if (transposer.asWritten() && options.chords && song.hasChords())
         out += QLatin1Char('(') + options.labels.asWritten + QStringLiteral(")\n");
     for (const Section &section : song.sections) {
         const bool instrumental = section.kind == Section::Tab || section.kind == Section::Grid;

@@ -40,4 +40,15 @@ QString Song::metaValue(QStringView name) const
     return {};
 }
 
+bool Song::hasChords() const
+{
+    for (const Section &section : sections) {
+        for (const Line &line : section.lines) {
+            if (line.hasChords() || line.kind == Line::Grid)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace Lyrics

@@ -72,6 +72,8 @@ struct Song
 
     // The value of the first metadata directive `name`; empty when none.
     QString metaValue(QStringView name) const;
+    // True when some line has a chord (or is a line of a grid).
+    bool hasChords() const;
 };
 
 } // namespace Lyrics

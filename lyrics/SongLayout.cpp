@@ -128,7 +128,7 @@ SongLayout::SongLayout(const Song &song, const Transposer &transposer, const Pai
         const QString meta = metaLine(metaItems(song, transposer, m_style.labels));
         if (!meta.isEmpty())
             addText(Row::Comment, meta, 0, false);
-        if (transposer.asWritten())
+        if (transposer.asWritten() && song.hasChords())
             addText(Row::Comment, m_style.labels.asWritten, 0, false);
     }
     const qreal gap = m_wordsLine / 2;

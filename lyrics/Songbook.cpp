@@ -52,7 +52,7 @@ QStringList headerLines(const SongbookEntry &entry, const Song &song, const Tran
         return m.name == QLatin1String("key") || m.name == QLatin1String("tempo") || m.name == QLatin1String("time");
     });
     QStringList lines{parts.join(QStringLiteral("    ")), metaLine(meta)};
-    if (transposer.asWritten())
+    if (transposer.asWritten() && song.hasChords())
         lines << words.labels.asWritten;
     lines.removeAll(QString());
     return lines;

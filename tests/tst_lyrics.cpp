@@ -401,10 +401,14 @@ private slots:
         entries << SongbookEntry{QStringLiteral("Its own key"), {}, {}, {},
                                  QStringLiteral("{key: G}\n{tempo: 96}\n{time: 3/4}\n{capo: 2}\n{artist: The Band}\n[G]la"),
                                  NoKey, Notation::English};
+        // Words alone: no chords to be as written.
+        entries << SongbookEntry{QStringLiteral("Only words"), {}, {}, {}, QStringLiteral("Sung a cappella"), 5,
+                                 Notation::English};
         const QString path = dir.filePath(QStringLiteral("book.pdf"));
         QCOMPARE(writeSongbook(path, QStringLiteral("Songbook"), entries, Words::fromCatalogue(Texts(Texts::English))), QString());
         const QStringList pages = pdfPages(path);
-        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages.size(), 4);
+        QVERIFY(!pages.at(3).contains(QStringLiteral("Key:")) && !pages.at(3).contains(QStringLiteral("Chords as written")));
 
         QVERIFY2(pages.at(0).contains(QStringLiteral("Key: F")), qPrintable(pages.at(0)));
         QVERIFY(pages.at(0).contains(QRegularExpression(QStringLiteral("\\bF\\s+C\\b"))));
