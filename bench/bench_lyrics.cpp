@@ -80,6 +80,16 @@ int main(int argc, char *argv[])
     std::printf("preview of %lld bytes of lyrics (%d px high): %8.1f ms wall, %8.1f ms cpu\n",
                 qlonglong(Lyrics::lyricsBytes(big)), preview.contentHeight(), show.wall, show.cpu);
 
+    // The first showing, in a preview that has measured nothing yet.
+    const Bench::Timing first = Bench::medians(5, [&] {
+        LyricsPreview fresh;
+        fresh.resize(500, 700);
+        fresh.setLyrics(big);
+        fresh.render(&image);
+    });
+    std::printf("first preview of the same lyrics (nothing measured yet): %8.1f ms wall, %8.1f ms cpu\n", first.wall,
+                first.cpu);
+
     // The song dialog's editor: the preview and the list of chords no key moves.
     LyricsEditor editor(words);
     editor.resize(1000, 700);

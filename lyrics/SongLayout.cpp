@@ -4,10 +4,10 @@
 #include "lyrics/SongMeta.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace Lyrics {
 
@@ -30,26 +30,6 @@ struct Atom
     bool joins = false;
 };
 
-// Songs repeat their chords and words: each is named and measured once.
-class Measure
-{
-public:
-    Measure(const QFont &font, const QPaintDevice *device) : m_metrics(font, device) {}
-    qreal operator()(const QString &text)
-    {
-        if (text.isEmpty())
-            return 0;
-        auto it = m_widths.constFind(text);
-        if (it == m_widths.cend())
-            it = m_widths.insert(text, m_metrics.horizontalAdvance(text));
-        return *it;
-    }
-
-private:
-    QFontMetricsF m_metrics;
-    QHash<QString, qreal> m_widths;
-};
-
 bool blank(const QString &text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
@@ -68,22 +48,48 @@ QFont scaled(QFont font, qreal factor)
 
 } // namespace
 
+TextWidths::TextWidths(const PaintStyle &style, const QPaintDevice *device)
+    : m_chords(style.chords, device), m_words(style.words, device)
+{
+    m_blank = m_words(QStringLiteral(" "));
+}
+
+qreal TextWidths::words(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return m_words(text.left(end)) + qreal(text.size() - end) * m_blank;
+}
+
+qreal TextWidths::Measure::operator()(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    auto it = m_widths.find(view(text));
+    if (it == m_widths.end())
+        it = m_widths.emplace(std::u16string(view(text)), m_metrics.horizontalAdvance(text.toString())).first;
+    return it->second;
+}
+
 // What every line of one layout shares.
 struct SongLayout::Measures
 {
     const Transposer &transposer;
-    Measure chords;
-    Measure words;
-    QHash<QPair<QString, int>, Named> names; // (chord as written, transposition): as shown
+    TextWidths &widths;
+    // Chords as shown, by the transposition they stand under and as written.
+    std::unordered_map<int, std::unordered_map<std::u16string, Named, TextWidths::ViewHash, std::equal_to<>>> names;
 
     const Named &named(const QString &chord, int transpose)
     {
-        const QPair<QString, int> key(chord, transpose);
-        auto it = names.constFind(key);
-        if (it == names.cend())
-            it = names.insert(key, Named{transposer.chord(chord, transpose), !transposer.understands(chord),
-                                         chord.startsWith(u'*')});
-        return *it;
+        auto &shown = names[transpose];
+        auto it = shown.find(TextWidths::view(chord));
+        if (it == shown.end())
+            it = shown.emplace(std::u16string(TextWidths::view(chord)),
+                               Named{transposer.chord(chord, transpose), !transposer.understands(chord),
+                                     chord.startsWith(u'*')})
+                     .first;
+        return it->second;
     }
 
     QList<Atom> atomsOf(const Line &line)
@@ -111,9 +117,12 @@ struct SongLayout::Measures
 };
 
 SongLayout::SongLayout(const Song &song, const Transposer &transposer, const PaintStyle &style, qreal width,
-                       const QPaintDevice *device)
+                       const QPaintDevice *device, TextWidths *widths)
     : m_style(style), m_width(width), m_device(device)
 {
+    std::optional<TextWidths> own;
+    if (!widths)
+        widths = &own.emplace(m_style, m_device);
     const QFontMetricsF chords(m_style.chords, m_device);
     const QFontMetricsF words(m_style.words, m_device);
     m_chordAscent = chords.ascent();
@@ -132,7 +141,7 @@ SongLayout::SongLayout(const Song &song, const Transposer &transposer, const Pai
             addText(Row::Comment, m_style.labels.asWritten, 0, false);
     }
     const qreal gap = m_wordsLine / 2;
-    Measures measures{transposer, Measure(m_style.chords, m_device), Measure(m_style.words, m_device), {}};
+    Measures measures{transposer, *widths, {}};
     for (const Section &section : song.sections) {
         if (!m_rows.isEmpty())
             add(Row{Row::Space, 0, gap, 0, 0, false, {}, {}, 1});
@@ -196,8 +205,8 @@ void SongLayout::addMono(const Section &section, const Song &song, const Transpo
 
 void SongLayout::addLine(const Line &line, Measures &measures, qreal indent, bool chorus)
 {
-    const qreal chordGap = measures.chords(QStringLiteral(" "));
-    const qreal hyphen = measures.words(QStringLiteral("-"));
+    const qreal chordGap = measures.widths.chord(QStringLiteral(" "));
+    const qreal hyphen = measures.widths.words(QStringLiteral("-"));
     const qreal room = m_width - indent;
 
     Row row{Row::Words, 0, 0, 0, indent, chorus, {}, {}, 1};
@@ -219,8 +228,8 @@ void SongLayout::addLine(const Line &line, Measures &measures, qreal indent, boo
         wordsEnd = chordsEnd = 0;
     };
     for (const Atom &atom : measures.atomsOf(line)) {
-        const qreal chordWidth = measures.chords(atom.chord.text);
-        const qreal textWidth = measures.words(atom.text);
+        const qreal chordWidth = measures.widths.chord(atom.chord.text);
+        const qreal textWidth = measures.widths.words(atom.text);
         qreal at = atom.chord.text.isEmpty() ? wordsEnd : qMax(wordsEnd, chordsEnd);
         // Inside a word, chords may stand a little closer rather than part it;
         // where a wide chord does part it, the gap is made wide enough for a
@@ -236,7 +245,8 @@ void SongLayout::addLine(const Line &line, Measures &measures, qreal indent, boo
         } else if (parted) {
             row.items << Item{(wordsEnd + at - hyphen) / 2, {}, QStringLiteral("-"), false, false, true};
         }
-        row.items << Item{at, atom.chord.text, atom.text, atom.chord.problem, atom.chord.annotation, false};
+        const bool follows = !row.items.isEmpty() && at == wordsEnd && !row.items.last().hyphen;
+        row.items << Item{at, atom.chord.text, atom.text, atom.chord.problem, atom.chord.annotation, false, follows};
         if (!atom.chord.text.isEmpty()) {
             rowChords = true;
             chordsEnd = at + chordWidth + chordGap;
@@ -294,27 +304,47 @@ void SongLayout::paintRow(QPainter &painter, int index, const QPointF &origin) c
     case Row::Words:
         break;
     }
-    // All chords, then all words: few font changes.
+    // All chords, then all words: few font changes, and each run of words that
+    // no chord pushes apart in one piece (a PDF pays for every piece).
     if (row.chordBand > 0) {
         const qreal base = top + m_chordAscent;
-        QFont problem = m_style.chords;
-        problem.setUnderline(true);
+        painter.setFont(m_style.chords);
+        painter.setPen(m_style.chordColour);
         for (const Item &item : row.items) {
             if (item.chord.isEmpty())
                 continue;
             const bool flagged = item.problem && m_style.problemColour.isValid();
-            painter.setFont(flagged ? problem : item.annotation ? m_style.comments : m_style.chords);
-            painter.setPen(flagged ? m_style.problemColour : item.annotation ? m_style.commentColour : m_style.chordColour);
+            if (!flagged && !item.annotation) {
+                painter.drawText(QPointF(left + item.x, base), item.chord);
+                continue;
+            }
+            QFont font = item.annotation ? m_style.comments : m_style.chords;
+            font.setUnderline(flagged);
+            painter.setFont(font);
+            painter.setPen(flagged ? m_style.problemColour : m_style.commentColour);
             painter.drawText(QPointF(left + item.x, base), item.chord);
+            painter.setFont(m_style.chords);
+            painter.setPen(m_style.chordColour);
         }
     }
     painter.setFont(m_style.words);
     painter.setPen(m_style.text);
     const qreal base = top + row.chordBand + m_wordsAscent;
+    QString run;
+    qreal runX = 0;
+    const auto drawRun = [&] {
+        if (!blank(run))
+            painter.drawText(QPointF(left + runX, base), run);
+        run.clear();
+    };
     for (const Item &item : row.items) {
-        if (!blank(item.text))
-            painter.drawText(QPointF(left + item.x, base), item.text);
+        if (!item.follows) {
+            drawRun();
+            runX = item.x;
+        }
+        run += item.text;
     }
+    drawRun();
 }
 
 } // namespace Lyrics

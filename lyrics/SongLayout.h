@@ -7,8 +7,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QString>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 class QPaintDevice;
 class QPainter;
@@ -34,6 +39,41 @@ struct PaintStyle
     Labels labels;
 };
 
+// Widths of chords and words in a style's chord and words fonts on one device,
+// each measured once and kept: across a songbook's songs, which share most of
+// their words and chords, and across a preview's layouts of one text.
+class TextWidths
+{
+public:
+    TextWidths(const PaintStyle &style, const QPaintDevice *device);
+    qreal chord(QStringView text) { return m_chords(text); }
+    // A word's blanks after it count as blanks: "so " is "so" and a blank.
+    qreal words(QStringView text);
+
+    // Looked up by view, so that a word is copied only the first time it is measured.
+    struct ViewHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+    };
+    static std::u16string_view view(QStringView s) { return {s.utf16(), size_t(s.size())}; }
+
+private:
+    class Measure
+    {
+    public:
+        Measure(const QFont &font, const QPaintDevice *device) : m_metrics(font, device) {}
+        qreal operator()(QStringView text);
+
+    private:
+        QFontMetricsF m_metrics;
+        std::unordered_map<std::u16string, qreal, ViewHash, std::equal_to<>> m_widths;
+    };
+    Measure m_chords;
+    Measure m_words;
+    qreal m_blank = 0;
+};
+
 // A song laid out for painting: rows of chords over their syllables, wrapped
 // at the given width (between words, a chord staying with its syllable). Where
 // a chord wider than its syllable parts a word, a hyphen stands in the gap.
@@ -44,9 +84,10 @@ struct PaintStyle
 class SongLayout
 {
 public:
-    // Measures with `device`'s font metrics (nullptr: the screen's).
+    // Measures with `device`'s font metrics (nullptr: the screen's), keeping the
+    // widths in `widths` where given (made for the same style and device).
     SongLayout(const Song &song, const Transposer &transposer, const PaintStyle &style, qreal width,
-               const QPaintDevice *device = nullptr);
+               const QPaintDevice *device = nullptr, TextWidths *widths = nullptr);
 
     int rowCount() const { return int(m_rows.size()); }
     qreal rowTop(int row) const { return m_rows.at(row).top; }
@@ -68,6 +109,7 @@ private:
         bool problem = false;    // the chord is not understood
         bool annotation = false; // not a chord: marks, a label
         bool hyphen = false;     // text is a hyphen in the gap of a parted word
+        bool follows = false;    // the text starts where the one before ends: drawn with it
     };
     struct Row
     {

@@ -63,7 +63,7 @@ class SongPages
 {
 public:
     SongPages(QPagedPaintDevice &device, QPainter &painter, const QRectF &area)
-        : m_device(device), m_painter(painter), m_area(area)
+        : m_device(device), m_painter(painter), m_area(area), m_widths(style({}), &device)
     {
     }
 
@@ -72,21 +72,13 @@ public:
         const Song song = readChordPro(entry.lyrics);
         const QString title = entry.title.trimmed().isEmpty() ? song.title : entry.title;
         const Transposer transposer = Transposer::forSong(song, entry.targetKey, entry.notation);
-        PaintStyle style;
-        style.words = font(12);
-        style.chords = font(12, true);
-        style.comments = font(11, false, true);
-        style.title = font(18, true);
-        style.mono = font(10, false, false, true);
-        style.titles = false; // the header has the title
-        style.meta = false;   // and the metadata
+        PaintStyle style = SongPages::style(words.labels);
         style.chorusIndent = mm(8);
-        style.labels = words.labels;
         if (columns <= 0)
             columns = song.columns > 0 ? song.columns : 1;
         const qreal gap = mm(ColumnGapMm);
         const qreal columnWidth = (m_area.width() - gap * (columns - 1)) / columns;
-        const SongLayout layout(song, transposer, style, columnWidth, &m_device);
+        const SongLayout layout(song, transposer, style, columnWidth, &m_device, &m_widths);
 
         int pages = 1;
         int column = 0;
@@ -108,6 +100,21 @@ public:
     }
 
 private:
+    // The fonts of every song; the header has the title and the metadata.
+    static PaintStyle style(const Labels &labels)
+    {
+        PaintStyle style;
+        style.words = font(12);
+        style.chords = font(12, true);
+        style.comments = font(11, false, true);
+        style.title = font(18, true);
+        style.mono = font(10, false, false, true);
+        style.titles = false;
+        style.meta = false;
+        style.labels = labels;
+        return style;
+    }
+
     qreal mm(double millimetres) const { return millimetres * m_device.logicalDpiY() / 25.4; }
 
     // The title, the lines under it, a rule; where the lyrics start.
@@ -152,6 +159,7 @@ private:
     QPagedPaintDevice &m_device;
     QPainter &m_painter;
     QRectF m_area;
+    TextWidths m_widths; // the songs share their words' and chords' widths
 };
 
 } // namespace

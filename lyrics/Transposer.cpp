@@ -40,6 +40,13 @@ Key movedKey(const Key &key, int semitones)
     return best;
 }
 
+// Only a chord with H, -is, -es or Es/As in it can be written the German way: the others need no reading.
+bool mayBeGerman(const QString &chord)
+{
+    return chord.contains(u'H') || chord.contains(u"is") || chord.contains(u"es") || chord.contains(u"Es")
+           || chord.contains(u"As");
+}
+
 } // namespace
 
 Notation notationOf(const Song &song)
@@ -50,7 +57,7 @@ Notation notationOf(const Song &song)
     for (const Section &section : song.sections) {
         for (const Line &line : section.lines) {
             for (const Segment &segment : line.segments) {
-                if (!segment.chord.isEmpty() && parseChord(segment.chord, Notation::German).germanOnly)
+                if (mayBeGerman(segment.chord) && parseChord(segment.chord, Notation::German).germanOnly)
                     return Notation::German;
             }
         }

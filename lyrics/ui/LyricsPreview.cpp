@@ -75,8 +75,10 @@ void LyricsPreview::relayout()
     style.commentColour = palette().color(QPalette::PlaceholderText);
     style.chorusIndent = 3 * fontMetrics().averageCharWidth();
     const qreal width = qMax(1, viewport()->width() - 2 * margin(*this));
+    if (!m_widths)
+        m_widths = std::make_unique<Lyrics::TextWidths>(style, viewport());
     m_layout = std::make_unique<Lyrics::SongLayout>(
-        m_song, Lyrics::Transposer::forSong(m_song, m_targetKey, m_notation), style, width, viewport());
+        m_song, Lyrics::Transposer::forSong(m_song, m_targetKey, m_notation), style, width, viewport(), m_widths.get());
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(fontMetrics().lineSpacing());
     verticalScrollBar()->setRange(0, qMax(0, contentHeight() + 2 * margin(*this) - viewport()->height()));
@@ -103,6 +105,8 @@ void LyricsPreview::resizeEvent(QResizeEvent *event)
 void LyricsPreview::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_widths.reset();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
         relayout();
 }

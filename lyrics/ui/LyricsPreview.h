@@ -12,6 +12,7 @@
 
 namespace Lyrics {
 class SongLayout;
+class TextWidths;
 }
 
 // A song's words with its chords over their syllables, in the band's key,
@@ -52,4 +53,6 @@ private:
     Lyrics::Notation m_notation = Lyrics::Notation::English;
     Lyrics::Labels m_labels;
     std::unique_ptr<Lyrics::SongLayout> m_layout;
+    // Kept while the font stays: typing changes few of the words measured.
+    std::unique_ptr<Lyrics::TextWidths> m_widths;
 };
