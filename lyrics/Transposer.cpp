@@ -128,10 +128,11 @@ Interval Transposer::intervalFor(int transpose, Key &spelling) const
 
 QString Transposer::chord(const QString &written, int transpose) const
 {
-    if (!m_moves)
-        return written;
+    // An annotation is shown without its mark, moved or not.
     if (written.startsWith(u'*'))
         return written.mid(1);
+    if (!m_moves)
+        return written;
     const Chord chord = parseChord(written, m_source);
     if (!chord.valid() || chord.kind == Chord::NoChord)
         return written;

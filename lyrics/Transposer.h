@@ -33,8 +33,8 @@ Notation notationOf(const Song &song);
 // song's writer chose, only a change of transposition within the song (a last
 // chorus a step up) still moves the chords after it.
 //
-// Annotations ("*Coda"), beat marks and whatever the grammar does not read as a
-// chord stay as written.
+// Annotations ("*Coda") are shown without their "*"; they, beat marks and
+// whatever the grammar does not read as a chord stay as written.
 class Transposer
 {
 public:
