@@ -12,35 +12,30 @@
 
 namespace {
 
-// Pixels of the preview painted in the chord colour.
-int chordPixels(LyricsPreview &preview)
+// Pixels of the preview painted within a small distance of `colour`.
+int pixelsOf(LyricsPreview &preview, const QColor &colour)
 {
     const QImage image = preview.viewport()->grab().toImage();
-    const QColor chord = preview.palette().color(QPalette::Link);
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - chord.red()) + qAbs(c.green() - chord.green()) + qAbs(c.blue() - chord.blue()) < 40)
+            if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 40)
                 ++n;
         }
     }
     return n;
 }
 
-// Pixels of the preview painted in the colour of a chord not understood.
+int chordPixels(LyricsPreview &preview)
+{
+    return pixelsOf(preview, preview.palette().color(QPalette::Link));
+}
+
+// The red of a chord not understood.
 int problemPixels(LyricsPreview &preview)
 {
-    const QImage image = preview.viewport()->grab().toImage();
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
-                ++n;
-        }
-    }
-    return n;
+    return pixelsOf(preview, QColor(0xc0, 0x39, 0x2b));
 }
 
 } // namespace
