@@ -4,6 +4,7 @@
 #include "catalogue/ConfigurationOps.h"
 #include "lyrics/ChordPro.h"
 #include "lyrics/Rendering.h"
+#include "lyrics/Words.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/SetLength.h"
 #include "stage/StageHtml.h"
@@ -232,6 +233,7 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
             options.chords = chords;
             options.words = words;
             options.titles = false;
+            options.labels = Lyrics::Words::fromCatalogue(t).labels;
             // The chords in the configuration's key, in the band's notation.
             html += QStringLiteral("<div class=\"lyrics\">\n")
                     + Lyrics::html(song, Lyrics::Transposer::forSong(song, e.keyId, m_notation), options)

@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,6 +54,14 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     btnLdel = edit.del;
     btnPrint = button(this, "btnPrint", QStringLiteral("\u2399"));
     btnSongbook = button(this, "btnSongbook", QStringLiteral("\u266B"));
+    auto *songbookMenu = new QMenu(btnSongbook);
+    actSongbookTwoColumns = songbookMenu->addAction(texts().Text("songbookTwoColumns"));
+    actSongbookTwoColumns->setObjectName(QStringLiteral("actSongbookTwoColumns"));
+    btnSongbook->setMenu(songbookMenu);
+    btnSongbook->setPopupMode(QToolButton::MenuButtonPopup);
+    // The language is chosen after the pages are made.
+    connect(songbookMenu, &QMenu::aboutToShow, this,
+            [this] { actSongbookTwoColumns->setText(texts().Text("songbookTwoColumns")); });
     btnExcel = button(this, "btnExcel", QStringLiteral("X"));
     sbtnWeb2 = button(this, "sbtnWeb2", QStringLiteral("\u2197"), true);
     sbM02 = button(this, "sbM02", QStringLiteral("\u266A"), true);
@@ -78,6 +87,7 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     connect(sbtnWeb2, &QToolButton::clicked, this, &ListsPage::sbtnWeb2Click);
     connect(btnPrint, &QToolButton::clicked, this, &ListsPage::btnPrintClick);
     connect(btnSongbook, &QToolButton::clicked, this, &ListsPage::btnSongbookClick);
+    connect(actSongbookTwoColumns, &QAction::triggered, this, &ListsPage::actSongbookTwoColumnsClick);
     connect(btnExcel, &QToolButton::clicked, this, &ListsPage::btnExcelClick);
     connect(btnLadd, &QToolButton::clicked, this, &ListsPage::btnLaddClick);
     connect(btnLmod, &QToolButton::clicked, this, &ListsPage::btnLmodClick);
@@ -218,6 +228,16 @@ void ListsPage::btnPrintClick()
 
 void ListsPage::btnSongbookClick()
 {
+    writeSongbook(0);
+}
+
+void ListsPage::actSongbookTwoColumnsClick()
+{
+    writeSongbook(2);
+}
+
+void ListsPage::writeSongbook(int columns)
+{
     if (!Dset2->isOpen() || Dset2->recordCount() == 0)
         return;
     const QString path = Pickers::saveFile(this, texts().Text("songbook"),
@@ -227,7 +247,7 @@ void ListsPage::btnSongbookClick()
         return;
     const QString error = Songbook::write(context().db(), context().CurrentBandId(), context().CurrentProgrammeId(),
                                           context().CurrentRepcfgId(), context().settings(), texts(),
-                                          cb2->currentText(), path);
+                                          cb2->currentText(), path, Lyrics::SongbookOptions{columns});
     if (!error.isEmpty()) {
         Messages::error(this, texts(), error);
         return;

@@ -39,8 +39,11 @@ public:
     void sbtnWeb2Click();
     // The playlist as the grid shows it: printed (with a PDF beside), or as a workbook.
     void btnPrintClick();
-    // The playlist's songs with lyrics and chords, as a PDF file the user names.
+    // The playlist's songs with lyrics and chords, as a PDF file the user names;
+    // each song in the columns its lyrics ask for. The button's menu
+    // (actSongbookTwoColumns) sets every song in two.
     void btnSongbookClick();
+    void actSongbookTwoColumnsClick();
     void btnExcelClick();
     void btnLaddClick();
     void btnLmodClick();
@@ -63,6 +66,7 @@ public:
     QToolButton *btnLdel = nullptr;
     QToolButton *btnPrint = nullptr;
     QToolButton *btnSongbook = nullptr;
+    QAction *actSongbookTwoColumns = nullptr;
     QToolButton *btnExcel = nullptr;
     QToolButton *sbtnWeb2 = nullptr;
     QToolButton *sbM02 = nullptr;
@@ -75,6 +79,7 @@ private:
     // Reloads cb2 and selects the playlist `programmeId` (else the first) without running cb2Change.
     void reloadPlaylistList(int programmeId);
     void setSummary();
+    void writeSongbook(int columns);
     bool hasRows() const;
 
     // Not a child of the page: the main window finds its own controls by name,
