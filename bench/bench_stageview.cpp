@@ -90,6 +90,8 @@ public:
     Poller(quint16 port, int offsetMs, std::vector<double> &pages, std::vector<double> &versions)
         : m_port(port), m_pages(pages), m_versions(versions)
     {
+        // Precise: each page keeps its own phase, as pages on separate phones do.
+        m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1000);
         connect(&m_timer, &QTimer::timeout, this, &Poller::poll);
         QTimer::singleShot(offsetMs, this, [this] { m_timer.start(); poll(); });
@@ -100,8 +102,17 @@ private:
     {
         timedRequest(this, m_port, "/version", [this](const QByteArray &version, double ms) {
             m_versions.push_back(ms);
-            if (!m_version.isEmpty() && version != m_version)
-                timedRequest(this, m_port, "/band/0/playlist/0", [this](const QByteArray &, double ms) { m_pages.push_back(ms); });
+            if (!m_version.isEmpty() && version != m_version) {
+                static QElapsedTimer since;
+                if (!since.isValid())
+                    since.start();
+                const qint64 at = since.elapsed();
+                timedRequest(this, m_port, "/band/0/playlist/0", [this, at](const QByteArray &, double ms) {
+                    m_pages.push_back(ms);
+                    if (qEnvironmentVariableIsSet("DEBUG_RELOADS"))
+                        std::fprintf(stderr, "reload at %lld: %.1f ms\n", static_cast<long long>(at), ms);
+                });
+            }
             m_version = version;
         });
     }
@@ -184,9 +195,12 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 }
 
-// Export to CMPCPOSTEND, which the link reports half a second later.
+// Export to CMPCPOSTEND, which the link reports half a second later. Each
+// export's copy differs from the last, so the open pages reload.
 double exportOnce(TDBMaint &db, quint16 port)
 {
+    static int exports = 0;
+    db.ExecSql(QStringLiteral("update songs set title=? where id=1"), {QStringLiteral("Song title, export %1").arg(++exports)});
     ServerLink link;
     QElapsedTimer t;
     t.start();
@@ -314,6 +328,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < runs; ++i)
         alone.push_back(exportOnce(editor, link));
     QProcess pollers;
+    pollers.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     pollers.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--poll"), QString::number(http), QStringLiteral("50")});
     pollers.waitForStarted();
     settle(2000);
@@ -329,6 +344,14 @@ int main(int argc, char *argv[])
                 (Bench::medianOf(polled) / Bench::medianOf(alone) - 1) * 100);
     std::printf("reloaded page, during exports: %s (%s reloads)\n", polling.value(0).constData(), polling.value(1).constData());
     std::printf("/version, during exports:      %s\n", polling.value(2).constData());
+    std::vector<double> after;
+    for (int i = 0; i < 101; ++i) {
+        QElapsedTimer t;
+        t.start();
+        get(http, "/band/0/playlist/0");
+        after.push_back(Bench::msOf(t));
+    }
+    std::printf("the page, exports done:        %s\n", qPrintable(figures(after)));
 
     server.terminate();
     server.waitForFinished(10000);
