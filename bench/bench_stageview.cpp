@@ -102,17 +102,8 @@ private:
     {
         timedRequest(this, m_port, "/version", [this](const QByteArray &version, double ms) {
             m_versions.push_back(ms);
-            if (!m_version.isEmpty() && version != m_version) {
-                static QElapsedTimer since;
-                if (!since.isValid())
-                    since.start();
-                const qint64 at = since.elapsed();
-                timedRequest(this, m_port, "/band/0/playlist/0", [this, at](const QByteArray &, double ms) {
-                    m_pages.push_back(ms);
-                    if (qEnvironmentVariableIsSet("DEBUG_RELOADS"))
-                        std::fprintf(stderr, "reload at %lld: %.1f ms\n", static_cast<long long>(at), ms);
-                });
-            }
+            if (!m_version.isEmpty() && version != m_version)
+                timedRequest(this, m_port, "/band/0/playlist/0", [this](const QByteArray &, double ms) { m_pages.push_back(ms); });
             m_version = version;
         });
     }
@@ -328,7 +319,6 @@ int main(int argc, char *argv[])
     for (int i = 0; i < runs; ++i)
         alone.push_back(exportOnce(editor, link));
     QProcess pollers;
-    pollers.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     pollers.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--poll"), QString::number(http), QStringLiteral("50")});
     pollers.waitForStarted();
     settle(2000);

@@ -6,6 +6,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 GuardedTcpServer::GuardedTcpServer(const AcceptList &accept, ServerLog &log, QObject *parent)
     : QTcpServer(parent), m_accept(accept), m_log(log), m_gate(MaxPerAddress, MaxConnections)
 {
@@ -21,22 +24,30 @@ qint64 GuardedTcpServer::unsent() const
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor)
 {
+    // Refused before any socket object is made: a flood of refusals costs little.
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        ::close(int(descriptor));
+        return;
+    }
+    const QHostAddress from(reinterpret_cast<const sockaddr *>(&address));
+    const QString peer = AcceptList::plain(from).toString();
+    ConnectionGate::Admission admission;
+    if (!m_accept.allows(from)) {
+        admission.why = QStringLiteral("not in acceptFrom");
+    } else {
+        admission = m_gate.admit(from);
+    }
+    if (admission.kind == ConnectionGate::Admission::Refused) {
+        logLimited(QStringLiteral("Refused %1 (stage view): %2").arg(peer, admission.why));
+        ::close(int(descriptor));
+        return;
+    }
     auto *socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
-        return;
-    }
-    const QString peer = AcceptList::plain(socket->peerAddress()).toString();
-    ConnectionGate::Admission admission;
-    if (!m_accept.allows(socket->peerAddress())) {
-        admission.why = QStringLiteral("not in acceptFrom");
-    } else {
-        admission = m_gate.admit(socket->peerAddress());
-    }
-    if (admission.kind == ConnectionGate::Admission::Refused) {
-        m_log.line(QStringLiteral("Refused %1 (stage view): %2").arg(peer, admission.why));
-        socket->abort();
-        delete socket;
+        m_gate.closed(admission.id);
         return;
     }
     if (admission.kind == ConnectionGate::Admission::MakeWay) {
@@ -94,7 +105,7 @@ void GuardedTcpServer::readyRead(QTcpSocket *socket)
     connection.requestDeadline->stop();
     m_gate.touched(connection.id);
     if (connection.reader.status() == HttpRequestHead::Bad)
-        m_log.line(QStringLiteral("Bad request from %1 (stage view)").arg(connection.peer));
+        logLimited(QStringLiteral("Bad request from %1 (stage view)").arg(connection.peer));
     emit requestArrived(socket, connection.reader.head(), connection.reader.status() == HttpRequestHead::Complete);
 }
 
@@ -103,7 +114,19 @@ void GuardedTcpServer::drop(QTcpSocket *socket, const QString &why)
     const auto it = m_connections.find(socket);
     if (it == m_connections.end())
         return;
-    m_log.line(QStringLiteral("Closed %1 (stage view): %2").arg(it->peer, why));
+    logLimited(QStringLiteral("Closed %1 (stage view): %2").arg(it->peer, why));
     m_gate.closed(it->id);
     socket->abort();
+}
+
+void GuardedTcpServer::logLimited(const QString &line)
+{
+    if (m_lastLine.isValid() && m_lastLine.elapsed() < LogIntervalMs) {
+        ++m_unlogged;
+        return;
+    }
+    m_log.line(m_unlogged == 0 ? line
+                               : line + QStringLiteral(" (and %1 more refused or closed since the last line)").arg(m_unlogged));
+    m_unlogged = 0;
+    m_lastLine.start();
 }

@@ -5,6 +5,7 @@
 #include "server/ConnectionGate.h"
 #include "server/HttpRequestHead.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTcpServer>
 
@@ -30,6 +31,9 @@ public:
     static constexpr int LifetimeMs = 10000;
     static constexpr int MaxConnections = 256;
     static constexpr int MaxPerAddress = 16;
+    // At most one line a second for refused and closed connections, so a flood
+    // of them does not flood the log: the next line counts the ones left out.
+    static constexpr int LogIntervalMs = 1000;
 
     GuardedTcpServer(const AcceptList &accept, ServerLog &log, QObject *parent = nullptr);
 
@@ -55,10 +59,13 @@ private:
     };
     void readyRead(QTcpSocket *socket);
     void drop(QTcpSocket *socket, const QString &why);
+    void logLimited(const QString &line);
 
     AcceptList m_accept;
     ServerLog &m_log;
     ConnectionGate m_gate;
     QHash<QTcpSocket *, Connection> m_connections;
     QHash<ConnectionGate::Id, QTcpSocket *> m_sockets;
+    QElapsedTimer m_lastLine;
+    int m_unlogged = 0;
 };
