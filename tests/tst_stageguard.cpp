@@ -10,13 +10,16 @@
 #include "testsupport/TestHome.h"
 
 #include "base/Settings.h"
+#include "base/TNaplo.h"
 #include "server/ConnectionGate.h"
 #include "server/GuardedTcpServer.h"
+#include "server/ServerLog.h"
 #include "stage/StageHtml.h"
 #include "stage/StageQueries.h"
 #include "store/TDBMaint.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
@@ -79,6 +82,7 @@ class TstStageGuard : public QObject
 private slots:
     void gate_data();
     void gate();
+    void logLines_escapeControlCharacters();
     void hostileViewInput_data();
     void hostileViewInput();
 };
@@ -124,6 +128,22 @@ void TstStageGuard::gate()
         }
     }
     QCOMPARE(got.join(QLatin1Char(' ')), outcomes);
+}
+
+void TstStageGuard::logLines_escapeControlCharacters()
+{
+    // What a peer sends (a command name, say) may carry an escape sequence or a line break.
+    TestHome home;
+    TNaplo naplo;
+    naplo.FileName = home.file(QStringLiteral("quorvel_log.txt"));
+    naplo.TimeStamps = false;
+    ServerLog log(naplo);
+    log.line(QStringLiteral("Refused 127.0.0.1: an unknown command \"DROP\x1b[2J\x1b]0;owned\x07" "ALL\r\nServer stop\x7f\u0085\""));
+    QFile file(naplo.FileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             QStringLiteral("Refused 127.0.0.1: an unknown command "
+                            "\"DROP\\x1B[2J\\x1B]0;owned\\x07ALL\\x0D\\x0AServer stop\\x7F\\x85\"\r\n"));
 }
 
 void TstStageGuard::hostileViewInput_data()
