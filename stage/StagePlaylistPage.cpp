@@ -3,13 +3,13 @@
 #include "catalogue/BandOps.h"
 #include "catalogue/ConfigurationOps.h"
 #include "lyrics/ChordPro.h"
-#include "lyrics/LyricsText.h"
 #include "lyrics/Rendering.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/SetLength.h"
 #include "stage/StageHtml.h"
 #include "stage/StageView.h"
 #include "stage/StageViewContext.h"
+#include "store/FieldLimits.h"
 #include "store/TDBMaint.h"
 
 using StageHtml::escape;
@@ -280,7 +280,7 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
                 + escape(e.title) + QStringLiteral("</span></h2>\n<dl class=\"big\">\n") + fieldsOf(e, who.fields, t, true)
                 + QStringLiteral("</dl>\n</section>\n");
         budget.take(html);
-        const StageQueries::SongLyrics stored = StageQueries::lyrics(m_db, e.songId, Lyrics::MaxLyricsBytes);
+        const StageQueries::SongLyrics stored = StageQueries::lyrics(m_db, e.songId, FieldLimits::LyricsBytes);
         if (!stored.text.isEmpty()) {
             // Each switch turns one of them over and keeps the other.
             const QUrlQuery flipChords = withSwitches(!chords, words), flipWords = withSwitches(chords, !words);

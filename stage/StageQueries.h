@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lyrics/Chord.h"
+#include "store/FieldLimits.h"
 
 #include <QList>
 #include <QString>
@@ -11,16 +12,16 @@ class TDBMaint;
 // What the members' stage view reads from the server's database. Read only:
 // nothing here writes. Values reach the engine as bound parameters.
 //
-// Nothing read is larger than a page can show: a playlist's entries are read
-// up to MaxEntries, their texts up to MaxFieldChars, lyrics up to the song
-// dialog's own limit. The view's connection refuses any value over
-// MaxValueBytes (nothing the editor writes is that long), so an oversized
-// value already in the copy costs one failed read, not its size.
+// Nothing read is larger than what the editor and its imports take: a
+// playlist's entries up to MaxEntries, their texts up to MaxFieldChars, lyrics
+// up to the song dialog's limit; data of an older copy beyond that is cut.
+// The view's connection refuses any value over MaxValueBytes, so an
+// oversized value already in the copy costs one failed read, not its size.
 namespace StageQueries {
 
-inline constexpr int MaxEntries = 2000;
-inline constexpr int MaxFieldChars = 500;
-inline constexpr int MaxValueBytes = 64 * 1024;
+inline constexpr int MaxEntries = FieldLimits::PlaylistEntries;
+inline constexpr int MaxFieldChars = FieldLimits::OtherText;
+inline constexpr int MaxValueBytes = FieldLimits::LyricsBytes;
 
 // Sets the connection's value limit (SQLITE_LIMIT_LENGTH) to MaxValueBytes.
 void limitValues(TDBMaint &db);
