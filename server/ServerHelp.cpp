@@ -27,7 +27,7 @@ Help::Page page()
           QStringLiteral("Addresses and networks that may read the view, comma-separated, such as "
                          "127.0.0.1, 192.168.1.0/24 (default: this machine and the private networks it is on)."),
           QStringLiteral("Anyone outside a list is closed without an answer and logged. An entry that is neither "
-                         "an address nor a network stops the start.")},
+                         "an address nor a network, or that no connection can come from, stops the start.")},
          {{QStringLiteral("serverKey")},
           QStringLiteral("The salt of the link's message checksum; the editor's must be the same.")},
          {{QStringLiteral("neighbourTable")},

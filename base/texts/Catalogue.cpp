@@ -327,6 +327,8 @@ const CatalogueEntry Further[] = {
     {u"stageHideWords", u"Hide words", u"Szöveg nélkül"},
     {u"stageShowWords", u"Show words", u"Szöveggel"},
     {u"stageNoLyrics", u"There are no lyrics for this song.", u"Ehhez a dalhoz nincs dalszöveg."},
+    {u"stagePageCut", u"This page is too long to show whole: the rest is left out.",
+     u"Ez az oldal túl hosszú ahhoz, hogy egészben látszódjon: a többi kimarad."},
     {u"stageTheme", u"Light / dark", u"Világos / sötét"},
     {u"stageOtherLanguage", u"Magyarul", u"English"},
     {u"stageLost", u"The server cannot be reached: this page may be out of date.",
