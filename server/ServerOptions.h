@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "store/Utils.h"
+#include "store/ListenAddress.h"
 
 #include <QHostAddress>
 #include <QString>

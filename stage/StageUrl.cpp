@@ -3,7 +3,7 @@
 
 #include "base/Settings.h"
 #include "base/texts/Texts.h"
-#include "store/Utils.h"
+#include "store/ListenAddress.h"
 
 #include <QNetworkInterface>
 #include <QRegularExpression>

@@ -4,8 +4,6 @@
 #include <QString>
 #include <cstdint>
 
-class QHostAddress;
-
 // Small stateless helpers shared by the editors and the exchange code.
 
 // The text wrapped in single quotes with every single quote doubled.
@@ -31,10 +29,6 @@ QString LocalAddressText();
 
 // A MAC address of the machine, "AA:BB:CC:DD:EE:FF"; empty when none.
 QString LocalMac();
-
-// "ADDRESS:PORT" ("127.0.0.1:16639", "[::1]:16639", "0.0.0.0:16640"), the port
-// from 1 to 65535; false when the text is not one.
-bool parseListenAddress(const QString &text, QHostAddress &address, quint16 &port);
 
 // True when a local interface other than loopback is up and has an address.
 // Looks at the local interfaces only; sends nothing.
