@@ -16,6 +16,9 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 constexpr int ProbeDeadline = 1000;
 constexpr int PollInterval = 100;
@@ -157,6 +160,8 @@ void StageHost::launch()
     m_process = new QProcess(this);
     m_process->setProgram(path);
     m_process->setArguments(args);
+    // An editor that ends without stopping it (a crash) takes it along.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     connect(m_process, &QProcess::finished, this, &StageHost::processEnded);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -218,13 +223,7 @@ void StageHost::fail(const QString &message)
 {
     if (m_state == State::Off)
         return;
-    m_state = State::Off;
-    m_poll.stop();
-    m_startDeadline.stop();
-    dropProbe();
-    if (m_link)
-        m_link->cancel();
-    endProcess();
+    shutDown();
     emit failed(message);
 }
 
@@ -232,6 +231,12 @@ void StageHost::stop()
 {
     if (m_state == State::Off)
         return;
+    shutDown();
+    emit stopped();
+}
+
+void StageHost::shutDown()
+{
     m_state = State::Off;
     m_poll.stop();
     m_startDeadline.stop();
@@ -239,7 +244,6 @@ void StageHost::stop()
     if (m_link)
         m_link->cancel();
     endProcess();
-    emit stopped();
 }
 
 void StageHost::endProcess()

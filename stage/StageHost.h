@@ -75,6 +75,8 @@ private:
     void exported(const ServerResult &result);
     void processEnded();
     void fail(const QString &message);
+    // Whatever runs stops: the probe, the export, the child.
+    void shutDown();
     void endProcess();
     void dropProbe();
 

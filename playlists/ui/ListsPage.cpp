@@ -87,6 +87,7 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     bottom->addWidget(lblLive);
     layout->addLayout(bottom);
 
+    m_live = new LiveMode(context, DBGrid2, btnLive, lblLive, this);
     connect(sbtnWeb2, &QToolButton::clicked, this, &ListsPage::sbtnWeb2Click);
     connect(btnPrint, &QToolButton::clicked, this, &ListsPage::btnPrintClick);
     connect(btnSongbook, &QToolButton::clicked, this, &ListsPage::btnSongbookClick);
@@ -97,7 +98,6 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     connect(sbM02, &QToolButton::clicked, this, &ListsPage::sbM02Click);
     connect(DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ListsPage::Dset2AfterScroll);
     connect(cb2, &QComboBox::currentIndexChanged, this, [this] { cb2Change(); });
-    m_live = new LiveMode(context, DBGrid2, btnLive, lblLive, this);
     emptiedWithoutBand({Dset2, cb2, Label3});
 
     setEditControls({btnLadd, btnLmod, btnLdel, nullptr, DBGrid2, btnPrint});
