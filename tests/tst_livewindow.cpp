@@ -12,6 +12,7 @@
 #include "base/Settings.h"
 #include "base/texts/Texts.h"
 #include "playlists/ui/ListsPage.h"
+#include "playlists/ui/LiveMode.h"
 #include "stage/StageHost.h"
 #include "stage/StageUrl.h"
 #include "widgets/DataGrid.h"

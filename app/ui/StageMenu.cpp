@@ -36,6 +36,11 @@ StageMenu::StageMenu(QMenuBar *bar, AppContext &context, LiveMode &live, QWidget
 
 StageMenu::~StageMenu() = default;
 
+TfrmStageJoin *StageMenu::joinDialog() const
+{
+    return m_join;
+}
+
 void StageMenu::setChecked(bool on)
 {
     const QSignalBlocker block(actServeStage);

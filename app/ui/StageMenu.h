@@ -30,7 +30,7 @@ public:
     QAction *actStageJoin = nullptr;
     StageHost &host() { return *m_host; }
     // The join dialog; null until first shown.
-    TfrmStageJoin *joinDialog() const { return m_join; }
+    TfrmStageJoin *joinDialog() const;
     // Shows how members join: the address and its QR code.
     void showJoin();
 
