@@ -82,6 +82,19 @@ const Ctl::Command CommandTable[] = {
     {"server-import", "HOST PORT", "Replace the database with the local server's.",
      "The current database is saved first (see FILES); when the transfer or the import fails it stays unchanged.",
      Commands::serverImport},
+    {"live", "HOST PORT --band ID --playlist ID --entry N\nHOST PORT --stop",
+     "Tell the local server what the band plays now, or that live mode ends.",
+     "N counts the playlist's rows from 1, breaks included, as the server's copy holds them. The server takes the "
+     "step over its link only (from the addresses its setting linkAcceptFrom allows) and every page of the "
+     "members' view follows it. Exit 0 once the server has taken the step; 1 when it refuses it (its copy has no "
+     "such band, playlist or entry) or cannot be reached, the reason on standard error.",
+     Commands::live},
+    {"stage-url", "", "Print the address members' phones open to reach the view this editor serves.",
+     "It is http://ADDRESS:PORT/ with this machine's address on the local network (a private IPv4 address of an "
+     "interface that is up, never 127.0.0.1) and the view's port (the setting stageView, else 16640); the setting "
+     "stageHost names another address. The window's Stage menu shows the same address with its QR code. Exit 1 "
+     "when the machine has no such address.",
+     Commands::stageUrl},
     {"cloud-export", "--user NAME --schema NAME [--wsdl URL]", "Send the database to the web service.",
      "The password is read from $QUORVEL_PASSWORD, never from the command line. What the service says is "
      "printed and logged with the password masked.",

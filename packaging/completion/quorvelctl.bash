@@ -24,7 +24,7 @@ _quorvelctl_files()
 _quorvelctl()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local valued="--home --band --playlist --profile --config --pdf -o --user --schema --wsdl --tempo --measure --song --columns"
+    local valued="--home --band --playlist --profile --config --pdf -o --user --schema --wsdl --tempo --measure --song --columns --entry"
     COMPREPLY=()
 
     # The command: the first word that is neither an option nor an option's value.
@@ -68,8 +68,8 @@ _quorvelctl()
 
     if [[ -z $command ]]; then
         COMPREPLY=($(compgen -W "document backup restore print-playlist workbook import-songs export-songs
-            lyrics set-lyrics songbook server-export server-import cloud-export cloud-import click-track
-            --home --help --version" -- "$cur"))
+            lyrics set-lyrics songbook server-export server-import live stage-url cloud-export cloud-import
+            click-track --home --help --version" -- "$cur"))
         return
     fi
 
@@ -113,6 +113,13 @@ _quorvelctl()
             ;;
         songbook) options="--band --playlist --config --columns --pdf" ;;
         server-export | server-import) $positional && COMPREPLY=($(compgen -A hostname -- "$cur")) ;;
+        live)
+            if $positional; then
+                COMPREPLY=($(compgen -A hostname -- "$cur"))
+            elif [[ $given -ge 2 || $cur == -* ]]; then
+                options="--band --playlist --entry --stop"
+            fi
+            ;;
         cloud-export | cloud-import) options="--user --schema --wsdl" ;;
         click-track) options="--tempo --measure --accent --subdivision -o" ;;
     esac

@@ -6,6 +6,7 @@
 #include <memory>
 
 class DataGrid;
+class LiveMode;
 class Metronome;
 class QComboBox;
 class QGroupBox;
@@ -56,6 +57,9 @@ public:
     void sbM02Click();
     void Dset2AfterScroll();
 
+    // Live mode: btnLive, the grid's row that plays, the status line lblLive.
+    LiveMode &liveMode() { return *m_live; }
+
     TDataset *Dset2 = nullptr;
     DataGrid *DBGrid2 = nullptr;
     QGroupBox *GBx2 = nullptr;
@@ -70,7 +74,8 @@ public:
     QToolButton *btnExcel = nullptr;
     QToolButton *sbtnWeb2 = nullptr;
     QToolButton *sbM02 = nullptr;
-
+    QToolButton *btnLive = nullptr;
+    QLabel *lblLive = nullptr;
 
 protected:
     void loadBandLists() override { loadPlaylistList(); }
@@ -86,4 +91,5 @@ private:
     // and the editor's names (GroupBox1, cbSearch, …) would shadow them.
     std::unique_ptr<TfrmList> m_frmList;
     Metronome *m_metronome = nullptr;
+    LiveMode *m_live = nullptr;
 };
