@@ -70,6 +70,7 @@ void TstStageLive::liveJson_andEvents_followTheLeadersSteps()
     }
 
     // A follower gets the state on connect: nothing plays, and the copy's version.
+    const qsizetype logged = m_server->log().size();
     StageFollower follower;
     QVERIFY(follower.open(port));
     const QByteArray head = follower.head();
@@ -105,8 +106,10 @@ void TstStageLive::liveJson_andEvents_followTheLeadersSteps()
     QCOMPARE(late.next("live"), QByteArray("{\"band\":1,\"playlist\":1,\"entry\":1}"));
     QCOMPARE(late.next("live"), QByteArray("null"));
     QCOMPARE(stageRequest(port, "/live.json").status, 204);
-    // Nothing is logged per event.
-    QCOMPARE(m_server->log().count(QLatin1String("events")), 0);
+    // The log has a line per change of what plays (and one for the refused step), none per event or follower.
+    const QStringList lines = m_server->log().mid(logged).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == 4, qPrintable(lines.join(QLatin1Char(10))));
+    QCOMPARE(lines.filter(QStringLiteral("Live from 127.0.0.1")).size(), 3);
 }
 
 void TstStageLive::newCopy_isAnEvent()
