@@ -51,6 +51,7 @@ private slots:
     void playlist_marksThePlayingEntry_withoutAReload();
     void songPage_follows_stopsAfterATap_andFollowsAgain();
     void songPage_showsTheInstrumentsPart_andTheCapo();
+    void songPage_autoscrolls_andStopsOnATouch();
     void page_catchesUpAfterTheServerRestarts();
 
 private:
@@ -75,8 +76,11 @@ void TstStageFollow::initTestCase()
         // Band 1's playlist 1: song 1 (in G, played in F in the base configuration), a break, song 2.
         auto db = m_home->openDb();
         ExchangeFixture::populate(*db);
-        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id in (1, 2)"),
-                            {QStringLiteral("{key: G}\n[G]Hello [D]world\n[C]La la\n")}));
+        const QString lyrics = QStringLiteral("{key: G}\n[G]Hello [D]world\n[C]La la\n");
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=1"), {lyrics}));
+        // Song 2 (4:00) has lyrics longer than a phone's screen.
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=2"),
+                            {lyrics + QStringLiteral("and on and on\n").repeated(150)}));
     }
     // 127.0.0.1 is Kiss Anna's device: her own page without a pick.
     QVERIFY(prepareStageHome(m_home->path(), Fixtures));
@@ -187,6 +191,38 @@ void TstStageFollow::songPage_showsTheInstrumentsPart_andTheCapo()
     QVERIFY(m_page.waitFor(QStringLiteral("document.readyState === 'complete' && location.search.indexOf('capo=2') >= 0")));
     QCOMPARE(m_page.evaluate(Chords).toString(), QStringLiteral("G D C"));
     QVERIFY(m_page.open(url(Playlist + QStringLiteral("/song/0?instrument=C&capo=0"))));
+}
+
+void TstStageFollow::songPage_autoscrolls_andStopsOnATouch()
+{
+    QVERIFY(m_page.open(url(Playlist + QStringLiteral("/song/2"))));
+    QCOMPARE(m_page.evaluate(QStringLiteral("window.scrollY")).toInt(), 0);
+    QVERIFY(m_page.evaluate(QStringLiteral("document.getElementById('autoscroll').click(), true")).toBool());
+    QVERIFY(m_page.evaluate(QStringLiteral("document.getElementById('autoscroll').classList.contains('on')")).toBool());
+    // At the pace that ends the lyrics with the song, faster on "+".
+    QVERIFY(m_page.waitFor(QStringLiteral("window.scrollY > 2"), 5000));
+    const double slow = m_page.evaluate(QStringLiteral("new Promise(function (done) { var y = window.scrollY;"
+                                                       " setTimeout(function () { done(window.scrollY - y); }, 1000); })"))
+                            .toDouble();
+    QVERIFY(m_page.evaluate(QStringLiteral("[1, 2, 3].forEach(function () { document.getElementById('faster').click(); }), true")).toBool());
+    const double fast = m_page.evaluate(QStringLiteral("new Promise(function (done) { var y = window.scrollY;"
+                                                       " setTimeout(function () { done(window.scrollY - y); }, 1000); })"))
+                            .toDouble();
+    const double end = m_page.evaluate(QStringLiteral("document.querySelector('div.lyrics').getBoundingClientRect().bottom"
+                                                      " + window.scrollY - window.innerHeight")).toDouble();
+    QVERIFY2(slow > end / 240 * 0.5 && slow < end / 240 * 1.5, qPrintable(QStringLiteral("%1 px in 1 s of %2").arg(slow).arg(end)));
+    QVERIFY2(fast > slow * 1.4, qPrintable(QStringLiteral("%1 then %2").arg(slow).arg(fast)));
+
+    // A touch stops it.
+    QVERIFY(m_page.evaluate(QStringLiteral("window.dispatchEvent(new Event('touchstart')), true")).toBool());
+    const int stopped = m_page.evaluate(QStringLiteral("window.scrollY")).toInt();
+    QTest::qWait(700);
+    QCOMPARE(m_page.evaluate(QStringLiteral("window.scrollY")).toInt(), stopped);
+    QVERIFY(!m_page.evaluate(QStringLiteral("document.getElementById('autoscroll').classList.contains('on')")).toBool());
+    // Still switched on: the next song page starts scrolling by itself.
+    QVERIFY(m_page.open(url(Playlist + QStringLiteral("/song/0"))));
+    QVERIFY(m_page.open(url(Playlist + QStringLiteral("/song/2"))));
+    QVERIFY(m_page.waitFor(QStringLiteral("window.scrollY > 2"), 5000));
 }
 
 void TstStageFollow::page_catchesUpAfterTheServerRestarts()
