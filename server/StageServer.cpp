@@ -52,6 +52,26 @@ QByteArray reasonOf(int status)
     }
 }
 
+// The member's instrument and capo: the page's choice, remembered (a cookie, so
+// every page is drawn for them without a round trip), else the one remembered;
+// a value the view does not know is C and 0.
+void choosePart(const QUrlQuery &query, const QHash<QByteArray, QByteArray> &cookies, StageRequest &view,
+                QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    const QString instrument = query.hasQueryItem(QStringLiteral("instrument"))
+                                   ? query.queryItemValue(QStringLiteral("instrument"))
+                                   : QString::fromLatin1(cookies.value("instrument"));
+    if (StagePart::writtenAbove(instrument) >= 0)
+        view.instrument = instrument;
+    const int capo = StagePart::capoOf(query.hasQueryItem(QStringLiteral("capo")) ? query.queryItemValue(QStringLiteral("capo"))
+                                                                                   : QString::fromLatin1(cookies.value("capo")));
+    view.capo = qMax(capo, 0);
+    if (query.hasQueryItem(QStringLiteral("instrument")) && view.instrument == instrument)
+        headers.append({QByteArray("Set-Cookie"), cookie("instrument", instrument.toLatin1())});
+    if (query.hasQueryItem(QStringLiteral("capo")) && capo >= 0)
+        headers.append({QByteArray("Set-Cookie"), cookie("capo", QByteArray::number(capo))});
+}
+
 } // namespace
 
 StageServer::StageServer(const QString &databaseFile, StoredCopy &store, const LiveState &live, ServerLog &log,
@@ -113,26 +133,7 @@ void StageServer::requestArrived(QTcpSocket *socket, const HttpRequestHead &head
         view.language = preferredLanguage(head.value("Accept-Language"));
     }
     view.light = cookies.value("theme") == "light";
-    // The instrument and capo: the page's choice, remembered (a cookie, so every
-    // page is drawn for them without a round trip); a value not known is C and 0.
-    const QString instrument = query.queryItemValue(QStringLiteral("instrument"));
-    if (query.hasQueryItem(QStringLiteral("instrument"))) {
-        if (StagePart::writtenAbove(instrument) >= 0) {
-            view.instrument = instrument;
-            reply.headers.append({QByteArray("Set-Cookie"), cookie("instrument", instrument.toLatin1())});
-        }
-    } else if (StagePart::writtenAbove(QString::fromLatin1(cookies.value("instrument"))) >= 0) {
-        view.instrument = QString::fromLatin1(cookies.value("instrument"));
-    }
-    if (query.hasQueryItem(QStringLiteral("capo"))) {
-        const int capo = StagePart::capoOf(query.queryItemValue(QStringLiteral("capo")));
-        if (capo >= 0) {
-            view.capo = capo;
-            reply.headers.append({QByteArray("Set-Cookie"), cookie("capo", QByteArray::number(capo))});
-        }
-    } else {
-        view.capo = qMax(StagePart::capoOf(QString::fromLatin1(cookies.value("capo"))), 0);
-    }
+    choosePart(query, cookies, view, reply.headers);
     const QString stamp = m_store.current()->stamp;
     const bool headOnly = head.method == "HEAD";
 
