@@ -69,6 +69,12 @@ void TstStageLive::liveJson_andEvents_followTheLeadersSteps()
         QVERIFY(r.header("Content-Security-Policy").contains("default-src 'none'"));
     }
 
+    // HEAD of the stream: its head alone, and the connection closed.
+    const StageReply streamHead = stageRequest(port, "/events", {}, "HEAD");
+    QCOMPARE(streamHead.status, 200);
+    QCOMPARE(streamHead.header("Content-Type"), QByteArray("text/event-stream"));
+    QVERIFY(streamHead.body.isEmpty());
+
     // A follower gets the state on connect: nothing plays, and the copy's version.
     const qsizetype logged = m_server->log().size();
     StageFollower follower;
