@@ -32,6 +32,19 @@ namespace {
 const QString Server = QStringLiteral(QUORVEL_SERVER_PATH);
 const QString CutNote = QStringLiteral("This page is too long to show whole: the rest is left out.");
 
+// The server's log written in process, into a file of a fresh home, without time stamps.
+struct InProcessLog
+{
+    TestHome home;
+    TNaplo naplo;
+    ServerLog log{naplo};
+    InProcessLog()
+    {
+        naplo.FileName = home.file(QStringLiteral("quorvel_log.txt"));
+        naplo.TimeStamps = false;
+    }
+};
+
 enum Probe {
     Refused,        // a request from `from` gets no answer at all
     Served,         // a request from `from` is answered 200
@@ -135,13 +148,10 @@ void TstStageGuard::gate()
 void TstStageGuard::logLines_escapeControlCharacters()
 {
     // What a peer sends (a command name, say) may carry an escape sequence or a line break.
-    TestHome home;
-    TNaplo naplo;
-    naplo.FileName = home.file(QStringLiteral("quorvel_log.txt"));
-    naplo.TimeStamps = false;
-    ServerLog log(naplo);
+    InProcessLog logged;
+    ServerLog &log = logged.log;
     log.line(QStringLiteral("Refused 127.0.0.1: an unknown command \"DROP\x1b[2J\x1b]0;owned\x07" "ALL\r\nServer stop\x7f\u0085\""));
-    QFile file(naplo.FileName);
+    QFile file(logged.naplo.FileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()),
              QStringLiteral("Refused 127.0.0.1: an unknown command "
@@ -153,11 +163,8 @@ void TstStageGuard::logLines_escapeControlCharacters()
 // reads hears every event.
 void TstStageGuard::events_aFollowerThatDoesNotRead_isClosed()
 {
-    TestHome home;
-    TNaplo naplo;
-    naplo.FileName = home.file(QStringLiteral("quorvel_log.txt"));
-    naplo.TimeStamps = false;
-    ServerLog log(naplo);
+    InProcessLog logged;
+    ServerLog &log = logged.log;
     GuardedTcpServer tcp(AcceptList::loopback(), log);
     StageEvents events(tcp);
     connect(&tcp, &GuardedTcpServer::requestArrived, &events, [&](QTcpSocket *socket, const HttpRequestHead &, bool) {
@@ -190,7 +197,7 @@ void TstStageGuard::events_aFollowerThatDoesNotRead_isClosed()
     QCOMPARE(tcp.unsent() < 2 * StageEvents::MaxQueued, true);
     QVERIFY(reading.state() == QAbstractSocket::ConnectedState);
     QVERIFY(QTest::qWaitFor([&] { return heard.count("event: copy") == sent + 1; }, 10000));
-    QFile file(naplo.FileName);
+    QFile file(logged.naplo.FileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("Closed 127.0.0.1 (stage view): it does not read the events sent to it"));
 }
