@@ -21,20 +21,22 @@ bool isOn(const Statement &st, int column)
            || text == QLatin1String("-1");
 }
 
-// The seven switches from `first` on, in the table's order.
-Fields fieldsAt(const Statement &st, int first)
+// The device's switches, read by the names `Switches` gives them.
+Fields fieldsOf(const Statement &st)
 {
+    const auto on = [&st](const char *name) { return isOn(st, st.columnIndex(QLatin1String(name))); };
     Fields f;
-    f.code = isOn(st, first);
-    f.singer = isOn(st, first + 2);
-    f.tempo = isOn(st, first + 3);
-    f.measure = isOn(st, first + 4);
-    f.key = isOn(st, first + 5);
-    f.info = isOn(st, first + 6);
+    f.code = on("song_id");
+    f.singer = on("singer_name");
+    f.tempo = on("tempo");
+    f.measure = on("measure");
+    f.key = on("keyof");
+    f.info = on("info");
     return f;
 }
 
-const char *const Switches = "d.song_id, d.song_title, d.singer_name, d.tempo, d.measure, d.keyof, d.info";
+const char *const Switches = "d.song_id AS song_id, d.song_title AS song_title, d.singer_name AS singer_name, "
+                             "d.tempo AS tempo, d.measure AS measure, d.keyof AS keyof, d.info AS info";
 
 // Fixed texts: the notation picks one of two key tables, never user input.
 // The songs and their settings are read once each (materialised), so a long
@@ -48,8 +50,9 @@ QString entriesSql(Lyrics::Notation notation)
                "  FROM Songs WHERE id IN (SELECT song_id FROM e)), "
                "c AS MATERIALIZED (SELECT song_id, singer_id, tempo, measure_id, key_id, substr(info, 1, ?3) AS info "
                "  FROM Songcfg WHERE repcfg_id = ?4 AND song_id IN (SELECT song_id FROM e)) "
-               "SELECT e.num, e.song_id, s.title, s.duration, substr(mb.nname, 1, ?3), c.tempo, substr(me.value, 1, 16), "
-               "substr(k.\"key\", 1, 16), c.key_id, c.info "
+               "SELECT e.num AS number, e.song_id AS song_id, s.title AS title, s.duration AS duration, "
+               "substr(mb.nname, 1, ?3) AS singer, c.tempo AS tempo, substr(me.value, 1, 16) AS measure, "
+               "substr(k.\"key\", 1, 16) AS \"key\", c.key_id AS key_id, c.info AS info "
                "FROM e "
                "LEFT JOIN s ON s.id = e.song_id "
                "LEFT JOIN c ON c.song_id = e.song_id "
@@ -83,17 +86,18 @@ Device deviceByAddress(TDBMaint &db, const QString &hexDigits)
     if (hexDigits.size() != 12)
         return device;
     // Few rows, and the stored addresses may be written with any separators.
-    Statement st(db, QStringLiteral("SELECT ds.net_id, d.id, d.member_id, d.name, %1 FROM Dev_Settings ds "
+    Statement st(db, QStringLiteral("SELECT ds.net_id AS net_id, d.id AS id, d.member_id AS member_id, d.name AS name, %1 "
+                                    "FROM Dev_Settings ds "
                                     "JOIN Devices d ON d.id = ds.device_id ORDER BY ds.connectivity, d.id")
                          .arg(QLatin1String(Switches)));
     while (st.step() == Statement::Row) {
-        if (DeviceOps::hexDigits(st.columnText(0)) != hexDigits)
+        if (DeviceOps::hexDigits(st.columnText(st.columnIndex(QStringLiteral("net_id")))) != hexDigits)
             continue;
         device.found = true;
-        device.id = int(st.columnInt(1));
-        device.memberId = int(st.columnInt(2));
-        device.name = st.columnText(3);
-        device.fields = fieldsAt(st, 4);
+        device.id = int(st.columnInt(st.columnIndex(QStringLiteral("id"))));
+        device.memberId = int(st.columnInt(st.columnIndex(QStringLiteral("member_id"))));
+        device.name = st.columnText(st.columnIndex(QStringLiteral("name")));
+        device.fields = fieldsOf(st);
         break;
     }
     return device;
@@ -105,7 +109,7 @@ Fields memberFields(TDBMaint &db, int memberId)
     Statement st(db, QStringLiteral("SELECT %1 FROM Devices d WHERE d.member_id=?").arg(QLatin1String(Switches)));
     st.bindAll({memberId});
     while (st.step() == Statement::Row) {
-        const Fields f = fieldsAt(st, 0);
+        const Fields f = fieldsOf(st);
         all.code |= f.code;
         all.singer |= f.singer;
         all.tempo |= f.tempo;
@@ -144,6 +148,15 @@ bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notat
         *more = false;
     Statement st(db, entriesSql(notation));
     st.bindAll({programmeId, MaxEntries + 1, MaxFieldChars, repcfgId});
+    // Each value by the name the query gives it: a column added there is read where it is named.
+    const auto column = [&st](const char *name) {
+        const int at = st.columnIndex(QLatin1String(name));
+        Q_ASSERT(at >= 0);
+        return at;
+    };
+    const int number = column("number"), songId = column("song_id"), title = column("title"),
+              duration = column("duration"), singer = column("singer"), tempo = column("tempo"),
+              measure = column("measure"), key = column("key"), keyId = column("key_id"), info = column("info");
     Statement::Step step;
     while ((step = st.step()) == Statement::Row) {
         if (out.size() == MaxEntries) {
@@ -153,16 +166,16 @@ bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notat
         }
         Entry e;
         e.position = int(out.size());
-        e.number = st.columnText(0);
-        e.songId = int(st.columnInt(1));
-        e.title = st.columnText(2);
-        e.duration = st.columnText(3);
-        e.singer = st.columnText(4);
-        e.tempo = int(st.columnInt(5));
-        e.measure = st.columnText(6);
-        e.key = st.columnText(7);
-        e.keyId = st.isNull(8) ? -1 : int(st.columnInt(8));
-        e.info = st.columnText(9);
+        e.number = st.columnText(number);
+        e.songId = int(st.columnInt(songId));
+        e.title = st.columnText(title);
+        e.duration = st.columnText(duration);
+        e.singer = st.columnText(singer);
+        e.tempo = int(st.columnInt(tempo));
+        e.measure = st.columnText(measure);
+        e.key = st.columnText(key);
+        e.keyId = st.isNull(keyId) ? -1 : int(st.columnInt(keyId));
+        e.info = st.columnText(info);
         out.append(e);
     }
     if (step == Statement::Error) {

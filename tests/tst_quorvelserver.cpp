@@ -677,6 +677,8 @@ void TstQuorvelServer::liveStep_isTakenLoggedAndKeptAcrossARestart()
 {
     TestHome serverHome;
     fillHome(serverHome, 0); // band 1's playlist 1 has three rows: a song, a break, a song
+    Settings(serverHome.file(QStringLiteral("quorvel.ini"))).writeString(QStringLiteral("linkAcceptFrom"),
+                                                                        QStringLiteral("127.0.0.1"));
     ServerProcess server(Server, serverHome.path());
     QVERIFY2(server.start(), qPrintable(server.errorText()));
     auto step = [&](const ServerPeer::Params &params) {
@@ -695,6 +697,16 @@ void TstQuorvelServer::liveStep_isTakenLoggedAndKeptAcrossARestart()
     QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.1: playlist 1 has 3 entries, not 4")));
     QVERIFY(!step({{"bandid", "2"}, {"listid", "1"}, {"itemnum", "1"}}));
     QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.1: band 2 has no playlist 1")));
+
+    // Only the link's accept list may lead: a step from elsewhere changes nothing.
+    {
+        LinkClient outsider(server.linkPort(), QHostAddress(QStringLiteral("127.0.0.2")));
+        QVERIFY(outsider.connected());
+        outsider.request(QStringLiteral("CMPCLIVE"), {{"bandid", "1"}, {"listid", "1"}, {"itemnum", "3"}});
+        QVERIFY(outsider.waitClosed());
+        QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.2: not in linkAcceptFrom")));
+        QVERIFY(!server.log().contains(QStringLiteral("entry 3")));
+    }
 
     QCOMPARE(server.terminate(), 0);
     QVERIFY2(server.start(), qPrintable(server.errorText()));
