@@ -118,8 +118,8 @@ int main(int argc, char *argv[])
     QTemporaryDir serverHome, editorHome;
     {
         TDBMaint db;
-        if (!Database::openOrCreate(db, serverHome.filePath(QStringLiteral("quorvel.db"))))
-            qFatal("cannot create the database: %s", qPrintable(db.LastError));
+        if (const Result r = Database::openOrCreate(db, serverHome.filePath(QStringLiteral("quorvel.db"))); !r.ok())
+            qFatal("cannot create the database: %s", qPrintable(r.error));
         std::printf("benchmark database:        %d rows\n", Bench::generateLarge(db));
     }
     // 127.0.0.1 is member 0's device (D00) of band 0; playlist 0 is band 0's, 60 entries.

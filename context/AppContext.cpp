@@ -10,7 +10,7 @@ AppContext::AppContext(const DataFolder &folder, Texts::Language language, QObje
 
 AppContext::~AppContext() = default;
 
-bool AppContext::openDatabase()
+Result AppContext::openDatabase()
 {
     return Database::openOrCreate(m_db, folder().databaseFile());
 }

@@ -77,9 +77,9 @@ bool ServerApp::start()
     const QString key = settings.readString(QLatin1String(ExchangeSettings::ServerKeySetting),
                                             QLatin1String(Tjsonutils::DefaultKey));
 
-    if (!Database::openOrCreate(m_db, m_environment.folder().databaseFile()))
+    if (const Result opened = Database::openOrCreate(m_db, m_environment.folder().databaseFile()); !opened.ok())
         return fail(QStringLiteral("the database %1 cannot be opened: %2")
-                        .arg(m_environment.folder().databaseFile(), m_db.LastError));
+                        .arg(m_environment.folder().databaseFile(), opened.error));
     m_store = std::make_unique<StoredCopy>(m_db, ImportOptions::of(m_environment));
     QString error;
     if (!m_store->load(&error))

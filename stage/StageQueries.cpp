@@ -94,15 +94,14 @@ bool isMemberOf(TDBMaint &db, int memberId, int bandId)
 {
     return memberId >= 0
            && db.RecordCount(QStringLiteral("select member_id from memberof where band_id=? and member_id=?"),
-                             {bandId, memberId})
+                             {bandId, memberId}).value
                   > 0;
 }
 
 QString memberName(TDBMaint &db, int memberId)
 {
-    bool found = false;
-    const MemberOps::MemberNames names = MemberOps::names(db, memberId, &found);
-    return found ? (names.sname + QLatin1Char(' ') + names.fname).trimmed() : QString();
+    const ResultOf<MemberOps::MemberNames> names = MemberOps::names(db, memberId);
+    return names.ok() ? (names.value.sname + QLatin1Char(' ') + names.value.fname).trimmed() : QString();
 }
 
 bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notation, QList<Entry> &out, QString *error)
@@ -145,7 +144,7 @@ int entryCount(TDBMaint &db, int bandId, int programmeId)
 
 QString lyrics(TDBMaint &db, int songId)
 {
-    return db.FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {songId});
+    return db.FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {songId}).value;
 }
 
 } // namespace StageQueries
