@@ -62,12 +62,23 @@ QString recordedSortLanguage(TDBMaint &db)
     return language.isEmpty() ? QLatin1String(SortCollation::DefaultLanguage) : language;
 }
 
+// The connection's collation compares by `language` from now on: registered
+// the first time, switched in place after that.
+bool compareBy(TDBMaint &db, const QString &language)
+{
+    if (SortCollation::Collator *collator = db.sortCollator())
+        return SortCollation::switchTo(*collator, language);
+    SortCollation::Collator *collator = SortCollation::install(Statement::handleOf(db), language);
+    db.setSortCollator(collator);
+    return collator != nullptr;
+}
+
 // Every connection compares names by the language its indexes were built
 // with, whatever the language of the program: an index is only sound while it
 // is read and written in one order.
 Result registerFunctions(TDBMaint &db)
 {
-    if (SqlFunctions::registerAll(Statement::handleOf(db), recordedSortLanguage(db)))
+    if (SqlFunctions::registerAll(Statement::handleOf(db)) && compareBy(db, recordedSortLanguage(db)))
         return Result::done();
     db.Disconnect();
     return Result::failed(QStringLiteral("cannot register the SQL helper functions"));
@@ -116,21 +127,20 @@ Result openOrCreate(TDBMaint &db, const QString &file)
 
 QString sortLanguage(TDBMaint &db)
 {
-    return SortCollation::language(Statement::handleOf(db));
+    return SortCollation::language(db.sortCollator());
 }
 
 Result setSortLanguage(TDBMaint &db, const QString &language)
 {
-    sqlite3 *handle = Statement::handleOf(db);
-    if (!handle)
+    if (!Statement::handleOf(db))
         return Result::failed(QStringLiteral("the database is not open"));
-    const QString before = SortCollation::language(handle);
+    const QString before = sortLanguage(db);
     if (before == language && recordedSortLanguage(db) == language)
         return Result::done();
     TDBTransaction tx(db);
     if (!tx.isOpen())
         return tx.begun();
-    if (!SortCollation::install(handle, language))
+    if (!compareBy(db, language))
         return Result::failed(QStringLiteral("no collation for the language %1").arg(language));
     // The name indexes are in the collation's order: rebuilt in the new one.
     Result r = db.ExecSql(QStringLiteral("REINDEX %1").arg(QLatin1String(SortCollation::Name)));
@@ -141,7 +151,7 @@ Result setSortLanguage(TDBMaint &db, const QString &language)
     if (r.ok())
         r = tx.commit();
     if (!r.ok())
-        SortCollation::install(handle, before); // rolled back: the indexes keep the old order
+        compareBy(db, before); // rolled back: the indexes keep the old order
     return r;
 }
 

@@ -2,7 +2,6 @@
 #include "store/SqlFunctions.h"
 
 #include "store/DateFormat.h"
-#include "store/SortCollation.h"
 
 #include <sqlite3.h>
 
@@ -66,15 +65,14 @@ void right(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 } // namespace
 
-bool registerAll(sqlite3 *handle, const QString &sortLanguage)
+bool registerAll(sqlite3 *handle)
 {
     if (!handle)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     return sqlite3_create_function(handle, "ucase", 1, flags, nullptr, ucase, nullptr, nullptr) == SQLITE_OK
         && sqlite3_create_function(handle, "formatdate", 2, flags, nullptr, formatdate, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_create_function(handle, "right", 2, flags, nullptr, right, nullptr, nullptr) == SQLITE_OK
-        && SortCollation::install(handle, sortLanguage);
+        && sqlite3_create_function(handle, "right", 2, flags, nullptr, right, nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace SqlFunctions

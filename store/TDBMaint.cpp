@@ -115,6 +115,7 @@ void TDBMaint::Disconnect()
 {
     m_txDepth = 0;
     m_txFailed = false;
+    m_sortCollator = nullptr; // the engine drops it with the connection
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = database();
         if (db.isOpen())

@@ -10,6 +10,9 @@
 
 class QSqlDatabase;
 class Statement;
+namespace SortCollation {
+struct Collator;
+}
 
 // One entry of a list result: the caption shown in a combo box and the item
 // behind it (TDBObjlist / TOwnerlist share this shape; the child list of an
@@ -88,6 +91,11 @@ public:
     Result Rollback();
     bool InTransaction() const { return m_txDepth > 0; }
 
+    // The collation LOCALE of the connection (SortCollation), which the engine
+    // owns and drops with the connection; null until Database registers one.
+    SortCollation::Collator *sortCollator() const { return m_sortCollator; }
+    void setSortCollator(SortCollation::Collator *collator) { m_sortCollator = collator; }
+
 private:
     friend class Statement; // takes the engine's handle from the connection
     QSqlDatabase database() const;
@@ -99,6 +107,7 @@ private:
     bool m_connected = false;
     int m_txDepth = 0;
     bool m_txFailed = false;
+    SortCollation::Collator *m_sortCollator = nullptr;
 };
 
 // Commits on commit(), rolls back when it goes out of scope uncommitted.
