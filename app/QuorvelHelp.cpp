@@ -14,7 +14,10 @@ Help::Page page()
     Help::Section environment{QStringLiteral("Environment"), Help::Section::Name, Help::dataFolderEnvironment()};
     environment.entries << Help::Entry{{QStringLiteral("QT_QPA_PLATFORM")},
                                        QStringLiteral("The Qt platform plugin to show the window with, such as "
-                                                      "xcb or wayland.")};
+                                                      "xcb or wayland.")}
+                         << Help::Entry{{QStringLiteral("QUORVEL_SERVER")},
+                                        QStringLiteral("The quorvel-server program the Stage menu starts to serve the "
+                                                       "members' view, instead of the one beside quorvel or on the PATH.")};
     return {QStringLiteral("quorvel"),
             QStringLiteral("the band leader's editor of songs, repertoires and playlists"),
             {QStringLiteral("[--home DIR] [QT-OPTION...]"), QStringLiteral("--help | --help=man | --version")},

@@ -33,10 +33,12 @@ inline ServerResult waitFor(ServerLink &link)
 
 #ifdef QUORVEL_SERVER_PATH
 // Starts quorvel-server in `home`, its link and stage view on 127.0.0.1, and
-// waits until its log says it has started.
+// waits until its log says it has started. QUORVEL_BENCH_SERVER names another
+// build of it (an earlier one, to compare).
 inline void startServer(QProcess &server, const QString &home, quint16 link, quint16 http)
 {
-    server.start(QStringLiteral(QUORVEL_SERVER_PATH),
+    const QString other = qEnvironmentVariable("QUORVEL_BENCH_SERVER");
+    server.start(other.isEmpty() ? QStringLiteral(QUORVEL_SERVER_PATH) : other,
                  {QStringLiteral("--home"), home, QStringLiteral("--link"), QStringLiteral("127.0.0.1:%1").arg(link),
                   QStringLiteral("--http"), QStringLiteral("127.0.0.1:%1").arg(http)});
     QFile log(home + QStringLiteral("/quorvel_log.txt"));

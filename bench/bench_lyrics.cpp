@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// A 60-song songbook with full lyrics to PDF (target: under 1 s), and 64 KiB of
-// lyrics shown in the preview. An argument names a folder to keep the PDF and a
-// picture of the preview in.
+// A 60-song songbook with full lyrics to PDF (target: under 0.3 s), and 64 KiB of
+// lyrics shown in the preview (target: under 20 ms), alone and in the editor,
+// which also lists the chords no key moves. An argument names a folder to keep
+// the PDF and a picture of the preview in.
 #include "BenchSupport.h"
 
 #include "base/texts/Texts.h"
@@ -9,6 +10,7 @@
 #include "lyrics/LyricsText.h"
 #include "lyrics/Rendering.h"
 #include "lyrics/Songbook.h"
+#include "lyrics/ui/LyricsEditor.h"
 #include "lyrics/ui/LyricsPreview.h"
 
 #include <QApplication>
@@ -51,9 +53,9 @@ int main(int argc, char *argv[])
     const Lyrics::Words words = Lyrics::Words::fromCatalogue(Texts(Texts::English));
     QList<Lyrics::SongbookEntry> entries;
     for (int i = 1; i <= 60; ++i)
-        entries << Lyrics::SongbookEntry{QStringLiteral("Song title number %1").arg(i), QStringLiteral("Bb"),
-                                         QStringLiteral("112"), QStringLiteral("4/4"), QStringLiteral("Singer"),
-                                         songText(i), 10, Lyrics::Notation::English};
+        entries << Lyrics::SongbookEntry{QStringLiteral("Song title number %1").arg(i), QStringLiteral("112"),
+                                         QStringLiteral("4/4"), QStringLiteral("Singer"), songText(i), 10,
+                                         Lyrics::Notation::English};
     const QString pdf = QDir(folder).filePath(QStringLiteral("songbook.pdf"));
     const Bench::Timing book = Bench::medians(5, [&] {
         Lyrics::writeSongbook(pdf, QStringLiteral("Songbook"), entries, words);
@@ -77,6 +79,22 @@ int main(int argc, char *argv[])
         image.save(QDir(folder).filePath(QStringLiteral("preview.png")));
     std::printf("preview of %lld bytes of lyrics (%d px high): %8.1f ms wall, %8.1f ms cpu\n",
                 qlonglong(Lyrics::lyricsBytes(big)), preview.contentHeight(), show.wall, show.cpu);
+
+    // The first showing, in a preview that has measured nothing yet.
+    const Bench::Timing first = Bench::medians(5, [&] {
+        LyricsPreview fresh;
+        fresh.resize(500, 700);
+        fresh.setLyrics(big);
+        fresh.render(&image);
+    });
+    std::printf("first preview of the same lyrics (nothing measured yet): %8.1f ms wall, %8.1f ms cpu\n", first.wall,
+                first.cpu);
+
+    // The song dialog's editor: the preview and the list of chords no key moves.
+    LyricsEditor editor(words);
+    editor.resize(1000, 700);
+    const Bench::Timing edit = Bench::medians(9, [&] { editor.setLyrics(big); });
+    std::printf("editor with preview and chord check, same lyrics: %8.1f ms wall, %8.1f ms cpu\n", edit.wall, edit.cpu);
 
     // Its parts: reading the text, laying it out (a change of key), drawing what is in view.
     const Bench::Timing read = Bench::medians(9, [&] { Lyrics::readChordPro(big); });

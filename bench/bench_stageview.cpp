@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The members' stage view of a real quorvel-server on the large benchmark
 // database (20,000 songs, playlists of 60 entries): a playlist page served to
-// a member's device, and an export through the program's link while 50 open
-// pages poll the copy's version every second (and reload when it changes),
-// against the same export with nobody polling.
+// a member's device, idle and while one address holds 256 slow connections;
+// then back-to-back exports through the program's link while 50 open pages
+// poll the copy's version every second and reload when it changes (the
+// pages' times at the 95th percentile), against the same exports with nobody
+// polling. QUORVEL_BENCH_SERVER names another quorvel-server to measure.
 #include "BenchSupport.h"
 #include "ServerBench.h"
 #include "exchange/FullDbDocument.h"
@@ -18,9 +20,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <unistd.h>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -29,8 +33,9 @@ namespace {
 
 const QString Host = QStringLiteral("127.0.0.1");
 
-// One GET to its end (the server closes each connection); the body.
-QByteArray get(quint16 port, const QByteArray &target)
+// One GET to its end (the server closes each connection): the body, and
+// whether an answer came at all.
+QByteArray get(quint16 port, const QByteArray &target, bool *answered = nullptr)
 {
     QTcpSocket socket;
     socket.connectToHost(Host, port);
@@ -41,41 +46,64 @@ QByteArray get(quint16 port, const QByteArray &target)
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
         all += socket.readAll();
     all += socket.readAll();
+    if (answered)
+        *answered = all.startsWith("HTTP/1.1 200");
     return all.mid(all.indexOf("\r\n\r\n") + 4);
+}
+
+// "12.34 ms median, 23.45 ms at the 95th percentile"
+QString figures(const std::vector<double> &times)
+{
+    if (times.empty())
+        return QStringLiteral("no answers");
+    return QStringLiteral("%1 ms median, %2 ms at the 95th percentile")
+        .arg(Bench::medianOf(times), 7, 'f', 2)
+        .arg(Bench::percentileOf(times, 0.95), 7, 'f', 2);
+}
+
+// One request of an open page, timed from its start to the server's close.
+void timedRequest(QObject *owner, quint16 port, const QByteArray &target,
+                  std::function<void(const QByteArray &body, double ms)> done)
+{
+    auto *socket = new QTcpSocket(owner);
+    auto *reply = new QByteArray;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(socket, &QTcpSocket::connected, socket, [socket, target] {
+        socket->write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    });
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, reply] { *reply += socket->readAll(); });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, reply, done, clock] {
+        *reply += socket->readAll();
+        if (reply->startsWith("HTTP/1.1 200"))
+            done(reply->mid(reply->indexOf("\r\n\r\n") + 4), Bench::msOf(*clock));
+        delete reply;
+        socket->deleteLater();
+    });
+    socket->connectToHost(Host, port);
 }
 
 // An open page: polls /version every second, reloads the page when it changes.
 class Poller : public QObject
 {
 public:
-    Poller(quint16 port, int offsetMs) : m_port(port)
+    Poller(quint16 port, int offsetMs, std::vector<double> &pages, std::vector<double> &versions)
+        : m_port(port), m_pages(pages), m_versions(versions)
     {
+        // Precise: each page keeps its own phase, as pages on separate phones do.
+        m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1000);
         connect(&m_timer, &QTimer::timeout, this, &Poller::poll);
         QTimer::singleShot(offsetMs, this, [this] { m_timer.start(); poll(); });
     }
 
 private:
-    void request(const QByteArray &target, std::function<void(const QByteArray &)> done)
-    {
-        auto *socket = new QTcpSocket(this);
-        auto *reply = new QByteArray;
-        connect(socket, &QTcpSocket::connected, socket, [socket, target] {
-            socket->write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-        });
-        connect(socket, &QTcpSocket::readyRead, socket, [socket, reply] { *reply += socket->readAll(); });
-        connect(socket, &QTcpSocket::disconnected, socket, [socket, reply, done] {
-            done(reply->mid(reply->indexOf("\r\n\r\n") + 4));
-            delete reply;
-            socket->deleteLater();
-        });
-        socket->connectToHost(Host, m_port);
-    }
     void poll()
     {
-        request("/version", [this](const QByteArray &version) {
+        timedRequest(this, m_port, "/version", [this](const QByteArray &version, double ms) {
+            m_versions.push_back(ms);
             if (!m_version.isEmpty() && version != m_version)
-                request("/band/0/playlist/0", [](const QByteArray &) {});
+                timedRequest(this, m_port, "/band/0/playlist/0", [this](const QByteArray &, double ms) { m_pages.push_back(ms); });
             m_version = version;
         });
     }
@@ -83,11 +111,87 @@ private:
     quint16 m_port;
     QTimer m_timer;
     QByteArray m_version;
+    std::vector<double> &m_pages;
+    std::vector<double> &m_versions;
 };
 
-// Export to CMPCPOSTEND, which the link reports half a second later.
+// A connection from one address that never finishes its request: a byte now
+// and then; closed, it comes back at once.
+class SlowClient : public QObject
+{
+public:
+    SlowClient(quint16 port, QHostAddress from) : m_port(port), m_from(std::move(from))
+    {
+        m_drip.setInterval(500);
+        connect(&m_drip, &QTimer::timeout, this, [this] {
+            if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+                m_socket->write("a");
+        });
+        m_drip.start();
+        open();
+    }
+
+private:
+    void open()
+    {
+        m_socket = new QTcpSocket(this);
+        m_socket->bind(m_from);
+        connect(m_socket, &QTcpSocket::connected, m_socket,
+                [s = m_socket] { s->write("GET /band/0/playlist/0 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "); });
+        connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+            m_socket->deleteLater();
+            m_socket = nullptr;
+            QTimer::singleShot(100, this, &SlowClient::open);
+        });
+        m_socket->connectToHost(Host, m_port);
+    }
+
+    quint16 m_port;
+    QHostAddress m_from;
+    QTcpSocket *m_socket = nullptr;
+    QTimer m_drip;
+};
+
+// The band the pages show, in the exported copy as in the large database:
+// band 0 with member 0 (device aa:bb:cc:dd:ee:00, every field on) and
+// playlist 0 of 60 songs.
+void addStageBand(TDBMaint &db)
+{
+    TDBTransaction tx(db);
+    db.ExecSql(QStringLiteral("insert into bands values(0,'Band 0')"));
+    db.ExecSql(QStringLiteral("insert into members values(0,'Given','Family 0','N0')"));
+    db.ExecSql(QStringLiteral("insert into memberof values(0,0)"));
+    db.ExecSql(QStringLiteral("insert into repcfg values(0,0,'Config 0',0)"));
+    db.ExecSql(QStringLiteral("insert into programname values(0,'Event 0')"));
+    db.ExecSql(QStringLiteral("insert into programme values(0,0,0,'2020-01-01 20:00:00','Place 0',0,0)"));
+    db.ExecSql(QStringLiteral("insert into devices values(0,0,'D00',1,1,1,1,1,1,1,'Tablet',NULL)"));
+    db.ExecSql(QStringLiteral("insert into dev_settings values(0,0,'AA:BB:CC:DD:EE:00','',0)"));
+    for (int i = 0; i < 60; ++i) {
+        db.ExecSql(QStringLiteral("insert into songcfg values(0,?,0,120,0,?,'info')"), {i * 13 + 1, i % 24});
+        db.ExecSql(QStringLiteral("insert into lists values(?,0,?,?)"), {i * 13 + 1, i, QStringLiteral("%1.").arg(i + 1)});
+    }
+    if (const Result committed = tx.commit(); !committed.ok())
+        qFatal("cannot add the band: %s", qPrintable(committed.error));
+}
+
+// Slow connections left over end within the view's lifetime of a connection.
+constexpr int LifetimeSettleMs = 11000;
+
+// Runs the event loop for `ms`.
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (Bench::msOf(t) < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+}
+
+// Export to CMPCPOSTEND, which the link reports half a second later. Each
+// export's copy differs from the last, so the open pages reload.
 double exportOnce(TDBMaint &db, quint16 port)
 {
+    static int exports = 0;
+    db.ExecSql(QStringLiteral("update songs set title=? where id=1"), {QStringLiteral("Song title, export %1").arg(++exports)});
     ServerLink link;
     QElapsedTimer t;
     t.start();
@@ -104,13 +208,27 @@ double exportOnce(TDBMaint &db, quint16 port)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    // The pollers run in a process of their own, so the export's client does not share their loop.
+    // The pollers and the slow clients run in processes of their own, so that
+    // the measuring client does not share their loop.
     if (argc == 4 && qstrcmp(argv[1], "--poll") == 0) {
         const quint16 port = quint16(QByteArray(argv[2]).toUInt());
         const int count = QByteArray(argv[3]).toInt();
+        std::vector<double> pages, versions;
         std::vector<std::unique_ptr<Poller>> pollers;
         for (int i = 0; i < count; ++i)
-            pollers.push_back(std::make_unique<Poller>(port, i * 1000 / count));
+            pollers.push_back(std::make_unique<Poller>(port, i * 1000 / count, pages, versions));
+        // Ended by a line on standard input: the figures go to standard output.
+        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        app.exec();
+        std::printf("%s\n%zu\n%s\n", qPrintable(figures(pages)), pages.size(), qPrintable(figures(versions)));
+        return 0;
+    }
+    if (argc == 5 && qstrcmp(argv[1], "--hold") == 0) {
+        const quint16 port = quint16(QByteArray(argv[2]).toUInt());
+        std::vector<std::unique_ptr<SlowClient>> clients;
+        for (int i = 0; i < QByteArray(argv[4]).toInt(); ++i)
+            clients.push_back(std::make_unique<SlowClient>(port, QHostAddress(QString::fromLatin1(argv[3]))));
         return app.exec();
     }
 
@@ -161,10 +279,39 @@ int main(int argc, char *argv[])
     std::printf("/version:                  %7.2f ms median, %7.2f ms at the 95th percentile\n", Bench::medianOf(versions),
                 Bench::percentileOf(versions, 0.95));
 
-    // An export of about 1 MB, alone and with 50 open pages polling.
+    // The same page while one address holds 256 connections that never finish their request.
+    {
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--hold"), QString::number(http), QStringLiteral("127.0.0.2"), QStringLiteral("256")});
+        holder.waitForStarted();
+        settle(2000);
+        std::vector<double> held;
+        int answered = 0;
+        const int asked = 101;
+        for (int i = 0; i < asked; ++i) {
+            QElapsedTimer t;
+            t.start();
+            bool ok = false;
+            get(http, "/band/0/playlist/0", &ok);
+            if (ok) {
+                held.push_back(Bench::msOf(t));
+                ++answered;
+            }
+        }
+        holder.kill();
+        holder.waitForFinished();
+        std::printf("playlist page, 256 slow:   %s; %d of %d answered; %.2fx the idle median\n", qPrintable(figures(held)),
+                    answered, asked, held.empty() ? 0.0 : Bench::medianOf(held) / Bench::medianOf(pages));
+        settle(LifetimeSettleMs);
+    }
+
+    // Exports of about 1 MB (the band the pages show included), back to back:
+    // alone, then with 50 open pages polling and reloading at each new copy.
     TDBMaint editor;
     Database::openOrCreate(editor, editorHome.filePath(QStringLiteral("quorvel.db")));
     Bench::addMegabyteDocument(editor);
+    addStageBand(editor);
     const int parts = int((buildFullDbDocument(editor).text.size() + 6999) / 7000);
     const int runs = 3;
     std::vector<double> alone, polled;
@@ -174,17 +321,27 @@ int main(int argc, char *argv[])
     QProcess pollers;
     pollers.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--poll"), QString::number(http), QStringLiteral("50")});
     pollers.waitForStarted();
-    QElapsedTimer settle;
-    settle.start();
-    while (Bench::msOf(settle) < 2000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    settle(2000);
     for (int i = 0; i < runs; ++i)
         polled.push_back(exportOnce(editor, link));
-    pollers.kill();
-    pollers.waitForFinished();
+    settle(2000); // the last copy's reloads
+    pollers.write("\n");
+    pollers.closeWriteChannel();
+    pollers.waitForFinished(30000);
+    const QList<QByteArray> polling = pollers.readAllStandardOutput().split('\n');
     std::printf("export, %d parts, alone:        %8.1f ms (median of %d)\n", parts, Bench::medianOf(alone), runs);
     std::printf("export, 50 pages polling:      %8.1f ms (median of %d); +%.2f %%\n", Bench::medianOf(polled), runs,
                 (Bench::medianOf(polled) / Bench::medianOf(alone) - 1) * 100);
+    std::printf("reloaded page, during exports: %s (%s reloads)\n", polling.value(0).constData(), polling.value(1).constData());
+    std::printf("/version, during exports:      %s\n", polling.value(2).constData());
+    std::vector<double> after;
+    for (int i = 0; i < 101; ++i) {
+        QElapsedTimer t;
+        t.start();
+        get(http, "/band/0/playlist/0");
+        after.push_back(Bench::msOf(t));
+    }
+    std::printf("the page, exports done:        %s\n", qPrintable(figures(after)));
 
     server.terminate();
     server.waitForFinished(10000);

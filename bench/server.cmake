@@ -14,3 +14,9 @@ add_executable(bench_stageview ${CMAKE_CURRENT_LIST_DIR}/bench_stageview.cpp)
 target_link_libraries(bench_stageview PRIVATE quorvel_core)
 target_compile_definitions(bench_stageview PRIVATE QUORVEL_SERVER_PATH="$<TARGET_FILE:quorvel-server>")
 add_dependencies(bench_stageview quorvel-server)
+# quorvel-server's link against hostile neighbours: peak memory with 32 of them, and an export
+# while one address holds 256 slow connections on each port.
+add_executable(bench_linkguard ${CMAKE_CURRENT_LIST_DIR}/bench_linkguard.cpp)
+target_link_libraries(bench_linkguard PRIVATE quorvel_core)
+target_compile_definitions(bench_linkguard PRIVATE QUORVEL_SERVER_PATH="$<TARGET_FILE:quorvel-server>")
+add_dependencies(bench_linkguard quorvel-server)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "context/AppContext.h"
 
+#include "exchange/BackupFiles.h"
 #include "store/Database.h"
 
 AppContext::AppContext(const DataFolder &folder, Texts::Language language, QObject *parent)
@@ -12,6 +13,8 @@ AppContext::~AppContext() = default;
 
 Result AppContext::openDatabase()
 {
+    // Imports killed before they ended may have left more automatic backups than are kept.
+    BackupFiles::pruneAutomaticBackups(folder().savingsFolder());
     return Database::openOrCreate(m_db, folder().databaseFile());
 }
 

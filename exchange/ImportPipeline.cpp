@@ -37,6 +37,8 @@ ImportResult fromImport(bool ok, const QString &report, const SkippedRows &skipp
 // The undo of an import: false (with the result filled in) when it could not be written.
 bool backUpFirst(TDBMaint &db, const ImportOptions &options, ImportResult &result)
 {
+    // An import killed before it ended left its backup: they never pile up.
+    BackupFiles::pruneAutomaticBackups(options.savingsFolder);
     const BackupFiles::WriteResult written = BackupFiles::writeAutomaticBackup(db, options.savingsFolder);
     if (written.ok()) {
         result.automaticBackup = written.path;

@@ -22,16 +22,22 @@ void chordsMove(const Song &song)
             for (const Segment &segment : line.segments) {
                 for (const Notation notation : {Notation::English, Notation::German}) {
                     const Chord chord = parseChord(segment.chord, notation);
-                    if (!chord.valid || chord.noChord)
+                    if (!chord.valid() || chord.kind == Chord::NoChord)
                         continue;
-                    for (int shift = 0; shift < 12; ++shift) {
-                        for (const Spelling spelling : {Spelling::Sharps, Spelling::Flats}) {
-                            const Chord moved = parseChord(chordName(chord, shift, spelling, notation), notation);
-                            Fuzz::require(moved.valid, "a moved chord is a chord");
-                            Fuzz::require(moved.root == (chord.root + shift) % 12, "the root moves by the shift");
-                            Fuzz::require((moved.bass < 0) == (chord.bass < 0)
-                                              && (chord.bass < 0 || moved.bass == (chord.bass + shift) % 12),
-                                          "the bass moves by the shift");
+                    for (int semitones = 0; semitones < 12; ++semitones) {
+                        for (const int key : {0, 6, 13, 15}) {
+                            const Key spelling = Key::fromId(key);
+                            const Chord moved = parseChord(
+                                chordName(movedChord(chord, intervalOf(semitones, spelling.prefersFlats()), spelling),
+                                          notation),
+                                notation);
+                            Fuzz::require(moved.kind == chord.kind, "a moved chord is a chord of its kind");
+                            Fuzz::require(chord.kind != Chord::Named
+                                              || moved.root.pitch() == (chord.root.pitch() + semitones) % 12,
+                                          "the root moves by the interval");
+                            Fuzz::require(moved.hasBass == chord.hasBass
+                                              && (!chord.hasBass || moved.bass.pitch() == (chord.bass.pitch() + semitones) % 12),
+                                          "the bass moves by the interval");
                         }
                     }
                 }
@@ -57,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const Transposer transposer = Transposer::forSong(song, key, Notation::German);
             QString page = html(song, transposer);
             static const QRegularExpression ours(
-                QStringLiteral("</?(div|span|h1|h2)( class=\"[a-z ]+\")?>"));
+                QStringLiteral("</?(div|span|h1|h2|pre)( class=\"[a-z ]+\")?>"));
             page.remove(ours);
             Fuzz::require(!page.contains(QLatin1Char('<')), "the HTML holds no markup of the input");
 

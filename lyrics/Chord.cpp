@@ -1,68 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "lyrics/Chord.h"
 
-#include <QVarLengthArray>
+#include "lyrics/NoteReading.h"
+
+#include <QRegularExpression>
 
 namespace Lyrics {
 
 namespace {
 
-struct Note
-{
-    int pitch = 0;
-    int accidental = 0;
-    bool germanOnly = false;
-    qsizetype length = 0;
-};
-
-int wrap(int pitch)
-{
-    return ((pitch % 12) + 12) % 12;
-}
-
-// The readings of a note name at the start of `s`, longest first: "As" may be
-// A-flat, or A followed by the start of "sus".
-QVarLengthArray<Note, 3> notesAt(QStringView s, Notation notation)
-{
-    QVarLengthArray<Note, 3> readings;
-    if (s.isEmpty())
-        return readings;
-    const QChar letter = s.front();
-    int base = 0;
-    switch (letter.unicode()) {
-    case 'C': base = 0; break;
-    case 'D': base = 2; break;
-    case 'E': base = 4; break;
-    case 'F': base = 5; break;
-    case 'G': base = 7; break;
-    case 'A': base = 9; break;
-    case 'B': base = notation == Notation::German ? 10 : 11; break;
-    case 'H': base = 11; break;
-    default: return readings;
-    }
-    const bool isH = letter == QLatin1Char('H');
-    const bool germanB = letter == QLatin1Char('B') && notation == Notation::German;
-    const QStringView rest = s.mid(1);
-    // German endings: Cis, Dis, Fis, Gis, Ais; Des, Ges; Es, As.
-    if (rest.startsWith(u"is") && !germanB)
-        readings.append({wrap(base + 1), +1, true, 3});
-    if (rest.startsWith(u"es") && QStringView(u"CDFG").contains(letter))
-        readings.append({wrap(base - 1), -1, true, 3});
-    if (rest.startsWith(u's') && (letter == QLatin1Char('E') || letter == QLatin1Char('A')))
-        readings.append({wrap(base - 1), -1, true, 2});
-    if (rest.startsWith(u'#') || rest.startsWith(u'♯'))
-        readings.append({wrap(base + 1), +1, isH, 2});
-    // A German B is already B-flat: "Bb" written by habit means the same note.
-    if (rest.startsWith(u'b') || rest.startsWith(u'♭'))
-        readings.append({germanB ? 10 : wrap(base - 1), -1, isH, 2});
-    readings.append({base, germanB ? -1 : 0, isH, 1});
-    return readings;
-}
-
 // The whole of `s` as one note name.
-bool wholeNote(QStringView s, Notation notation, Note &note)
+bool wholeNote(QStringView s, Notation notation, NoteReading &note)
 {
-    for (const Note &n : notesAt(s, notation)) {
+    for (const NoteReading &n : noteReadings(s, notation)) {
         if (n.length == s.size()) {
             note = n;
             return true;
@@ -89,40 +39,55 @@ bool eatDegree(QStringView s, qsizetype &i)
     return eatAny(s, i, {u"11", u"13", u"2", u"4", u"5", u"6", u"7", u"9"});
 }
 
-// What may follow the root: a quality, then extensions, alterations and
-// parenthesised groups of them.
-bool suffixOk(QStringView s)
+// 5- and 5+: an alteration written after its degree, at the end of a group.
+void eatPostfix(QStringView s, qsizetype &i)
+{
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')
+        && (i + 1 == s.size() || s.at(i + 1) == u'/' || s.at(i + 1) == u')'))
+        ++i;
+}
+
+const std::initializer_list<QStringView> Accidentals = {u"#", u"b", u"♯", u"♭"};
+
+// What may follow the quality: extensions, alterations and parenthesised
+// groups of them.
+bool extensionsOk(QStringView s)
 {
     qsizetype i = 0;
-    eatAny(s, i, {u"maj", u"Maj", u"MAJ", u"min", u"dim", u"aug", u"m", u"-", u"+", u"°", u"ø", u"Δ"});
     int depth = 0;
     while (i < s.size()) {
         const QChar c = s.at(i);
-        if (c == QLatin1Char('(')) {
+        if (c == u'(') {
             ++depth;
             ++i;
-        } else if (c == QLatin1Char(')')) {
+        } else if (c == u')') {
             if (depth == 0)
                 return false;
             --depth;
             ++i;
-        } else if ((c == QLatin1Char(',') || c == QLatin1Char(' ')) && depth > 0) {
+        } else if ((c == u',' || c == u' ') && depth > 0) {
             ++i;
-        } else if (eatAny(s, i, {u"6/9"})) {
-        } else if (eatAny(s, i, {u"maj", u"Maj", u"Δ"})) {
+        } else if (eatAny(s, i, {u"maj", u"Maj", u"MAJ", u"ma", u"Δ", u"^"})) {
             eatDegree(s, i);
         } else if (eatAny(s, i, {u"M"})) {
             if (!eatDegree(s, i))
                 return false;
         } else if (eatAny(s, i, {u"sus"})) {
-            eatAny(s, i, {u"2", u"4"});
-        } else if (eatAny(s, i, {u"add", u"no"})) {
-            eatAny(s, i, {u"#", u"b", u"♯", u"♭"});
-            if (!eatDegree(s, i))
+            eatAny(s, i, {u"2", u"4", u"9"});
+        } else if (eatAny(s, i, {u"add", u"no", u"omit"})) {
+            eatAny(s, i, Accidentals);
+            if (!eatDegree(s, i) && !eatAny(s, i, {u"3"}))
                 return false;
         } else if (eatAny(s, i, {u"alt", u"dim", u"aug", u"°", u"ø"})) {
+        } else if (eatAny(s, i, {u"/"})) {
+            // 6/9, 7/9, and the Czech 7/5- of a half-diminished chord.
+            eatAny(s, i, Accidentals) || eatAny(s, i, {u"+", u"-"});
+            if (!eatDegree(s, i))
+                return false;
+            eatPostfix(s, i);
         } else if (eatDegree(s, i)) {
-        } else if (eatAny(s, i, {u"#", u"b", u"♯", u"♭", u"-"})) {
+            eatPostfix(s, i);
+        } else if (eatAny(s, i, Accidentals) || eatAny(s, i, {u"-"})) {
             if (!eatDegree(s, i))
                 return false;
         } else if (eatAny(s, i, {u"+"})) {
@@ -134,44 +99,50 @@ bool suffixOk(QStringView s)
     return depth == 0;
 }
 
+// A quality, then extensions. The qualities share their first letters
+// (ma, maj, m, mi, min): each is tried in turn.
+bool suffixOk(QStringView s)
+{
+    static const QStringView qualities[] = {u"maj", u"Maj", u"MAJ", u"ma", u"min", u"mi", u"m", u"-", u"dim",
+                                            u"aug", u"+", u"°", u"ø", u"Δ", u"^", u"M", u""};
+    for (QStringView q : qualities) {
+        if (s.startsWith(q) && extensionsOk(s.mid(q.size())))
+            return true;
+    }
+    return false;
+}
+
 bool isNoChord(QStringView s)
 {
-    for (QStringView form : {u"N.C.", u"N.C", u"NC", u"N. C."}) {
+    for (QStringView form : {u"N.C.", u"N.C", u"NC", u"N. C.", u"N/C"}) {
         if (s.compare(form, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
-} // namespace
-
-Chord parseChord(QStringView text, Notation notation)
+// A root, its suffix and an optional bass; `chord` Invalid when it is none.
+Chord namedChord(QStringView s, Notation notation)
 {
     Chord chord;
-    const QStringView s = text.trimmed();
-    if (isNoChord(s)) {
-        chord.valid = chord.noChord = true;
-        return chord;
-    }
-    for (const Note &root : notesAt(s, notation)) {
+    for (const NoteReading &root : noteReadings(s, notation)) {
         QStringView rest = s.mid(root.length);
-        Note bass;
+        NoteReading bass;
         bool hasBass = false;
-        const qsizetype slash = rest.lastIndexOf(QLatin1Char('/'));
+        const qsizetype slash = rest.lastIndexOf(u'/');
         if (slash >= 0 && wholeNote(rest.mid(slash + 1), notation, bass)) {
             hasBass = true;
             rest = rest.left(slash);
         }
         if (!suffixOk(rest))
             continue;
-        chord.valid = true;
-        chord.root = root.pitch;
-        chord.rootAccidental = root.accidental;
+        chord.kind = Chord::Named;
+        chord.root = root.note;
         chord.suffix = rest.toString();
         chord.germanOnly = root.germanOnly;
         if (hasBass) {
-            chord.bass = bass.pitch;
-            chord.bassAccidental = bass.accidental;
+            chord.hasBass = true;
+            chord.bass = bass.note;
             chord.germanOnly = chord.germanOnly || bass.germanOnly;
         }
         return chord;
@@ -179,36 +150,74 @@ Chord parseChord(QStringView text, Notation notation)
     return chord;
 }
 
-QString noteName(int pitch, Spelling spelling, Notation notation)
+} // namespace
+
+Chord parseChord(QStringView text, Notation notation)
 {
-    static const char *const sharps[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    static const char *const flats[] = {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"};
-    const int p = wrap(pitch);
-    if (notation == Notation::German && p == 11)
-        return QStringLiteral("H");
-    if (notation == Notation::German && p == 10 && spelling == Spelling::Flats)
-        return QStringLiteral("B");
-    return QLatin1String(spelling == Spelling::Sharps ? sharps[p] : flats[p]);
+    QStringView s = text.trimmed();
+    bool optional = false;
+    if (s.size() > 2 && s.front() == u'(' && s.back() == u')') {
+        optional = true;
+        s = s.mid(1, s.size() - 2).trimmed();
+    }
+    Chord chord;
+    if (isNoChord(s)) {
+        chord.kind = Chord::NoChord;
+    } else if (NoteReading bass; s.startsWith(u'/') && wholeNote(s.mid(1), notation, bass)) {
+        chord.kind = Chord::BassOnly;
+        chord.hasBass = true;
+        chord.bass = bass.note;
+        chord.germanOnly = bass.germanOnly;
+    } else {
+        chord = namedChord(s, notation);
+    }
+    chord.optional = optional && chord.valid();
+    return chord;
 }
 
-QString chordName(const Chord &chord, int shift, Spelling spelling, Notation notation)
+bool isBeatMark(QStringView text)
 {
-    if (!chord.valid || chord.noChord)
+    static const QRegularExpression mark(
+        QStringLiteral("^(\\|\\|?:?|:\\|\\|?:?|\\|\\.|/+|\\\\|%+|\\.+|-+|[x×]\\d*|\\d+[x×]|\\([x×]?\\d+[x×]?\\))$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return mark.match(text.trimmed().toString()).hasMatch();
+}
+
+QString chordName(const Chord &chord, Notation notation)
+{
+    QString name;
+    switch (chord.kind) {
+    case Chord::Invalid:
         return {};
-    // Not moved: every note keeps the accidental it was written with.
-    const Spelling rootSpelling = shift == 0 ? spellingOf(chord.rootAccidental, spelling) : spelling;
-    QString name = noteName(chord.root + shift, rootSpelling, notation);
-    // After a bare letter, a suffix starting like an accidental would be read
-    // as one ("D" + "b9" reads as Db9): it is set in parentheses.
-    if (name.size() == 1 && !chord.suffix.isEmpty() && QStringView(u"b#♭♯").contains(chord.suffix.front()))
-        name += QLatin1Char('(') + chord.suffix + QLatin1Char(')');
-    else
-        name += chord.suffix;
-    if (chord.bass >= 0) {
-        const Spelling bassSpelling = shift == 0 ? spellingOf(chord.bassAccidental, spelling) : spelling;
-        name += QLatin1Char('/') + noteName(chord.bass + shift, bassSpelling, notation);
+    case Chord::NoChord:
+        name = QStringLiteral("N.C.");
+        break;
+    case Chord::BassOnly:
+        name = QLatin1Char('/') + noteName(chord.bass, notation);
+        break;
+    case Chord::Named:
+        name = noteName(chord.root, notation);
+        // After a bare letter, a suffix starting like an accidental would be
+        // read as one ("D" + "b9" reads as Db9): it is set in parentheses.
+        if (name.size() == 1 && !chord.suffix.isEmpty() && QStringView(u"b#♭♯").contains(chord.suffix.front()))
+            name += QLatin1Char('(') + chord.suffix + QLatin1Char(')');
+        else
+            name += chord.suffix;
+        if (chord.hasBass)
+            name += QLatin1Char('/') + noteName(chord.bass, notation);
+        break;
     }
-    return name;
+    return chord.optional ? QLatin1Char('(') + name + QLatin1Char(')') : name;
+}
+
+Chord movedChord(const Chord &chord, const Interval &interval, const Key &key)
+{
+    Chord out = chord;
+    if (chord.kind == Chord::Named)
+        out.root = moved(chord.root, interval, key);
+    if (chord.hasBass)
+        out.bass = moved(chord.bass, interval, key);
+    return out;
 }
 
 } // namespace Lyrics

@@ -1,33 +1,36 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lyrics/Note.h"
+
 #include <QString>
 #include <QStringView>
 
 // The chord grammar: a root note (A-G, or H in German notation, with #, b or
-// the German -is/-es endings), a suffix of qualities and extensions (m, maj7,
-// sus4, m7b5, 7(b9), add9, 6/9, ...) and an optional bass note after a slash.
-// N.C. (no chord) is a chord that names no note.
+// the German -is/-es endings), a suffix of qualities and extensions and an
+// optional bass note after a slash. Read as musicians write them:
+//   minor      m, mi, min, -            (Am, Hmi, Ami7, Cmin, C-7)
+//   major      maj, ma, M, Δ, ^         (Cmaj7, Cma9, CM7, CΔ7, C^7)
+//   diminished dim, °; half-diminished m7b5, ø; augmented aug, +
+//   sus, sus2, sus4, add9, no3, alt, numbers (2 4 5 6 7 9 11 13, 6/9, 7/9)
+//   and alterations (b9, #11, +5, -5, 5-), in parentheses or not: C7(b9, #11)
+//   slash chords (D/F#), a bass note alone for a walk-down (/E), an optional
+//   chord in parentheses ((E)), and N.C. (no chord).
 namespace Lyrics {
-
-// How note names are written. The numbers match the band's key notation setting.
-// English: C C# Db ... Bb B. German: as English, but H for B and B for Bb.
-enum class Notation { English = 0, German = 1 };
-
-// Which accidental a respelt note takes.
-enum class Spelling { Sharps, Flats };
 
 struct Chord
 {
-    bool valid = false;
-    bool noChord = false; // N.C.
-    int root = -1;        // pitch class 0 (C) .. 11 (B)
-    int rootAccidental = 0; // -1 flat, 0 natural, +1 sharp, as written
-    QString suffix;       // between root and bass, as written
-    int bass = -1;        // pitch class, -1 when none
-    int bassAccidental = 0;
+    enum Kind { Invalid, Named, NoChord, BassOnly };
+    Kind kind = Invalid;
+    bool optional = false; // written in parentheses
+    Note root;             // Named
+    QString suffix;        // between root and bass, as written
+    bool hasBass = false;
+    Note bass;             // the bass after the slash; BassOnly: the note
     // Written in a form only German notation uses (H, Fis, Es, ...).
     bool germanOnly = false;
+
+    bool valid() const { return kind != Invalid; }
 };
 
 // Reads `text` as one chord; `notation` says what a plain B means (B or Bb).
@@ -36,23 +39,19 @@ Chord parseChord(QStringView text, Notation notation);
 
 inline bool isChord(QStringView text)
 {
-    return parseChord(text, Notation::English).valid;
+    return parseChord(text, Notation::English).valid();
 }
 
-// Name of pitch class `pitch` in `notation`: natural notes plain, the others
-// with # (Sharps) or b (Flats); German writes H for B and B for Bb.
-QString noteName(int pitch, Spelling spelling, Notation notation);
+// Bar lines, beat slashes and repeat marks that stand among chords and are no
+// chords: | || |: :| / // % . - x x2 2x (x2).
+bool isBeatMark(QStringView text);
 
-// The chord moved up by `shift` semitones and written out again: root and bass
-// named by noteName, the suffix as it was (set in parentheses where it would
-// otherwise read as the root's accidental). With no shift, the notes keep the
-// accidentals they were written with.
-QString chordName(const Chord &chord, int shift, Spelling spelling, Notation notation);
+// The chord written out: root and bass named by noteName, the suffix as it was
+// (set in parentheses where it would read as the root's accidental: D(b9)).
+// N.C. is written "N.C.".
+QString chordName(const Chord &chord, Notation notation);
 
-// The spelling a note keeps when it is not moved: a flat stays a flat.
-inline Spelling spellingOf(int accidental, Spelling fallback)
-{
-    return accidental < 0 ? Spelling::Flats : accidental > 0 ? Spelling::Sharps : fallback;
-}
+// The chord moved by `interval`, its notes spelt for `key` (see moved()).
+Chord movedChord(const Chord &chord, const Interval &interval, const Key &key);
 
 } // namespace Lyrics

@@ -2,10 +2,10 @@
 #include "lyrics/LyricsText.h"
 
 #include "lyrics/ChordSheet.h"
+#include "lyrics/TextEncoding.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace Lyrics {
 
@@ -22,8 +22,9 @@ QString tooLong(qint64 bytes, const Words &words)
 bool isChordProFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
+    // .crd is the name ChordPro gives chords over words: converted like any other text.
     return suffix == QLatin1String("cho") || suffix == QLatin1String("chordpro") || suffix == QLatin1String("chopro")
-           || suffix == QLatin1String("crd");
+           || suffix == QLatin1String("pro");
 }
 
 } // namespace
@@ -51,22 +52,26 @@ LyricsFile readLyricsFile(const QString &path, const Words &words)
         result.error = tooLong(file.size(), words);
         return result;
     }
-    QByteArray bytes = file.read(MaxFileBytes + 1);
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (bytes.size() > MaxFileBytes) { // a file that grew, or a device without a size
         result.error = tooLong(bytes.size(), words);
         return result;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        result.error = words.notUtf8.arg(path);
+    const DecodedText decoded = decodeText(bytes);
+    if (!decoded.ok) {
+        result.error = words.notText.arg(path);
         return result;
     }
+    if (!decoded.encoding.isEmpty())
+        result.notice = words.readAs.arg(path, decoded.encoding);
+    QString text = decoded.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (!isChordProFile(path))
-        text = chordSheetToChordPro(text, &result.converted);
+    if (isChordProFile(path)) {
+        for (qsizetype i = 1, n = text.count(QLatin1Char('\n')) + 1; i <= n; ++i)
+            result.sourceLines << int(i);
+    } else {
+        text = chordSheetToChordPro(text, &result.converted, &result.sourceLines);
+    }
     result.error = lyricsRefusal(text, words);
     if (result.ok())
         result.text = text;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "lyrics/Rendering.h"
 
+#include "lyrics/SongMeta.h"
+
 namespace Lyrics {
 
 namespace {
@@ -43,7 +45,7 @@ Rows layOut(const Line &line, const Transposer &transposer)
                 rows.words += QString(at - wordEnd, inWord ? u'-' : u' ');
                 wordEnd = at;
             }
-            const QString chord = transposer.chord(s.chord);
+            const QString chord = transposer.chord(s.chord, line.transpose);
             rows.chords += QString(at - chordEnd, u' ') + chord;
             chordEnd = at + columns(chord);
         }
@@ -60,26 +62,42 @@ QString chopBlanks(QString text)
     return text;
 }
 
-void lineOut(QString &out, const Line &line, const Transposer &transposer, const RenderOptions &options,
-             const QString &indent)
+struct Context
 {
-    if (line.kind == Line::Comment) {
-        out += indent + QLatin1Char('(') + line.comment + QStringLiteral(")\n");
+    const Song &song;
+    const Transposer &transposer;
+    const RenderOptions &options;
+};
+
+void lineOut(QString &out, const Line &line, const Context &c, const QString &indent)
+{
+    switch (line.kind) {
+    case Line::Comment:
+    case Line::KeyChange:
+        out += indent + QLatin1Char('(') + noteOf(line, c.song, c.transposer, c.options.labels) + QStringLiteral(")\n");
         return;
+    case Line::Verbatim:
+        out += indent + chopBlanks(line.text) + QLatin1Char('\n');
+        return;
+    case Line::Grid:
+        out += indent + chopBlanks(c.transposer.gridLine(line.text, line.transpose)) + QLatin1Char('\n');
+        return;
+    case Line::Words:
+        break;
     }
     if (line.isBlank()) {
         out += QLatin1Char('\n');
         return;
     }
-    const bool chords = options.chords && line.hasChords();
-    const bool words = options.words && line.hasWords();
+    const bool chords = c.options.chords && line.hasChords();
+    const bool words = c.options.words && line.hasWords();
     if (!chords && !words)
         return;
     if (!chords) {
-        out += indent + chopBlanks(line.text()) + QLatin1Char('\n');
+        out += indent + chopBlanks(line.words()) + QLatin1Char('\n');
         return;
     }
-    const Rows rows = layOut(line, transposer);
+    const Rows rows = layOut(line, c.transposer);
     out += indent + rows.chords + QLatin1Char('\n');
     if (words)
         out += indent + chopBlanks(rows.words) + QLatin1Char('\n');
@@ -89,19 +107,29 @@ void lineOut(QString &out, const Line &line, const Transposer &transposer, const
 
 QString plainText(const Song &song, const Transposer &transposer, const RenderOptions &options)
 {
+    const Context c{song, transposer, options};
     QString out;
     if (options.titles && !song.title.isEmpty())
-        out += song.title + QLatin1Char('\n');
+        out += expandMeta(song.title, song, transposer) + QLatin1Char('\n');
     if (options.titles && !song.subtitle.isEmpty())
-        out += song.subtitle + QLatin1Char('\n');
+        out += expandMeta(song.subtitle, song, transposer) + QLatin1Char('\n');
+    const QString meta = metaLine(metaItems(song, transposer, options.labels));
+    if (!meta.isEmpty())
+        out += meta + QLatin1Char('\n');
+    if (transposer.asWritten() && options.chords && song.hasChords())
+        out += QLatin1Char('(') + options.labels.asWritten + QStringLiteral(")\n");
     for (const Section &section : song.sections) {
+        const bool instrumental = section.kind == Section::Tab || section.kind == Section::Grid;
+        if (instrumental && !options.chords)
+            continue;
         if (!out.isEmpty())
             out += QLatin1Char('\n');
         const QString indent = section.kind == Section::Chorus ? QStringLiteral("  ") : QString();
-        if (!section.label.isEmpty())
-            out += indent + section.label + QStringLiteral(":\n");
+        const QString label = section.recalled && section.label.isEmpty() ? options.labels.chorus : section.label;
+        if (!label.isEmpty())
+            out += indent + expandMeta(label, song, transposer) + QStringLiteral(":\n");
         for (const Line &line : section.lines)
-            lineOut(out, line, transposer, options, indent);
+            lineOut(out, line, c, indent);
     }
     // The text goes to a terminal: control characters from the stored text
     // (escape sequences) are not passed on.

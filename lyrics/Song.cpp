@@ -3,7 +3,7 @@
 
 namespace Lyrics {
 
-QString Line::text() const
+QString Line::words() const
 {
     QString words;
     for (const Segment &s : segments)
@@ -25,6 +25,26 @@ bool Line::hasWords() const
     for (const Segment &s : segments) {
         for (const QChar c : s.text) {
             if (!c.isSpace())
+                return true;
+        }
+    }
+    return false;
+}
+
+QString Song::metaValue(QStringView name) const
+{
+    for (const Meta &m : meta) {
+        if (m.name == name)
+            return m.value;
+    }
+    return {};
+}
+
+bool Song::hasChords() const
+{
+    for (const Section &section : sections) {
+        for (const Line &line : section.lines) {
+            if (line.hasChords() || line.kind == Line::Grid)
                 return true;
         }
     }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "lyrics/Transposer.h"
 
+#include "lyrics/ChordSheet.h"
 #include "lyrics/Song.h"
+
+#include <cstdlib>
 
 namespace Lyrics {
 
@@ -9,83 +12,52 @@ namespace {
 
 constexpr int Minor = 12;
 
-// How a written key says its mode; false when the rest of the name is not a mode.
-bool readMode(QStringView rest, bool lowerCase, bool &minor)
+// A key that only says which accidental to take: F for flats, G for sharps.
+Key neutral(bool flats)
 {
-    const QStringView mode = rest.trimmed();
-    if (mode.isEmpty()) {
-        // German writes minor keys in lower case: "fis", "es", "h".
-        minor = lowerCase;
-        return true;
-    }
-    minor = false;
-    if (mode == QStringView(u"M"))
-        return true;
-    for (QStringView m : {u"maj", u"major", u"dur", u"-dur"}) {
-        if (mode.compare(m, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    minor = true;
-    for (QStringView m : {u"m", u"mi", u"min", u"minor", u"moll", u"-moll"}) {
-        if (mode.compare(m, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return {true, flats ? Note{3, 0} : Note{4, 0}, false};
 }
 
-// The key id of `written`, and whether its note is written in a German-only form.
-int readKey(QStringView written, Notation notation, bool *germanOnly)
+// `key` moved by `semitones`, its tonic spelt with the fewest accidentals in
+// the signature (G up a semitone is Ab, not G#); between F# and Gb, the
+// sharps where `key` has them.
+Key movedKey(const Key &key, int semitones)
 {
-    const QStringView s = written.trimmed();
-    if (s.isEmpty() || !s.front().isLetter())
-        return NoKey;
-    const bool lowerCase = s.front().isLower();
-    // The note: the longest reading after which a mode follows.
-    const QString upper = s.front().toUpper() + s.mid(1).toString();
-    for (qsizetype length = qMin<qsizetype>(3, upper.size()); length >= 1; --length) {
-        const Chord note = parseChord(QStringView(upper).left(length), notation);
-        if (!note.valid || note.noChord || !note.suffix.isEmpty() || note.bass >= 0)
+    if (semitones % 12 == 0)
+        return key;
+    const int pitch = ((key.tonic.pitch() + semitones) % 12 + 12) % 12;
+    Key best;
+    for (int letters = 0; letters < 7; ++letters) {
+        const Note natural{(key.tonic.letter + letters) % 7, 0};
+        const int accidental = ((pitch - natural.pitch()) % 12 + 18) % 12 - 6;
+        if (std::abs(accidental) > 1)
             continue;
-        bool minor = false;
-        if (readMode(QStringView(upper).mid(length), lowerCase, minor)) {
-            if (germanOnly)
-                *germanOnly = note.germanOnly;
-            return note.root + (minor ? Minor : 0);
-        }
+        const Key candidate{true, Note{natural.letter, accidental}, key.minor};
+        const int fewer = std::abs(candidate.fifths()), most = std::abs(best.fifths());
+        if (!best.valid || fewer < most || (fewer == most && (candidate.fifths() > 0) == (key.fifths() > 0)))
+            best = candidate;
     }
-    return NoKey;
+    return best;
+}
+
+// Only a chord with H, -is, -es or Es/As in it can be written the German way: the others need no reading.
+bool mayBeGerman(const QString &chord)
+{
+    return chord.contains(u'H') || chord.contains(u"is") || chord.contains(u"es") || chord.contains(u"Es")
+           || chord.contains(u"As");
 }
 
 } // namespace
 
-int keyId(QStringView written, Notation notation)
-{
-    return readKey(written, notation, nullptr);
-}
-
-Spelling keySpelling(int key)
-{
-    // As the key list names them (C#, Eb, F#, Ab, Bb; C#m, Ebm, F#m, G#m, Bbm),
-    // so that the chords agree with the key shown beside them. C has neither:
-    // flats, for the borrowed chords (Bb, Eb, Ab) of pop and rock.
-    //                               C  C# D  Eb E  F  F# G  Ab A  Bb B
-    static const bool majorFlats[] = {1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0};
-    static const bool minorFlats[] = {1, 0, 1, 1, 0, 1, 0, 1, 0, 0, 1, 0};
-    if (key < 0 || key >= 2 * Minor)
-        return Spelling::Sharps;
-    const bool flats = key < Minor ? majorFlats[key] : minorFlats[key - Minor];
-    return flats ? Spelling::Flats : Spelling::Sharps;
-}
-
 Notation notationOf(const Song &song)
 {
     bool germanKey = false;
-    if (readKey(song.key, Notation::German, &germanKey) != NoKey && germanKey)
+    if (readKey(song.key, Notation::German, &germanKey).valid && germanKey)
         return Notation::German;
     for (const Section &section : song.sections) {
         for (const Line &line : section.lines) {
             for (const Segment &segment : line.segments) {
-                if (!segment.chord.isEmpty() && parseChord(segment.chord, Notation::German).germanOnly)
+                if (mayBeGerman(segment.chord) && parseChord(segment.chord, Notation::German).germanOnly)
                     return Notation::German;
             }
         }
@@ -93,31 +65,117 @@ Notation notationOf(const Song &song)
     return Notation::English;
 }
 
-Transposer::Transposer(int writtenKey, int targetKey, Notation source, Notation target)
-    : m_source(source), m_target(target)
-{
-    if (writtenKey < 0 || writtenKey >= 2 * Minor || targetKey < 0 || targetKey >= 2 * Minor)
-        return;
-    m_active = true;
-    m_shift = ((targetKey % Minor) - (writtenKey % Minor) + Minor) % Minor;
-    // The song keeps its mode: the target's tonic in the written key's mode.
-    m_spelling = keySpelling(targetKey % Minor + (writtenKey >= Minor ? Minor : 0));
-}
-
 Transposer Transposer::forSong(const Song &song, int targetKey, Notation target)
 {
-    const Notation source = notationOf(song);
-    return Transposer(keyId(song.key, source), targetKey, source, target);
+    Transposer t;
+    t.m_moves = true;
+    t.m_source = notationOf(song);
+    t.m_target = target;
+    t.m_written = readKey(song.key, t.m_source);
+    t.m_base = song.transpose;
+    t.m_asked = targetKey >= 0 && targetKey < 2 * Minor;
+    if (!t.m_written.valid) {
+        // Moved by {transpose:} alone, from as written.
+        t.m_base = 0;
+        return t;
+    }
+    if (t.m_asked) {
+        // The song keeps its mode: the target's tonic in the written key's mode.
+        const Key shown = Key::fromId(targetKey % Minor + (t.m_written.minor ? Minor : 0));
+        t.m_key = shown.tonic.pitch() == t.m_written.tonic.pitch() ? t.m_written : shown;
+    } else {
+        t.m_key = movedKey(t.m_written, song.transpose);
+    }
+    t.m_interval = intervalBetween(t.m_written.tonic, t.m_key.tonic);
+    return t;
 }
 
-QString Transposer::chord(const QString &written) const
+Transposer Transposer::bySemitones(const Song &song, int targetKey, int semitones, int spelledFor, Notation target)
 {
-    if (!m_active)
+    Transposer t = forSong(song, targetKey, target);
+    const Key wanted = Key::fromId(spelledFor);
+    if (semitones % 12 == 0)
+        return t;
+    if (!t.m_key.valid) {
+        // No key to start from: the chords move from as written, spelt for the key asked for.
+        t.m_interval = intervalOf(semitones, wanted.valid ? wanted.prefersFlats() : semitones < 0);
+        t.m_spelling = wanted.valid ? wanted : neutral(semitones < 0);
+        return t;
+    }
+    Key shown = movedKey(t.m_key, semitones);
+    if (wanted.valid && wanted.tonic.pitch() == shown.tonic.pitch())
+        shown.tonic = wanted.tonic;
+    t.m_interval = t.m_interval + intervalBetween(t.m_key.tonic, shown.tonic);
+    t.m_key = shown;
+    return t;
+}
+
+Interval Transposer::intervalFor(int transpose, Key &spelling) const
+{
+    const int extra = transpose - m_base;
+    spelling = m_key.valid ? m_key : m_spelling.valid ? m_spelling : neutral(extra < 0);
+    if (extra == 0)
+        return m_interval;
+    // A change of transposition within the song: a key change, spelt as a key.
+    if (m_key.valid) {
+        const Key modulated = movedKey(m_key, extra);
+        const Interval step = intervalBetween(m_key.tonic, modulated.tonic);
+        spelling = modulated;
+        return m_interval + step;
+    }
+    return m_interval + intervalOf(extra, spelling.prefersFlats());
+}
+
+QString Transposer::chord(const QString &written, int transpose) const
+{
+    // An annotation is shown without its mark, moved or not.
+    if (written.startsWith(u'*'))
+        return written.mid(1);
+    if (!m_moves)
         return written;
     const Chord chord = parseChord(written, m_source);
-    if (!chord.valid || chord.noChord)
+    if (!chord.valid() || chord.kind == Chord::NoChord)
         return written;
-    return chordName(chord, m_shift, m_spelling, m_target);
+    Key spelling;
+    const Interval interval = intervalFor(transpose, spelling);
+    // Unless they are placed in the band's key, unmoved chords are left exactly as written, notation and all.
+    if (interval.isNone())
+        return m_source == m_target || !m_asked || !m_key.valid ? written : chordName(chord, m_target);
+    return chordName(movedChord(chord, interval, spelling), m_target);
+}
+
+QString Transposer::gridLine(const QString &line, int transpose) const
+{
+    if (!m_moves)
+        return line;
+    QString out;
+    for (const LineWord &word : wordsOf(line)) {
+        const qsizetype column = out.isEmpty() ? word.column : qMax(word.column, out.size() + 1);
+        out += QString(column - out.size(), u' ') + chord(word.text.toString(), transpose);
+    }
+    return out;
+}
+
+bool Transposer::understands(const QString &written) const
+{
+    return written.startsWith(u'*') || isBeatMark(written) || parseChord(written, m_source).valid();
+}
+
+QString Transposer::keyName() const
+{
+    return m_key.valid ? Lyrics::keyName(m_key, m_target) : QString();
+}
+
+QString Transposer::key(const QString &written, int transpose) const
+{
+    const Key key = readKey(written, m_source);
+    if (!m_moves || !key.valid)
+        return written;
+    Key spelling;
+    const Interval interval = intervalFor(transpose, spelling);
+    if (interval.isNone() && m_source == m_target)
+        return written;
+    return Lyrics::keyName(Key{true, moved(key.tonic, interval, spelling), key.minor}, m_target);
 }
 
 } // namespace Lyrics

@@ -14,12 +14,11 @@ ResultOf<QList<Lyrics::SongbookEntry>> entries(TDBMaint &db, BandId bandId, int 
     QList<Lyrics::SongbookEntry> out;
     // A song without settings in the configuration still has its words.
     Statement q(db, QStringLiteral(
-                        "SELECT Songs.title, Keys.\"key\", Songcfg.key_id, Songcfg.tempo, Measure.value, "
+                        "SELECT Songs.title, Songcfg.key_id, Songcfg.tempo, Measure.value, "
                         "Members.nname, Songs.lyrics "
                         "FROM Lists JOIN Programme ON Programme.id = Lists.prog_id "
                         "JOIN Songs ON Songs.id = Lists.song_id "
                         "LEFT JOIN Songcfg ON Songcfg.song_id = Lists.song_id AND Songcfg.repcfg_id = ? "
-                        "LEFT JOIN Keys ON Keys.id = Songcfg.key_id "
                         "LEFT JOIN Measure ON Measure.id = Songcfg.measure_id "
                         "LEFT JOIN Members ON Members.id = Songcfg.singer_id AND Members.id >= 0 "
                         "WHERE Lists.prog_id = ? AND Programme.band_id = ? AND Lists.song_id > 0 "
@@ -31,13 +30,13 @@ ResultOf<QList<Lyrics::SongbookEntry>> entries(TDBMaint &db, BandId bandId, int 
     while ((step = q.step()) == Statement::Row) {
         Lyrics::SongbookEntry e;
         e.title = q.columnText(0);
-        e.keyName = q.columnText(1);
-        e.targetKey = q.isNull(2) || q.columnInt(2) < 0 ? Lyrics::NoKey : int(q.columnInt(2));
-        const qint64 tempo = q.columnInt(3);
+        // The key is named as the chords are spelt, by the songbook itself.
+        e.targetKey = q.isNull(1) || q.columnInt(1) < 0 ? Lyrics::NoKey : int(q.columnInt(1));
+        const qint64 tempo = q.columnInt(2);
         e.tempo = tempo > 0 ? QString::number(tempo) : QString();
-        e.measure = q.columnText(4);
-        e.singer = q.columnText(5);
-        e.lyrics = q.columnText(6);
+        e.measure = q.columnText(3);
+        e.singer = q.columnText(4);
+        e.lyrics = q.columnText(5);
         e.notation = notation;
         out << e;
     }
@@ -47,13 +46,13 @@ ResultOf<QList<Lyrics::SongbookEntry>> entries(TDBMaint &db, BandId bandId, int 
 }
 
 QString write(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId, const Settings &settings,
-              const Texts &texts, const QString &title, const QString &path)
+              const Texts &texts, const QString &title, const QString &path, const Lyrics::SongbookOptions &options)
 {
     const ResultOf<QList<Lyrics::SongbookEntry>> songs =
         entries(db, bandId, programmeId, repcfgId, KeyNotation::chordNotation(settings));
     if (!songs.ok())
         return songs.error;
-    return Lyrics::writeSongbook(path, title, songs.value, Lyrics::Words::fromCatalogue(texts));
+    return Lyrics::writeSongbook(path, title, songs.value, Lyrics::Words::fromCatalogue(texts), options);
 }
 
 } // namespace Songbook

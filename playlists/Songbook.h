@@ -14,7 +14,7 @@ class TDBMaint;
 class Texts;
 
 // The songbook of a playlist: its songs in list order (breaks left out), each
-// with its title, the configuration's key, tempo, measure and singer, and its
+// with its title, the configuration's tempo, measure and singer, and its
 // lyrics, the chords to be named in the configuration's key in `notation`.
 namespace Songbook {
 
@@ -25,6 +25,7 @@ ResultOf<QList<Lyrics::SongbookEntry>> entries(TDBMaint &db, BandId bandId, int 
 // The songbook written to `path` (any target OutputFile takes) under `title`,
 // the chords in the notation the settings choose; the reason when it fails.
 QString write(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId, const Settings &settings,
-              const Texts &texts, const QString &title, const QString &path);
+              const Texts &texts, const QString &title, const QString &path,
+              const Lyrics::SongbookOptions &options = {});
 
 } // namespace Songbook

@@ -5,6 +5,7 @@
 #include "base/Environment.h"
 #include "base/Settings.h"
 #include "catalogue/KeyNotation.h"
+#include "exchange/BackupFiles.h"
 #include "exchange/ExchangeSettings.h"
 #include "exchange/Tjsonutils.h"
 #include "server/AcceptList.h"
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 QString where(const QHostAddress &address, quint16 port)
@@ -29,7 +31,7 @@ QString where(const QHostAddress &address, quint16 port)
 }
 
 // The list a setting names, or `fallback` without one; false with *bad
-// naming an entry that is neither an address nor a network.
+// saying what is wrong with the first entry it cannot take.
 bool readAcceptList(Settings &settings, const QString &key, const AcceptList &fallback, AcceptList &list, QString *bad)
 {
     const QString text = settings.readString(key, QString());
@@ -71,15 +73,17 @@ bool ServerApp::start()
     AcceptList accept, linkAccept;
     QString bad;
     if (!readAcceptList(settings, QLatin1String(AcceptList::Setting), AcceptList::machineDefault(), accept, &bad))
-        return fail(QStringLiteral("acceptFrom: \"%1\" is neither an address nor a network").arg(bad));
+        return fail(QStringLiteral("acceptFrom: ") + bad);
     if (!readAcceptList(settings, QLatin1String(AcceptList::LinkSetting), AcceptList::loopback(), linkAccept, &bad))
-        return fail(QStringLiteral("linkAcceptFrom: \"%1\" is neither an address nor a network").arg(bad));
+        return fail(QStringLiteral("linkAcceptFrom: ") + bad);
     const QString key = settings.readString(QLatin1String(ExchangeSettings::ServerKeySetting),
                                             QLatin1String(Tjsonutils::DefaultKey));
 
     if (const Result opened = Database::openOrCreate(m_db, m_environment.folder().databaseFile()); !opened.ok())
         return fail(QStringLiteral("the database %1 cannot be opened: %2")
                         .arg(m_environment.folder().databaseFile(), opened.error));
+    // Imports killed before they ended may have left more automatic backups than are kept.
+    BackupFiles::pruneAutomaticBackups(m_environment.folder().savingsFolder());
     m_store = std::make_unique<StoredCopy>(m_db, ImportOptions::of(m_environment));
     QString error;
     if (!m_store->load(&error))
@@ -103,7 +107,7 @@ bool ServerApp::start()
     view.notation = KeyNotation::chordNotation(settings);
     view.neighbourTable =
         settings.readString(QLatin1String(NeighbourTable::Setting), QLatin1String(NeighbourTable::DefaultPath));
-    m_stage = std::make_unique<StageServer>(m_db, *m_store, *m_log, accept, view);
+    m_stage = std::make_unique<StageServer>(m_environment.folder().databaseFile(), *m_store, *m_log, accept, view);
     if (!m_stage->listen(m_options.httpAddress, m_options.httpPort, &error))
         return fail(QStringLiteral("the stage view cannot listen on %1: %2")
                         .arg(where(m_options.httpAddress, m_options.httpPort), error));
@@ -123,7 +127,11 @@ void ServerApp::stop(int signalNumber)
     m_stage->stop();
     m_link->stop(QStringLiteral("the server stops (%1)").arg(name));
     // A replacement under way is rolled back: the copy stays whole.
-    m_store->stop();
+    if (!m_store->stopWithin(StopMs)) {
+        // Its transaction has not committed: the database drops it when next opened.
+        m_log->line(QStringLiteral("Server stop (%1): the import under way is abandoned").arg(name));
+        ::_exit(0);
+    }
     m_log->line(QStringLiteral("Server stop (%1)").arg(name));
     QCoreApplication::exit(0);
 }

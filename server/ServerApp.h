@@ -22,6 +22,9 @@ class ServerApp : public QObject
 {
     Q_OBJECT
 public:
+    // How long a stop waits for an import under way to roll back.
+    static constexpr int StopMs = 1500;
+
     ServerApp(Environment &environment, const ServerOptions &options, QObject *parent = nullptr);
     ~ServerApp() override;
 

@@ -19,11 +19,15 @@ Help::Page page()
     const Help::Section settings{
         QStringLiteral("Settings"),
         Help::Section::Name,
-        {{{QStringLiteral("acceptFrom")},
-          QStringLiteral("Addresses and networks that may use the link and the view, comma-separated, such as "
+        {{{QStringLiteral("linkAcceptFrom")},
+          QStringLiteral("Addresses and networks that may use the link (replace the copy, fetch it, lead live "
+                         "mode), comma-separated, such as 127.0.0.1, 192.168.1.20 (default: this machine alone)."),
+          QStringLiteral("The link's checksums authenticate nothing: this list is what guards the copy.")},
+         {{QStringLiteral("acceptFrom")},
+          QStringLiteral("Addresses and networks that may read the view, comma-separated, such as "
                          "127.0.0.1, 192.168.1.0/24 (default: this machine and the private networks it is on)."),
-          QStringLiteral("Anyone else is closed without an answer and logged. An entry that is neither an address "
-                         "nor a network stops the start.")},
+          QStringLiteral("Anyone outside a list is closed without an answer and logged. An entry that is neither "
+                         "an address nor a network, or that no connection can come from, stops the start.")},
          {{QStringLiteral("serverKey")},
           QStringLiteral("The salt of the link's message checksum; the editor's must be the same.")},
          {{QStringLiteral("neighbourTable")},

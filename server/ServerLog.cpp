@@ -3,6 +3,7 @@
 
 #include "base/Console.h"
 #include "base/TNaplo.h"
+#include "store/Utils.h"
 
 #include <unistd.h>
 
@@ -13,8 +14,10 @@ ServerLog::ServerLog(TNaplo &log) : m_log(log), m_terminal(isatty(STDERR_FILENO)
 
 void ServerLog::line(const QString &text)
 {
-    m_log.AddLine(text);
-    if (!m_terminal)
-        return;
-    Console::write(stderr, TNaplo::sanitise(text) + QLatin1Char('\n'));
+    // What peers send reaches the log: no control character (an escape
+    // sequence, a line break) is written as it is, anywhere.
+    const QString visible = VisibleText(text);
+    m_log.AddLine(visible);
+    if (m_terminal)
+        Console::write(stderr, visible + QLatin1Char('\n'));
 }

@@ -3,17 +3,16 @@
 
 #include "lyrics/Rendering.h"
 #include "server/GuardedTcpServer.h"
+#include "server/HttpRequestHead.h"
 #include "server/ServerLog.h"
+#include "server/StageRenderer.h"
 #include "server/StoredCopy.h"
 #include "stage/AcceptLanguage.h"
-#include "stage/NeighbourTable.h"
-#include "stage/StageView.h"
 
 #include <QFile>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QUrlQuery>
 
 namespace {
 
@@ -21,10 +20,10 @@ const QByteArray Policy = "default-src 'none'; script-src 'self'; style-src 'sel
                           "connect-src 'self'; base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
 
 // The cookies of a request: name → value.
-QHash<QByteArray, QByteArray> cookiesOf(const QHttpServerRequest &request)
+QHash<QByteArray, QByteArray> cookiesOf(const HttpRequestHead &head)
 {
     QHash<QByteArray, QByteArray> cookies;
-    for (const QByteArray &pair : request.value("Cookie").split(';')) {
+    for (const QByteArray &pair : head.value("Cookie").split(';')) {
         const qsizetype eq = pair.indexOf('=');
         if (eq > 0)
             cookies.insert(pair.left(eq).trimmed(), pair.mid(eq + 1).trimmed());
@@ -37,45 +36,62 @@ QByteArray cookie(const QByteArray &name, const QByteArray &value)
     return name + '=' + value + "; Path=/; Max-Age=31536000; SameSite=Strict; HttpOnly";
 }
 
-} // namespace
-
-StageServer::StageServer(TDBMaint &db, StoredCopy &store, ServerLog &log, const AcceptList &accept, Options options,
-                         QObject *parent)
-    : QAbstractHttpServer(parent), m_db(db), m_store(store), m_log(log), m_options(std::move(options))
+QByteArray reasonOf(int status)
 {
-    m_tcp = new GuardedTcpServer(accept, log, this);
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 503: return "Service Unavailable";
+    default: return "Internal Server Error";
+    }
 }
 
-StageServer::~StageServer() = default;
+} // namespace
+
+StageServer::StageServer(const QString &databaseFile, StoredCopy &store, ServerLog &log, const AcceptList &accept,
+                         Options options, QObject *parent)
+    : QObject(parent), m_store(store), m_log(log)
+{
+    m_tcp = new GuardedTcpServer(accept, log, this);
+    connect(m_tcp, &GuardedTcpServer::requestArrived, this, &StageServer::requestArrived);
+    m_renderer = new StageRenderer(databaseFile, options.notation, options.neighbourTable, this);
+    connect(m_renderer, &StageRenderer::rendered, this, &StageServer::rendered);
+}
+
+StageServer::~StageServer()
+{
+    stop();
+}
 
 bool StageServer::listen(const QHostAddress &address, quint16 port, QString *error)
 {
+    QString why;
+    if (!m_renderer->start(&why)) {
+        if (error)
+            *error = QStringLiteral("the pages cannot read the database: ") + why;
+        return false;
+    }
     if (!m_tcp->listen(address, port)) {
         if (error)
             *error = m_tcp->errorString();
         return false;
     }
-    bind(m_tcp);
     return true;
 }
 
 void StageServer::stop()
 {
     m_tcp->close();
+    m_renderer->stop();
+    m_waiting.clear();
 }
 
-void StageServer::missingHandler(const QHttpServerRequest &, QTcpSocket *) {}
-
-bool StageServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+void StageServer::requestArrived(QTcpSocket *socket, const HttpRequestHead &head, bool readable)
 {
-    send(request, socket, answer(request));
-    return true;
-}
-
-StageServer::Reply StageServer::answer(const QHttpServerRequest &request)
-{
-    const QHash<QByteArray, QByteArray> cookies = cookiesOf(request);
-    const QUrlQuery query = request.query();
+    const QHash<QByteArray, QByteArray> cookies = cookiesOf(head);
+    const QUrlQuery query(head.url);
 
     // The language: the page's switch, else the one chosen before, else the browser's.
     StageRequest view;
@@ -87,27 +103,35 @@ StageServer::Reply StageServer::answer(const QHttpServerRequest &request)
     } else if (cookies.value("lang") == "hu" || cookies.value("lang") == "en") {
         view.language = cookies.value("lang") == "hu" ? Texts::Hungarian : Texts::English;
     } else {
-        view.language = preferredLanguage(request.value("Accept-Language"));
+        view.language = preferredLanguage(head.value("Accept-Language"));
     }
     view.light = cookies.value("theme") == "light";
     const QString stamp = m_store.current()->stamp;
+    const bool headOnly = head.method == "HEAD";
 
-    if (request.method() != QHttpServerRequest::Method::Get && request.method() != QHttpServerRequest::Method::Head) {
-        const StagePage page = StageView::errorPage(405, Texts(view.language), stamp, view.light);
-        reply.status = page.status;
-        reply.body = page.html.toUtf8();
-        reply.headers.append({QByteArray("Allow"), QByteArray("GET, HEAD")});
-        return reply;
+    if (!readable) {
+        reply = pageReply(StageView::errorPage(400, Texts(view.language), stamp, view.light));
+        send(socket, false, reply);
+        return;
     }
-    const QString path = request.url().path();
+    if (head.method != "GET" && !headOnly) {
+        reply = pageReply(StageView::errorPage(405, Texts(view.language), stamp, view.light));
+        reply.headers.append({QByteArray("Allow"), QByteArray("GET, HEAD")});
+        send(socket, false, reply);
+        return;
+    }
+    const QString path = head.url.path();
     if (path.startsWith(QLatin1String("/static/"))) {
-        Reply file = resource(path);
-        if (file.status == 200)
-            return file;
+        const Reply file = resource(path);
+        if (file.status == 200) {
+            send(socket, headOnly, file);
+            return;
+        }
     } else if (path == QLatin1String("/version")) {
         reply.type = "text/plain; charset=utf-8";
         reply.body = stamp.toLatin1();
-        return reply;
+        send(socket, headOnly, reply);
+        return;
     } else {
         view.path = path;
         view.query = query;
@@ -119,18 +143,39 @@ StageServer::Reply StageServer::answer(const QHttpServerRequest &request)
             if (m.hasMatch() && ok)
                 view.chosen.insert(m.captured(1).toInt(), member);
         }
-        const QHostAddress peer = AcceptList::plain(request.remoteAddress());
-        if (peer.protocol() == QAbstractSocket::IPv4Protocol)
-            view.deviceAddress = NeighbourTable::addressOf(m_options.neighbourTable, peer.toString());
-        const StagePage page = StageView(m_db, m_options.notation).render(view, stamp);
-        reply.status = page.status;
-        reply.body = page.html.toUtf8();
-        if (page.rememberBand >= 0)
-            reply.headers.append({QByteArray("Set-Cookie"), cookie("member" + QByteArray::number(page.rememberBand),
-                                                       QByteArray::number(page.rememberMember))});
-        return reply;
+        const quint64 ticket = m_nextTicket++;
+        m_waiting.insert(ticket, {socket, headOnly, reply.headers, view, stamp});
+        m_renderer->render({ticket, view, stamp, socket->peerAddress()});
+        return;
     }
-    const StagePage page = StageView::errorPage(404, Texts(view.language), stamp, view.light);
+    const Reply missing = pageReply(StageView::errorPage(404, Texts(view.language), stamp, view.light));
+    send(socket, headOnly, missing);
+}
+
+void StageServer::rendered(quint64 ticket, const StagePage &page)
+{
+    const Waiting waiting = m_waiting.take(ticket);
+    // Dropped meanwhile (its deadline, or it made way for another).
+    if (!waiting.socket || waiting.socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    Reply reply = pageReply(page);
+    if (m_tcp->unsent() + reply.body.size() > MaxUnsent) {
+        m_log.line(QStringLiteral("Busy (stage view): answers of %1 bytes are not sent yet").arg(m_tcp->unsent()));
+        reply = pageReply(StageView::errorPage(503, Texts(waiting.request.language), waiting.stamp, waiting.request.light));
+        reply.headers.append({QByteArray("Retry-After"), QByteArray("2")});
+        send(waiting.socket, waiting.head, reply);
+        return;
+    }
+    reply.headers += waiting.headers;
+    if (page.rememberBand >= 0)
+        reply.headers.append({QByteArray("Set-Cookie"), cookie("member" + QByteArray::number(page.rememberBand),
+                                                               QByteArray::number(page.rememberMember))});
+    send(waiting.socket, waiting.head, reply);
+}
+
+StageServer::Reply StageServer::pageReply(const StagePage &page)
+{
+    Reply reply;
     reply.status = page.status;
     reply.body = page.html.toUtf8();
     return reply;
@@ -164,21 +209,26 @@ StageServer::Reply StageServer::resource(const QString &path)
     return reply;
 }
 
-void StageServer::send(const QHttpServerRequest &request, QTcpSocket *socket, const Reply &reply)
+void StageServer::send(QTcpSocket *socket, bool head, const Reply &reply)
 {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
-    responder.writeHeader("Content-Type", reply.type);
-    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-    responder.writeHeader("Content-Security-Policy", Policy);
-    responder.writeHeader("X-Content-Type-Options", "nosniff");
-    responder.writeHeader("X-Frame-Options", "DENY");
-    responder.writeHeader("Referrer-Policy", "no-referrer");
-    responder.writeHeader("Cache-Control", reply.cached ? "no-cache" : "no-store");
-    responder.writeHeader("Connection", "close");
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
+    const auto field = [&bytes](const QByteArray &name, const QByteArray &value) {
+        bytes += name + ": " + value + "\r\n";
+    };
+    field("Content-Type", reply.type);
+    field("Content-Length", QByteArray::number(reply.body.size()));
+    field("Content-Security-Policy", Policy);
+    field("X-Content-Type-Options", "nosniff");
+    field("X-Frame-Options", "DENY");
+    field("Referrer-Policy", "no-referrer");
+    field("Cache-Control", reply.cached ? "no-cache" : "no-store");
+    field("Connection", "close");
     for (const auto &header : reply.headers)
-        responder.writeHeader(header.first, header.second);
+        field(header.first, header.second);
+    bytes += "\r\n";
     // HEAD: the headers of a GET, no body.
-    responder.writeBody(request.method() == QHttpServerRequest::Method::Head ? QByteArray() : reply.body);
+    if (!head)
+        bytes += reply.body;
+    socket->write(bytes);
     socket->disconnectFromHost();
 }

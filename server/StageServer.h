@@ -1,45 +1,52 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lyrics/Chord.h"
 #include "server/AcceptList.h"
-#include "stage/StageQueries.h"
+#include "stage/StageView.h"
 
-#include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPair>
+#include <QPointer>
 
 class GuardedTcpServer;
+class QTcpSocket;
 class ServerLog;
+class StageRenderer;
 class StoredCopy;
-class TDBMaint;
+struct HttpRequestHead;
 
 // The members' stage view over HTTP: the pages of StageView, the program's
 // own script and style sheets, and the version of the copy the pages poll.
 // Read only and plain: GET and HEAD only (anything else 405), every answer
 // with a Content-Security-Policy that allows no inline script or style, no
 // file but the program's resources, errors as plain pages in the member's
-// language. Each connection serves one request and is closed.
-class StageServer : public QAbstractHttpServer
+// language. Each connection serves one request and is closed. Pages are
+// built by a StageRenderer on a thread of their own; while answers not yet
+// sent hold more than `MaxUnsent` bytes, a page is answered 503 instead.
+class StageServer : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr qint64 MaxUnsent = 64 * 1024 * 1024;
+
     struct Options
     {
         Lyrics::Notation notation = Lyrics::Notation::German;
         QString neighbourTable; // the file that tells a device by its address
     };
 
-    StageServer(TDBMaint &db, StoredCopy &store, ServerLog &log, const AcceptList &accept, Options options,
-                QObject *parent = nullptr);
+    StageServer(const QString &databaseFile, StoredCopy &store, ServerLog &log, const AcceptList &accept,
+                Options options, QObject *parent = nullptr);
     ~StageServer() override;
 
+    // Opens the pages' connection to the database and listens.
     bool listen(const QHostAddress &address, quint16 port, QString *error);
+    // Stops listening and building pages; returns once no page is being built.
     void stop();
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
     struct Reply
@@ -50,13 +57,25 @@ private:
         QList<QPair<QByteArray, QByteArray>> headers;
         bool cached = false; // the program's own files may be kept a while
     };
-    Reply answer(const QHttpServerRequest &request);
-    static Reply resource(const QString &path);
-    void send(const QHttpServerRequest &request, QTcpSocket *socket, const Reply &reply);
+    struct Waiting
+    {
+        QPointer<QTcpSocket> socket;
+        bool head = false; // HEAD: the answer without its body
+        QList<QPair<QByteArray, QByteArray>> headers;
+        StageRequest request; // for a page saying the server is busy
+        QString stamp;
+    };
 
-    TDBMaint &m_db;
+    void requestArrived(QTcpSocket *socket, const HttpRequestHead &head, bool readable);
+    void rendered(quint64 ticket, const StagePage &page);
+    static Reply resource(const QString &path);
+    static Reply pageReply(const StagePage &page);
+    void send(QTcpSocket *socket, bool head, const Reply &reply);
+
     StoredCopy &m_store;
     ServerLog &m_log;
-    Options m_options;
     GuardedTcpServer *m_tcp = nullptr;
+    StageRenderer *m_renderer = nullptr;
+    QHash<quint64, Waiting> m_waiting;
+    quint64 m_nextTicket = 1;
 };

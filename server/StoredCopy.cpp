@@ -7,6 +7,7 @@
 #include "store/TDBMaint.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <sqlite3.h>
 
@@ -148,16 +149,27 @@ void StoredCopy::workerFinished()
 
 void StoredCopy::stop()
 {
+    while (!stopWithin(1000)) {
+    }
+}
+
+bool StoredCopy::stopWithin(int ms)
+{
     m_stopped = true;
     m_waiting.clear();
     m_running = nullptr;
     if (!m_worker)
-        return;
+        return true;
     m_worker->disconnect(this);
     // An interrupt reaches only a statement that runs: repeat it until the job ends.
+    QDeadlineTimer deadline(ms);
     do {
         m_interrupter->interrupt();
-    } while (!m_worker->wait(50));
-    delete m_worker;
-    m_worker = nullptr;
+        if (m_worker->wait(20)) {
+            delete m_worker;
+            m_worker = nullptr;
+            return true;
+        }
+    } while (!deadline.hasExpired());
+    return false;
 }

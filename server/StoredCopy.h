@@ -59,6 +59,10 @@ public:
     // already committed whole) and drops the waiting ones; returns once the
     // worker has stopped. Their `done` is not called.
     void stop();
+    // The same, for at most `ms`: false when the worker is still at work (in
+    // a step no interrupt reaches, such as reading a long value). Its
+    // transaction has not committed then, and never will if the process ends.
+    bool stopWithin(int ms);
 
 private:
     struct Pending

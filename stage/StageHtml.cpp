@@ -5,6 +5,38 @@
 
 namespace StageHtml {
 
+namespace {
+// Room kept for the note of a cut and the tags that close the content.
+constexpr qsizetype NoteRoom = 1024;
+} // namespace
+
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // A surrogate pair is four bytes: two for each half.
+        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+    }
+    return bytes;
+}
+
+bool Budget::take(QStringView html)
+{
+    const qsizetype size = utf8Size(html);
+    if (size > m_left)
+        return false;
+    m_left -= size;
+    return true;
+}
+
+Budget contentBudget(const Frame &frame, const QString &bodyAttributes)
+{
+    const QString note =
+        QStringLiteral("<p class=\"cut\">") + escape(frame.texts.Text("stagePageCut")) + QStringLiteral("</p>\n");
+    return Budget(PageBudget - utf8Size(page(frame, QString(), bodyAttributes)) - NoteRoom, note);
+}
+
 QString escape(const QString &text)
 {
     QString out;
@@ -63,13 +95,17 @@ QString page(const Frame &frame, const QString &main, const QString &bodyAttribu
     return html;
 }
 
-QString menu(const QList<QPair<QString, QString>> &items, const QString &empty)
+QString menu(const QList<QPair<QString, QString>> &items, const QString &empty, Budget &budget)
 {
     if (items.isEmpty())
         return QStringLiteral("<p class=\"empty\">") + escape(empty) + QStringLiteral("</p>\n");
     QString html = QStringLiteral("<ul class=\"menu\">\n");
-    for (const auto &item : items)
-        html += QStringLiteral("<li><a href=\"%1\">%2</a></li>\n").arg(escape(item.first), escape(item.second));
+    for (const auto &item : items) {
+        const QString li = QStringLiteral("<li><a href=\"%1\">%2</a></li>\n").arg(escape(item.first), escape(item.second));
+        if (!budget.take(li))
+            return html + QStringLiteral("</ul>\n") + budget.note();
+        html += li;
+    }
     return html + QStringLiteral("</ul>\n");
 }
 

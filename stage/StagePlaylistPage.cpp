@@ -4,11 +4,13 @@
 #include "catalogue/ConfigurationOps.h"
 #include "lyrics/ChordPro.h"
 #include "lyrics/Rendering.h"
+#include "lyrics/Words.h"
 #include "playlists/PlaylistOps.h"
 #include "playlists/SetLength.h"
 #include "stage/StageHtml.h"
 #include "stage/StageView.h"
 #include "stage/StageViewContext.h"
+#include "store/FieldLimits.h"
 #include "store/TDBMaint.h"
 
 using StageHtml::escape;
@@ -87,6 +89,37 @@ QString summaryOf(TDBMaint &db, int programme, const QList<Entry> &entries, cons
     return html + QStringLiteral("</p>\n");
 }
 
+// The song with its first `count` lines only.
+Lyrics::Song firstLines(Lyrics::Song song, qsizetype count)
+{
+    for (Lyrics::Section &section : song.sections) {
+        section.lines = section.lines.mid(0, count);
+        count -= section.lines.size();
+    }
+    song.sections.removeIf([](const Lyrics::Section &section) { return section.lines.isEmpty(); });
+    return song;
+}
+
+// The lyrics' HTML within `budget`: the whole song, else as many of its lines
+// as fit (`cut` then set).
+QString lyricsWithin(const Lyrics::Song &song, const Lyrics::Transposer &transposer,
+                     const Lyrics::RenderOptions &options, StageHtml::Budget &budget, bool &cut)
+{
+    QString html = Lyrics::html(song, transposer, options);
+    if (budget.take(html))
+        return html;
+    cut = true;
+    qsizetype lines = 0;
+    for (const Lyrics::Section &section : song.sections)
+        lines += section.lines.size();
+    while ((lines /= 2) > 0) {
+        html = Lyrics::html(firstLines(song, lines), transposer, options);
+        if (budget.take(html))
+            return html;
+    }
+    return {};
+}
+
 } // namespace
 
 StagePage StageView::playlist(const Context &c, int band, int programme, int position)
@@ -125,8 +158,9 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
         keep.addQueryItem(QStringLiteral("member"), QString::number(who.id));
 
     QList<Entry> entries;
+    bool more = false;
     QString error;
-    if (!StageQueries::entries(m_db, programme, cfg.toInt(), m_notation, entries, &error))
+    if (!StageQueries::entries(m_db, programme, cfg.toInt(), m_notation, entries, &more, &error))
         return errorPage(500, t, c.stamp, c.request.light);
     if (position >= 0 && (position >= entries.size() || entries[position].isBreak()))
         return errorPage(404, t, c.stamp, c.request.light);
@@ -139,6 +173,17 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
     const QString markKey = QStringLiteral("quorvel.mark.%1.%2").arg(band).arg(programme);
     QString html;
     QString attributes = QStringLiteral("data-mark=\"%1\"").arg(markKey);
+    if (position >= 0)
+        attributes += QStringLiteral(" data-n=\"%1\"").arg(position);
+    StageHtml::Frame frame = c.frame(name, path);
+    if (position < 0) {
+        frame.back = QStringLiteral("/band/%1").arg(band);
+        frame.backText = t.Text("stagePlaylists");
+    } else {
+        frame.back = StageHtml::link(listPath, keep);
+        frame.backText = caption;
+    }
+    StageHtml::Budget budget = StageHtml::contentBudget(frame, attributes);
 
     if (position < 0) {
         // The member, the configuration, the entries, the running time.
@@ -156,30 +201,49 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
         html += QStringLiteral("</p>\n<form class=\"cfg\" method=\"get\" action=\"") + escape(path)
                 + QStringLiteral("\">\n<label>") + escape(t.Text("stageConfiguration"))
                 + QStringLiteral(" <select name=\"cfg\" id=\"cfg\">\n");
-        for (const TDBObjlist &o : configurations)
-            html += QStringLiteral("<option value=\"%1\"%2>").arg(escape(o.id.toString()),
-                                                                   o.id.toString() == cfg ? QLatin1String(" selected") : QLatin1String())
-                    + escape(o.caption) + QStringLiteral("</option>\n");
+        budget.take(html);
+        bool cut = more;
+        for (const TDBObjlist &o : configurations) {
+            const QString option =
+                QStringLiteral("<option value=\"%1\"%2>").arg(escape(o.id.toString()),
+                                                              o.id.toString() == cfg ? QLatin1String(" selected") : QLatin1String())
+                + escape(o.caption) + QStringLiteral("</option>\n");
+            // Half the page at most: the entries are what the page is for.
+            if (budget.left() < StageHtml::PageBudget / 2 || !budget.take(option)) {
+                cut = true;
+                break;
+            }
+            html += option;
+        }
         html += QStringLiteral("</select></label>\n");
         if (who.source == Member::Chosen)
             html += QStringLiteral("<input type=\"hidden\" name=\"member\" value=\"%1\">\n").arg(who.id);
-        html += QStringLiteral("<button type=\"submit\">") + escape(t.Text("stageShow")) + QStringLiteral("</button>\n</form>\n");
-
-        html += QStringLiteral("<ol class=\"entries\">\n");
+        const QString rest = QStringLiteral("<button type=\"submit\">") + escape(t.Text("stageShow"))
+                             + QStringLiteral("</button>\n</form>\n<ol class=\"entries\">\n");
+        budget.take(rest);
+        html += rest;
         for (const Entry &e : entries) {
+            QString li;
             if (e.isBreak()) {
-                html += QStringLiteral("<li class=\"break\" data-n=\"%1\">").arg(e.position) + escape(t.Text("titleBreak"))
-                        + QStringLiteral("</li>\n");
-                continue;
+                li = QStringLiteral("<li class=\"break\" data-n=\"%1\">").arg(e.position) + escape(t.Text("titleBreak"))
+                     + QStringLiteral("</li>\n");
+            } else {
+                const QString song = StageHtml::link(listPath + QStringLiteral("/song/%1").arg(e.position), keep);
+                li = QStringLiteral("<li class=\"entry\" data-n=\"%1\"%2><a class=\"open\" href=\"").arg(e.position).arg(pulseAttributes(e, who.fields))
+                     + escape(song) + QStringLiteral("\"><span class=\"num\">") + escape(e.number)
+                     + QStringLiteral("</span> <span class=\"f-title\">") + escape(e.title)
+                     + QStringLiteral("</span></a><span class=\"fields\">") + fieldsOf(e, who.fields, t, false)
+                     + QStringLiteral("</span></li>\n");
             }
-            const QString song = StageHtml::link(listPath + QStringLiteral("/song/%1").arg(e.position), keep);
-            html += QStringLiteral("<li class=\"entry\" data-n=\"%1\"%2><a class=\"open\" href=\"").arg(e.position).arg(pulseAttributes(e, who.fields))
-                    + escape(song) + QStringLiteral("\"><span class=\"num\">") + escape(e.number)
-                    + QStringLiteral("</span> <span class=\"f-title\">") + escape(e.title)
-                    + QStringLiteral("</span></a><span class=\"fields\">") + fieldsOf(e, who.fields, t, false)
-                    + QStringLiteral("</span></li>\n");
+            if (!budget.take(li)) {
+                cut = true;
+                break;
+            }
+            html += li;
         }
-        html += QStringLiteral("</ol>\n") + summaryOf(m_db, programme, entries, t);
+        html += QStringLiteral("</ol>\n");
+        // A list cut short has no running time of its own: the note says why.
+        html += cut ? budget.note() : summaryOf(m_db, programme, entries, t);
     } else {
         // One song, larger, with its lyrics.
         const Entry &e = entries[position];
@@ -205,7 +269,6 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
         const auto songLink = [&](int n) {
             return escape(StageHtml::link(listPath + QStringLiteral("/song/%1").arg(n), songQuery));
         };
-        attributes += QStringLiteral(" data-n=\"%1\"").arg(position);
         html += QStringLiteral("<nav class=\"steps\">");
         if (previous >= 0)
             html += QStringLiteral("<a id=\"prev\" class=\"step\" href=\"") + songLink(previous) + QStringLiteral("\">‹ ")
@@ -217,7 +280,9 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
         html += QStringLiteral("<h2><span class=\"num\">") + escape(e.number) + QStringLiteral("</span> <span class=\"f-title\">")
                 + escape(e.title) + QStringLiteral("</span></h2>\n<dl class=\"big\">\n") + fieldsOf(e, who.fields, t, true)
                 + QStringLiteral("</dl>\n</section>\n");
-        if (e.hasLyrics) {
+        budget.take(html);
+        const StageQueries::SongLyrics stored = StageQueries::lyrics(m_db, e.songId, FieldLimits::LyricsBytes);
+        if (!stored.text.isEmpty()) {
             // Each switch turns one of them over and keeps the other.
             const QUrlQuery flipChords = withSwitches(!chords, words), flipWords = withSwitches(chords, !words);
             const QString here = listPath + QStringLiteral("/song/%1").arg(position);
@@ -227,28 +292,24 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
                     + QStringLiteral("</a> <a id=\"words\" class=\"tool\" href=\"") + escape(StageHtml::link(here, flipWords))
                     + QStringLiteral("\">") + escape(t.Text(words ? "stageHideWords" : "stageShowWords"))
                     + QStringLiteral("</a></p>\n");
-            const Lyrics::Song song = Lyrics::readChordPro(StageQueries::lyrics(m_db, e.songId));
+            const Lyrics::Song song = Lyrics::readChordPro(stored.text);
             Lyrics::RenderOptions options;
             options.chords = chords;
             options.words = words;
             options.titles = false;
+            options.labels = Lyrics::Words::fromCatalogue(t).labels;
             // The chords in the configuration's key, in the band's notation.
+            bool cut = stored.cut;
             html += QStringLiteral("<div class=\"lyrics\">\n")
-                    + Lyrics::html(song, Lyrics::Transposer::forSong(song, e.keyId, m_notation), options)
+                    + lyricsWithin(song, Lyrics::Transposer::forSong(song, e.keyId, m_notation), options, budget, cut)
                     + QStringLiteral("</div>\n");
+            if (cut)
+                html += budget.note();
         } else {
             html += QStringLiteral("<p class=\"empty\">") + escape(t.Text("stageNoLyrics")) + QStringLiteral("</p>\n");
         }
     }
 
-    StageHtml::Frame frame = c.frame(name, path);
-    if (position < 0) {
-        frame.back = QStringLiteral("/band/%1").arg(band);
-        frame.backText = t.Text("stagePlaylists");
-    } else {
-        frame.back = StageHtml::link(listPath, keep);
-        frame.backText = caption;
-    }
     page.html = StageHtml::page(frame, html, attributes);
     return page;
 }

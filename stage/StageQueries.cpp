@@ -6,6 +6,9 @@
 #include "store/Statement.h"
 #include "store/TDBMaint.h"
 
+#include <algorithm>
+#include <sqlite3.h>
+
 namespace StageQueries {
 
 namespace {
@@ -34,19 +37,42 @@ Fields fieldsAt(const Statement &st, int first)
 const char *const Switches = "d.song_id, d.song_title, d.singer_name, d.tempo, d.measure, d.keyof, d.info";
 
 // Fixed texts: the notation picks one of two key tables, never user input.
+// The songs and their settings are read once each (materialised), so a long
+// value in a song that fills a playlist is not read again for every entry.
 QString entriesSql(Lyrics::Notation notation)
 {
     return QStringLiteral(
-               "SELECT l.disp_number, l.song_id, s.title, s.duration, mb.nname, sc.tempo, me.value, k.\"key\", "
-               "sc.key_id, sc.info, (s.lyrics IS NOT NULL AND s.lyrics <> '') "
-               "FROM Lists l "
-               "LEFT JOIN Songs s ON s.id = l.song_id "
-               "LEFT JOIN Songcfg sc ON sc.repcfg_id = ? AND sc.song_id = l.song_id "
-               "LEFT JOIN Members mb ON mb.id = sc.singer_id "
-               "LEFT JOIN Measure me ON me.id = sc.measure_id "
-               "LEFT JOIN %1 k ON k.id = sc.key_id "
-               "WHERE l.prog_id = ? ORDER BY l.number")
+               "WITH e AS MATERIALIZED (SELECT number, substr(disp_number, 1, 32) AS num, song_id FROM Lists "
+               "  WHERE prog_id = ?1 ORDER BY number LIMIT ?2), "
+               "s AS MATERIALIZED (SELECT id, substr(title, 1, ?3) AS title, substr(duration, 1, 16) AS duration "
+               "  FROM Songs WHERE id IN (SELECT song_id FROM e)), "
+               "c AS MATERIALIZED (SELECT song_id, singer_id, tempo, measure_id, key_id, substr(info, 1, ?3) AS info "
+               "  FROM Songcfg WHERE repcfg_id = ?4 AND song_id IN (SELECT song_id FROM e)) "
+               "SELECT e.num, e.song_id, s.title, s.duration, substr(mb.nname, 1, ?3), c.tempo, substr(me.value, 1, 16), "
+               "substr(k.\"key\", 1, 16), c.key_id, c.info "
+               "FROM e "
+               "LEFT JOIN s ON s.id = e.song_id "
+               "LEFT JOIN c ON c.song_id = e.song_id "
+               "LEFT JOIN Members mb ON mb.id = c.singer_id "
+               "LEFT JOIN Measure me ON me.id = c.measure_id "
+               "LEFT JOIN %1 k ON k.id = c.key_id "
+               "ORDER BY e.number")
         .arg(notation == Lyrics::Notation::German ? QLatin1String("KeysGer") : QLatin1String("KeysEn"));
+}
+
+// The bytes before a UTF-8 sequence that `bytes` cuts short.
+qsizetype wholeCharacters(const QByteArray &bytes)
+{
+    qsizetype start = bytes.size();
+    for (int back = 0; back < 4 && start > 0; ++back) {
+        const auto b = static_cast<unsigned char>(bytes[start - 1]);
+        --start;
+        if ((b & 0xC0) != 0x80) {
+            const int length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            return start + length <= bytes.size() ? bytes.size() : start;
+        }
+    }
+    return bytes.size();
 }
 
 } // namespace
@@ -104,13 +130,26 @@ QString memberName(TDBMaint &db, int memberId)
     return names.ok() ? (names.value.sname + QLatin1Char(' ') + names.value.fname).trimmed() : QString();
 }
 
-bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notation, QList<Entry> &out, QString *error)
+void limitValues(TDBMaint &db)
+{
+    sqlite3_limit(Statement::handleOf(db), SQLITE_LIMIT_LENGTH, MaxValueBytes);
+}
+
+bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notation, QList<Entry> &out, bool *more,
+             QString *error)
 {
     out.clear();
+    if (more)
+        *more = false;
     Statement st(db, entriesSql(notation));
-    st.bindAll({repcfgId, programmeId});
+    st.bindAll({programmeId, MaxEntries + 1, MaxFieldChars, repcfgId});
     Statement::Step step;
     while ((step = st.step()) == Statement::Row) {
+        if (out.size() == MaxEntries) {
+            if (more)
+                *more = true;
+            break;
+        }
         Entry e;
         e.position = int(out.size());
         e.number = st.columnText(0);
@@ -123,7 +162,6 @@ bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notat
         e.key = st.columnText(7);
         e.keyId = st.isNull(8) ? -1 : int(st.columnInt(8));
         e.info = st.columnText(9);
-        e.hasLyrics = st.columnInt(10) != 0;
         out.append(e);
     }
     if (step == Statement::Error) {
@@ -142,9 +180,26 @@ int entryCount(TDBMaint &db, int bandId, int programmeId)
     return st.step() == Statement::Row ? int(st.columnInt(0)) : -1;
 }
 
-QString lyrics(TDBMaint &db, int songId)
+SongLyrics lyrics(TDBMaint &db, int songId, qsizetype maxBytes)
 {
-    return db.FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {songId}).value;
+    // Read as a blob: its first bytes only, never the whole value.
+    SongLyrics lyrics;
+    sqlite3_blob *blob = nullptr;
+    if (sqlite3_blob_open(Statement::handleOf(db), "main", "Songs", "lyrics", songId, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return lyrics; // no such song, or no lyrics (null)
+    }
+    const int stored = sqlite3_blob_bytes(blob);
+    QByteArray bytes(int(std::min<qsizetype>(stored, maxBytes)), Qt::Uninitialized);
+    const bool read = bytes.isEmpty() || sqlite3_blob_read(blob, bytes.data(), int(bytes.size()), 0) == SQLITE_OK;
+    sqlite3_blob_close(blob);
+    if (!read)
+        return lyrics;
+    lyrics.cut = stored > bytes.size();
+    if (lyrics.cut)
+        bytes.truncate(wholeCharacters(bytes));
+    lyrics.text = QString::fromUtf8(bytes);
+    return lyrics;
 }
 
 } // namespace StageQueries

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lyrics/Chord.h"
+#include "store/FieldLimits.h"
 
 #include <QList>
 #include <QString>
@@ -10,7 +11,20 @@ class TDBMaint;
 
 // What the members' stage view reads from the server's database. Read only:
 // nothing here writes. Values reach the engine as bound parameters.
+//
+// Nothing read is larger than what the editor and its imports take: a
+// playlist's entries up to MaxEntries, their texts up to MaxFieldChars, lyrics
+// up to the song dialog's limit; data of an older copy beyond that is cut.
+// The view's connection refuses any value over MaxValueBytes, so an
+// oversized value already in the copy costs one failed read, not its size.
 namespace StageQueries {
+
+inline constexpr int MaxEntries = FieldLimits::PlaylistEntries;
+inline constexpr int MaxFieldChars = FieldLimits::OtherText;
+inline constexpr int MaxValueBytes = FieldLimits::LyricsBytes;
+
+// Sets the connection's value limit (SQLITE_LIMIT_LENGTH) to MaxValueBytes.
+void limitValues(TDBMaint &db);
 
 // The fields a device shows, in the order of the devices table's switches.
 struct Fields
@@ -57,17 +71,25 @@ struct Entry
     QString key;           // in the notation asked for
     int keyId = -1;
     QString info;
-    bool hasLyrics = false;
     bool isBreak() const { return songId == 0; }
 };
-// The playlist's entries in order; false with `error` on an engine error.
-bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notation, QList<Entry> &out, QString *error = nullptr);
+// The playlist's first MaxEntries entries in order, `more` when it has more;
+// false with `error` on an engine error. A song's values are read once,
+// however many entries name it.
+bool entries(TDBMaint &db, int programmeId, int repcfgId, Lyrics::Notation notation, QList<Entry> &out,
+             bool *more = nullptr, QString *error = nullptr);
 
 // The rows of a band's playlist (breaks included); -1 when the band has no
 // such playlist.
 int entryCount(TDBMaint &db, int bandId, int programmeId);
 
-// The song's lyrics (ChordPro), empty when none.
-QString lyrics(TDBMaint &db, int songId);
+// The song's lyrics (ChordPro) up to `maxBytes` of UTF-8, `cut` when there
+// is more: only that much of the stored text is read, however long it is.
+struct SongLyrics
+{
+    QString text; // empty when none
+    bool cut = false;
+};
+SongLyrics lyrics(TDBMaint &db, int songId, qsizetype maxBytes);
 
 } // namespace StageQueries

@@ -82,9 +82,10 @@ StagePage StageView::bands(const Context &c)
     QList<QPair<QString, QString>> items;
     for (const TDBObjlist &b : BandOps::list(m_db))
         items.append({QStringLiteral("/band/") + b.id.toString(), b.caption});
+    const StageHtml::Frame frame = c.frame(c.texts.Text("stageBands"), QStringLiteral("/"));
+    StageHtml::Budget budget = StageHtml::contentBudget(frame);
     StagePage page;
-    page.html = StageHtml::page(c.frame(c.texts.Text("stageBands"), QStringLiteral("/")),
-                                StageHtml::menu(items, c.texts.Text("stageNoBands")));
+    page.html = StageHtml::page(frame, StageHtml::menu(items, c.texts.Text("stageNoBands"), budget));
     return page;
 }
 
@@ -109,9 +110,11 @@ StagePage StageView::listPage(const Context &c, const QString &title, const QStr
     StageHtml::Frame frame = c.frame(title, path);
     frame.back = back;
     frame.backText = c.texts.Text(backText);
+    StageHtml::Budget budget = StageHtml::contentBudget(frame);
+    QString html = QStringLiteral("<h2>") + StageHtml::escape(c.texts.Text(heading)) + QStringLiteral("</h2>\n");
+    budget.take(html);
     StagePage page;
-    page.html = StageHtml::page(frame, QStringLiteral("<h2>") + StageHtml::escape(c.texts.Text(heading))
-                                           + QStringLiteral("</h2>\n") + StageHtml::menu(items, c.texts.Text(empty)));
+    page.html = StageHtml::page(frame, html + StageHtml::menu(items, c.texts.Text(empty), budget));
     return page;
 }
 

@@ -21,3 +21,8 @@ quorvel_test(tst_stageview SOURCES tst_stageview.cpp ExchangeFixture.cpp)
 target_compile_definitions(tst_stageview PRIVATE QUORVEL_CTL_PATH="$<TARGET_FILE:quorvelctl>"
   QUORVEL_SERVER_PATH="$<TARGET_FILE:quorvel-server>" QUORVEL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 add_dependencies(tst_stageview quorvelctl quorvel-server)
+# The stage view against a hostile neighbour: the connection gate alone, then the real server.
+quorvel_test(tst_stageguard SOURCES tst_stageguard.cpp)
+target_link_libraries(tst_stageguard PRIVATE quorvel_server)
+target_compile_definitions(tst_stageguard PRIVATE QUORVEL_SERVER_PATH="$<TARGET_FILE:quorvel-server>")
+add_dependencies(tst_stageguard quorvel-server)

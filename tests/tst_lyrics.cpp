@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(song.title, QStringLiteral("Test <Song> & Co"));
         QCOMPARE(song.subtitle, QStringLiteral("The subtitle"));
         QCOMPARE(song.key, QStringLiteral("G")); // the later {key: A} is a change inside the song
-        QCOMPARE(song.tempo, QStringLiteral("96"));
+        QCOMPARE(song.metaValue(u"tempo"), QStringLiteral("96"));
         QCOMPARE(song.sections.size(), 5);
 
         const Section &verse = song.sections.at(0);
@@ -101,23 +101,26 @@ private slots:
         QCOMPARE(between.kind, Section::Plain);
         QCOMPARE(between.lines.size(), 1); // blank edges dropped
         QCOMPARE(between.lines.at(0).kind, Line::Comment);
-        QCOMPARE(between.lines.at(0).comment, QStringLiteral("Slowly"));
+        QCOMPARE(between.lines.at(0).text, QStringLiteral("Slowly"));
 
         const Section &chorus = song.sections.at(2);
         QCOMPARE(chorus.kind, Section::Chorus);
         QCOMPARE(chorus.lines.size(), 1); // the # line is left out
         QCOMPARE(chordsOf(chorus.lines.at(0)), (QStringList{"C", "G"}));
-        QCOMPARE(chorus.lines.at(0).text(), QStringLiteral("Way up high, a [ not a chord"));
+        QCOMPARE(chorus.lines.at(0).words(), QStringLiteral("Way up high, a [ not a chord"));
 
         QCOMPARE(song.sections.at(3).kind, Section::Bridge);
-        QCOMPARE(song.sections.at(3).lines.at(0).text(), QStringLiteral("Words without chords"));
+        QCOMPARE(song.sections.at(3).lines.at(0).words(), QStringLiteral("Words without chords"));
         QVERIFY(!song.sections.at(3).lines.at(0).hasChords());
         QCOMPARE(song.sections.at(4).kind, Section::Plain);
-        QCOMPARE(chordsOf(song.sections.at(4).lines.at(0)), QStringList{"A"});
+        // The later {key:} stands where it was written, before the line it changes.
+        QCOMPARE(song.sections.at(4).lines.at(0).kind, Line::KeyChange);
+        QCOMPARE(song.sections.at(4).lines.at(0).text, QStringLiteral("A"));
+        QCOMPARE(chordsOf(song.sections.at(4).lines.at(1)), QStringList{"A"});
         // Line breaks of any kind split the same way.
         const Song crlf = readChordPro(fixture("fixture.cho").replace(QLatin1Char('\n'), QLatin1String("\r\n")));
         QCOMPARE(crlf.sections.size(), song.sections.size());
-        QCOMPARE(crlf.sections.at(0).lines.at(1).text(), verse.lines.at(1).text());
+        QCOMPARE(crlf.sections.at(0).lines.at(1).words(), verse.lines.at(1).words());
     }
 
     void transpose_data()
@@ -212,13 +215,40 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text"); // empty: refused
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("notice"); // what the message names; empty: no message
         QTest::newRow("ChordPro as it is, BOM dropped") << "a.cho" << QByteArray("\xEF\xBB\xBF" "Am  F\r\nla") << "Am  F\nla"
-                                                         << "";
-        QTest::newRow("other suffix: converted") << "a.txt" << QByteArray("Am  F\r\nla  la") << "[Am]la  [F]la" << "";
-        QTest::newRow("not UTF-8") << "a.txt" << QByteArray("\xE1rv\xEDz") << "" << "is not UTF-8 text";
+                                                         << "" << "";
+        QTest::newRow(".pro is ChordPro") << "a.pro" << QByteArray("Am  F\nla") << "Am  F\nla" << "" << "";
+        QTest::newRow(".crd is chords over words") << "a.crd" << QByteArray("Am  F\nla  la") << "[Am]la  [F]la" << ""
+                                                   << "";
+        QTest::newRow("other suffix: converted") << "a.txt" << QByteArray("Am  F\r\nla  la") << "[Am]la  [F]la" << ""
+                                                 << "";
+        QTest::newRow("UTF-8 without BOM") << "a.cho" << QByteArray("{t: \xC3\x81rv\xC3\xADzt\xC5\xB1r\xC5\x91}")
+                                           << QStringLiteral("{t: Árvíztűrő}") << "" << "";
+        QTest::newRow("UTF-16 with BOM") << "a.cho" << QByteArray("\xFF\xFE{\0t\0:\0 \0\x50\x01\n\0[\0A\0m\0]\0", 22)
+                                         << QStringLiteral("{t: Ő\n[Am]") << "" << "";
+        QTest::newRow("Windows-1252, French")
+            << "a.cho"
+            << QByteArray("{title: L\xE0" "-bas, tr\xE8" "s loin}\x0A" "[Am]O\xF9" " je vais \xE0" " c\xF4" "t\xE9"
+                          " de la rivi\xE8" "re, l'\xE9" "t\xE9" " dernier \x80")
+            << QStringLiteral("{title: Là-bas, très loin}\n[Am]Où je vais à côté de la rivière, l'été dernier €") << ""
+            << "Windows-1252";
+        QTest::newRow("Windows-1250, Hungarian")
+            << "a.cho"
+            << QByteArray("{title: \xC1" "rv\xED" "zt\xFB" "r\xF5" " t\xFC" "k\xF6" "rf\xFA" "r\xF3" "g\xE9" "p}\x0A"
+                          "[Am]\xD5" "szi \xE9" "jjel izzik a galagonya, f\xFB" "zf\xE1" "n \xFC" "l\xF5" " \xF5"
+                          "zik\xE9" "k \x84" "ide\x93")
+            << QStringLiteral("{title: Árvíztűrő tükörfúrógép}\n[Am]Őszi éjjel izzik a galagonya, fűzfán ülő őzikék „ide“")
+            << "" << "Windows-1250";
+        QTest::newRow("ISO-8859-2, Czech")
+            << "a.cho"
+            << QByteArray("{title: D\xEC" "l\xE1" "n\xED" "}\x0A" "[Ami]\xA9" "koda l\xE1" "sky, kterou jsem ti dal, \xE8"
+                          "ek\xE1" " \xF8" "eka")
+            << QStringLiteral("{title: Dělání}\n[Ami]Škoda lásky, kterou jsem ti dal, čeká řeka") << "" << "ISO-8859-2";
+        QTest::newRow("not text") << "a.txt" << QByteArray("PK\x03\x04\0\0 binary", 13) << "" << "is not a text file" << "";
         QTest::newRow("over the limit") << "a.cho" << QByteArray(MaxLyricsBytes + 1, 'a') << ""
-                                        << "65537 bytes; at most 65536";
-        QTest::newRow("missing file") << "" << QByteArray() << "" << "cannot be read";
+                                        << "65537 bytes; at most 65536" << "";
+        QTest::newRow("missing file") << "" << QByteArray() << "" << "cannot be read" << "";
     }
 
     void lyricsFile()
@@ -227,6 +257,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QFETCH(QString, refusal);
+        QFETCH(QString, notice);
         QTemporaryDir dir;
         const QString path = dir.filePath(name.isEmpty() ? QStringLiteral("missing.cho") : name);
         if (!name.isEmpty()) {
@@ -238,6 +269,12 @@ private slots:
         QCOMPARE(read.text, text);
         QCOMPARE(read.ok(), refusal.isEmpty());
         QVERIFY2(read.error.contains(refusal), qPrintable(read.error));
+        // A guessed encoding is named, with the file, for the user to check.
+        QCOMPARE(read.notice.isEmpty(), notice.isEmpty());
+        if (!notice.isEmpty())
+            QVERIFY2(read.notice.contains(notice) && read.notice.contains(path)
+                         && read.notice.contains(QStringLiteral("not UTF-8")),
+                     qPrintable(read.notice));
     }
 
     void sizeLimit_countsUtf8Bytes()
@@ -318,13 +355,13 @@ private slots:
         QString longWords;
         for (int i = 1; i <= 80; ++i)
             longWords += QStringLiteral("[Am]Line number %1 of a long song\n").arg(i);
-        entries << SongbookEntry{QStringLiteral("Zulu first"), QStringLiteral("D"), QStringLiteral("120"),
-                                 QStringLiteral("4/4"), QStringLiteral("Anna"),
+        entries << SongbookEntry{QStringLiteral("Zulu first"), QStringLiteral("120"), QStringLiteral("4/4"),
+                                 QStringLiteral("Anna"),
                                  QStringLiteral("{key: C}\n[G]Hello [C]wonderful world\n{soc}\n[F]Chorus line\n{eoc}"), 2,
                                  Notation::English};
-        entries << SongbookEntry{QStringLiteral("Alpha second"), QStringLiteral("fis"), {}, {}, {},
+        entries << SongbookEntry{QStringLiteral("Alpha second"), {}, {}, {},
                                  QStringLiteral("{key: Am}\n") + longWords, 18, Notation::German};
-        entries << SongbookEntry{{}, {}, {}, {}, {}, QStringLiteral("{title: Mike third}\nNo chords here"), NoKey,
+        entries << SongbookEntry{{}, {}, {}, {}, QStringLiteral("{title: Mike third}\nNo chords here"), NoKey,
                                  Notation::English};
         const QString path = dir.filePath(QStringLiteral("book.pdf"));
         QCOMPARE(writeSongbook(path, QStringLiteral("Songbook"), entries, Words::fromCatalogue(Texts(Texts::English))), QString());
@@ -349,6 +386,97 @@ private slots:
         // Am to F#m, named in German: F#m.
         const auto line = columnsAbove(pages.at(1), QStringLiteral("F#m"), QStringLiteral("Line number 1 "));
         QVERIFY2(line.first >= 0 && qAbs(line.first - line.second) <= 1, qPrintable(pages.at(1)));
+    }
+
+    void songbook_namesAKeyOnlyWhenTheChordsAreInIt()
+    {
+        QTemporaryDir dir;
+        QList<SongbookEntry> entries;
+        // The band plays all three in F.
+        entries << SongbookEntry{QStringLiteral("Written in D"), {}, {}, {}, QStringLiteral("{key: D}\n[D]Hello [A]there"), 5,
+                                 Notation::English};
+        entries << SongbookEntry{QStringLiteral("No key given"), {}, {}, {}, QStringLiteral("[D]Hello [A]there"), 5,
+                                 Notation::English};
+        // No key in the configuration: the song's own, with its {tempo:} and {time:} for want of the configuration's.
+        entries << SongbookEntry{QStringLiteral("Its own key"), {}, {}, {},
+                                 QStringLiteral("{key: G}\n{tempo: 96}\n{time: 3/4}\n{capo: 2}\n{artist: The Band}\n[G]la"),
+                                 NoKey, Notation::English};
+        // Words alone: no chords to be as written.
+        entries << SongbookEntry{QStringLiteral("Only words"), {}, {}, {}, QStringLiteral("Sung a cappella"), 5,
+                                 Notation::English};
+        const QString path = dir.filePath(QStringLiteral("book.pdf"));
+        QCOMPARE(writeSongbook(path, QStringLiteral("Songbook"), entries, Words::fromCatalogue(Texts(Texts::English))), QString());
+        const QStringList pages = pdfPages(path);
+        QCOMPARE(pages.size(), 4);
+        QVERIFY(!pages.at(3).contains(QStringLiteral("Key:")) && !pages.at(3).contains(QStringLiteral("Chords as written")));
+
+        QVERIFY2(pages.at(0).contains(QStringLiteral("Key: F")), qPrintable(pages.at(0)));
+        QVERIFY(pages.at(0).contains(QRegularExpression(QStringLiteral("\\bF\\s+C\\b"))));
+
+        // Chords as written, and no key named: F would be a lie, D a guess.
+        QVERIFY2(!pages.at(1).contains(QStringLiteral("Key:")), qPrintable(pages.at(1)));
+        QVERIFY(pages.at(1).contains(QStringLiteral("Chords as written")));
+        QVERIFY(pages.at(1).contains(QRegularExpression(QStringLiteral("\\bD\\s+A\\b"))));
+
+        QVERIFY2(pages.at(2).contains(QRegularExpression(QStringLiteral("Key: G\\s+Tempo: 96\\s+Measure: 3/4"))),
+                 qPrintable(pages.at(2)));
+        QVERIFY2(pages.at(2).contains(QStringLiteral("Performer: The Band · Capo: 2")), qPrintable(pages.at(2)));
+        QVERIFY(!pages.at(2).contains(QStringLiteral("Chords as written")));
+    }
+
+    void songbook_tabsInAFixedPitchFont_partedWordsHyphened_twoColumns()
+    {
+        QTemporaryDir dir;
+        QString longSong;
+        for (int i = 1; i <= 70; ++i)
+            longSong += QStringLiteral("[Am]Line number %1 of a long song\n").arg(i);
+        const QString tab = QStringLiteral("{key: C}\n[Cmaj7#11]Some[G]where\n{sot}\n"
+                                           "e|-----0---3---|\nB|-1-----------|\nG|-------2-2---|\n{eot}\n");
+        QList<SongbookEntry> entries{
+            {QStringLiteral("Tabs"), {}, {}, {}, tab, NoKey, Notation::English},
+            {QStringLiteral("Asks for two"), {}, {}, {}, QStringLiteral("{columns: 2}\n") + longSong, NoKey, Notation::English},
+            {QStringLiteral("Asks for none"), {}, {}, {}, longSong, NoKey, Notation::English}};
+        const Words words = Words::fromCatalogue(Texts(Texts::English));
+        const QString path = dir.filePath(QStringLiteral("book.pdf"));
+        QCOMPARE(writeSongbook(path, QStringLiteral("Songbook"), entries, words), QString());
+        QStringList pages = pdfPages(path);
+        QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));
+
+        // The tab's bars stand in one column, as in the file.
+        QList<qsizetype> bars;
+        for (const QString &line : pages.at(0).split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("|-")))
+                bars << line.lastIndexOf(QLatin1Char('|')) - line.indexOf(QLatin1Char('|'));
+        }
+        QCOMPARE(bars.size(), 3);
+        QVERIFY2(bars.at(0) == 14 && bars.at(1) == 14 && bars.at(2) == 14, qPrintable(pages.at(0)));
+        QProcess fonts;
+        fonts.start(QStringLiteral("pdffonts"), {path});
+        QVERIFY(fonts.waitForFinished(30000));
+        QVERIFY2(QString::fromUtf8(fonts.readAllStandardOutput()).contains(QStringLiteral("Mono")), "no fixed-pitch font");
+        // A chord wider than its syllable parts the word: a hyphen says it goes on.
+        QVERIFY2(pages.at(0).contains(QRegularExpression(QStringLiteral("Some\\s*-\\s*where"))), qPrintable(pages.at(0)));
+
+        // {columns: 2}: two lines side by side; a song that asks for none, one column.
+        const auto sideBySide = [](const QString &page) {
+            return page.contains(QRegularExpression(QStringLiteral("Line number \\d+ of a long song\\s+Line number")));
+        };
+        const auto firstPageOf = [](const QStringList &pages, const QString &title) {
+            for (const QString &page : pages) {
+                if (page.trimmed().startsWith(title))
+                    return page;
+            }
+            return QString();
+        };
+        QVERIFY2(sideBySide(firstPageOf(pages, QStringLiteral("Asks for two"))), qPrintable(pages.at(1)));
+        QVERIFY(!sideBySide(firstPageOf(pages, QStringLiteral("Asks for none"))));
+        const qsizetype onePerRow = pages.size();
+
+        // The songbook's option sets every song in two.
+        QCOMPARE(writeSongbook(path, QStringLiteral("Songbook"), entries, words, SongbookOptions{2}), QString());
+        pages = pdfPages(path);
+        QVERIFY(sideBySide(firstPageOf(pages, QStringLiteral("Asks for none"))));
+        QVERIFY(pages.size() < onePerRow);
     }
 };
 

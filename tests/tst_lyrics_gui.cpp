@@ -12,20 +12,30 @@
 
 namespace {
 
-// Pixels of the preview painted in the chord colour.
-int chordPixels(LyricsPreview &preview)
+// Pixels of the preview painted within a small distance of `colour`.
+int pixelsOf(LyricsPreview &preview, const QColor &colour)
 {
     const QImage image = preview.viewport()->grab().toImage();
-    const QColor chord = preview.palette().color(QPalette::Link);
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - chord.red()) + qAbs(c.green() - chord.green()) + qAbs(c.blue() - chord.blue()) < 40)
+            if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 40)
                 ++n;
         }
     }
     return n;
+}
+
+int chordPixels(LyricsPreview &preview)
+{
+    return pixelsOf(preview, preview.palette().color(QPalette::Link));
+}
+
+// The red of a chord not understood.
+int problemPixels(LyricsPreview &preview)
+{
+    return pixelsOf(preview, QColor(0xc0, 0x39, 0x2b));
 }
 
 } // namespace
@@ -84,6 +94,34 @@ private slots:
         QVERIFY(preview.verticalScrollBar()->maximum() > 0);
         preview.resize(200, 300);
         QVERIFY(preview.contentHeight() > wide);
+    }
+
+    void editor_notesTheChordsNoKeyMoves()
+    {
+        LyricsEditor editor(Lyrics::Words::fromCatalogue(Texts(Texts::English)));
+        editor.resize(800, 400);
+        editor.show();
+        auto *notes = editor.findChild<QLabel *>(QStringLiteral("lblLyricsNotes"));
+        auto *preview = editor.findChild<LyricsPreview *>(QStringLiteral("lyricsPreview"));
+        QVERIFY(notes && preview);
+        editor.setLyrics(QStringLiteral("{key: G}\n[G]Fine [D/F#]all [Hmi]of [(E)]them [/D]here"));
+        QVERIFY(!notes->isVisible());
+        const int fine = problemPixels(*preview);
+        QCOMPARE(fine, 0);
+
+        editor.setLyrics(QStringLiteral("{key: G}\n[G]Fine\n\n[Xq7]not\nG  C  D"));
+        QVERIFY(notes->isVisible());
+        QCOMPARE(notes->text(), QStringLiteral("Not understood, so they would stay in the old key: line 4: Xq7; "
+                                               "line 5: chords outside brackets (G  C  D)"));
+        // The preview marks it where it stands.
+        QVERIFY(problemPixels(*preview) > 0);
+
+        // Chords and no key: they cannot move, and the dialog says what is needed.
+        editor.setLyrics(QStringLiteral("[G]Fine"));
+        QVERIFY(notes->isVisible());
+        QVERIFY2(notes->text().contains(QStringLiteral("{key: G}")), qPrintable(notes->text()));
+        editor.setLyrics(QStringLiteral("Only words"));
+        QVERIFY(!notes->isVisible());
     }
 };
 

@@ -160,6 +160,62 @@ private slots:
         auto db = other.openDb();
         QCOMPARE(SongOps::lyricsOf(*db, 7), lyrics);
     }
+
+    void check_listsTheChordsNoKeyMoves_withTheirLines()
+    {
+        TestHome home;
+        fill(home, 0);
+        {
+            auto db = home.openDb();
+            QVERIFY(SongOps::setLyrics(*db, 7, QString::fromUtf8(Seven)).ok());
+            QVERIFY(SongOps::setLyrics(*db, 8, QStringLiteral("{key: C}\n[C]Fine\n[Cq9]not fine\nG  C  D\n")).ok());
+            QVERIFY(SongOps::setLyrics(*db, 9, QStringLiteral("[C]No key")).ok());
+        }
+        const Run clean = ctl(home, {QStringLiteral("lyrics"), QStringLiteral("--song"), QStringLiteral("7"), QStringLiteral("--check")});
+        QCOMPARE(clean.exitCode, 0);
+        QCOMPARE(clean.out, QString());
+        const Run bad = ctl(home, {QStringLiteral("lyrics"), QStringLiteral("--song"), QStringLiteral("8"), QStringLiteral("--check")});
+        QCOMPARE(bad.exitCode, 1);
+        QCOMPARE(bad.out, QStringLiteral("line 3: Cq9\nline 4: chords outside brackets (G  C  D)\n"));
+        // Chords without a key move nowhere: said, though nothing is wrong with them.
+        const Run unkeyed = ctl(home, {QStringLiteral("lyrics"), QStringLiteral("--song"), QStringLiteral("9"), QStringLiteral("--check")});
+        QCOMPARE(unkeyed.exitCode, 0);
+        QVERIFY2(unkeyed.err.contains(QStringLiteral("{key:")), qPrintable(unkeyed.err));
+
+        // A file, with its own line numbers: the chord lines there are merged into the words below them.
+        const QString sheet = write(home, QStringLiteral("sheet.txt"), "Am   F\nSome where\nG    Cq9\nover the\nAm I blue\n");
+        const Run file = ctl(home, {QStringLiteral("lyrics"), QStringLiteral("--check"), sheet});
+        QCOMPARE(file.exitCode, 1);
+        QCOMPARE(file.out, QStringLiteral("line 3: chords outside brackets (G    Cq9)\n"));
+        QCOMPARE(ctl(home, {QStringLiteral("lyrics"), QStringLiteral("--check")}).exitCode, 2);
+        QCOMPARE(ctl(home, {QStringLiteral("lyrics"), QStringLiteral("--song"), QStringLiteral("7"), QStringLiteral("--check"),
+                            QStringLiteral("--band"), QStringLiteral("0")})
+                     .exitCode,
+                 2);
+    }
+
+    void setLyrics_windows1252_storedAndSaid_songbookColumnsChecked()
+    {
+        TestHome home;
+        fill(home, 0);
+        const QString file = write(home, QStringLiteral("old.pro"), "{title: Caf\xE9 \x80}\n[Am]Gr\xFC\xDF" "e\n");
+        const Run r = ctl(home, {QStringLiteral("set-lyrics"), QStringLiteral("--song"), QStringLiteral("8"), file});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("Windows-1252")), qPrintable(r.err));
+        auto db = home.openDb();
+        QCOMPARE(SongOps::lyricsOf(*db, 8), QStringLiteral("{title: Café €}\n[Am]Grüße\n"));
+        const QString pdf = home.file(QStringLiteral("book.pdf"));
+        for (const char *columns : {"0", "3", "x"})
+            QCOMPARE(ctl(home, {QStringLiteral("songbook"), QStringLiteral("--band"), QStringLiteral("0"),
+                                QStringLiteral("--playlist"), QStringLiteral("0"), QStringLiteral("--columns"),
+                                QString::fromLatin1(columns), QStringLiteral("--pdf"), pdf})
+                         .exitCode,
+                     2);
+        QCOMPARE(ctl(home, {QStringLiteral("songbook"), QStringLiteral("--band"), QStringLiteral("0"), QStringLiteral("--playlist"),
+                            QStringLiteral("0"), QStringLiteral("--columns"), QStringLiteral("2"), QStringLiteral("--pdf"), pdf})
+                     .exitCode,
+                 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstLyricsCtl)

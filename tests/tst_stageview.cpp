@@ -4,6 +4,7 @@
 #include "ExchangeFixture.h"
 #include "testsupport/HeadlessBrowser.h"
 #include "testsupport/ServerProcess.h"
+#include "testsupport/StageClient.h"
 #include "testsupport/TestHome.h"
 
 #include "base/Settings.h"
@@ -13,7 +14,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -23,51 +23,14 @@ const QString Ctl = QStringLiteral(QUORVEL_CTL_PATH);
 const QString Fixtures = QStringLiteral(QUORVEL_FIXTURES);
 const QString Playlist = QStringLiteral("/band/1/playlist/1");
 
-struct Reply
-{
-    int status = -1; // -1: no answer before the connection ended
-    QByteArray head;
-    QByteArray body;
-    QByteArray header(const QByteArray &name) const
-    {
-        for (const QByteArray &line : head.split('\n')) {
-            if (line.toLower().startsWith(name.toLower() + ':'))
-                return line.mid(name.size() + 1).trimmed();
-        }
-        return {};
-    }
-    QString text() const { return QString::fromUtf8(body); }
-};
+using Reply = StageReply;
 
 // One HTTP/1.1 request on a connection of its own, from `from` (a loopback address).
 Reply http(quint16 port, const QByteArray &target, const QList<QByteArray> &headers = {},
            const QByteArray &method = "GET", const QString &from = QStringLiteral("127.0.0.1"),
            const QByteArray &body = QByteArray())
 {
-    QTcpSocket socket;
-    if (!socket.bind(QHostAddress(from)))
-        qFatal("cannot bind to %s", qPrintable(from));
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    Reply reply;
-    if (!socket.waitForConnected(10000))
-        return reply;
-    QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    for (const QByteArray &h : headers)
-        request += h + "\r\n";
-    if (!body.isEmpty())
-        request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    socket.write(request + "\r\n" + body);
-    QByteArray all;
-    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
-        all += socket.readAll();
-    all += socket.readAll();
-    const qsizetype end = all.indexOf("\r\n\r\n");
-    if (end < 0)
-        return reply;
-    reply.head = all.left(end);
-    reply.body = all.mid(end + 4);
-    reply.status = reply.head.split(' ').value(1).toInt();
-    return reply;
+    return stageRequest(port, target, headers, method, from, body);
 }
 
 // The version an open page shows (its body's data-version).

@@ -90,6 +90,10 @@ const Entry Table[] = {
     {"Form1", "btnExcel", Prop::Hint, "hntExcel"},
     {"Form1", "sbtnWeb2", Prop::Hint, "hntViewWeblink"},
     {"Form1", "sbM02", Prop::Hint, "hntMetronome"},
+    {"Form1", "btnLive", Prop::Hint, "hntLive"},
+    {"Form1", "mnStage", Prop::Caption, "mnStage"},
+    {"Form1", "actServeStage", Prop::Caption, "actServeStage"},
+    {"Form1", "actStageJoin", Prop::Caption, "actStageJoin"},
     {"Form1", "GBx2", Prop::Caption, "cbSearchtitle", true},
     {"Form1", "DBGrid2", Prop::Columns, ""},
     // Profiles page.

@@ -25,6 +25,8 @@ public:
     QString yesNoField;
     QString breakField;
     QStringList breakBlank;
+    QString markField;
+    QVariant markValue;
 
     // Column numbers of the fields above, looked up once per opened dataset:
     // data() runs for every painted cell and role.
@@ -38,6 +40,7 @@ public:
             if (const int c = dataset ? dataset->fieldIndex(f) : -1; c >= 0)
                 blankCols << c;
         }
+        markCol = dataset && markValue.isValid() ? dataset->fieldIndex(markField) : -1;
         yesText = texts.Text("yes");
         noText = texts.Text("no");
     }
@@ -53,7 +56,14 @@ public:
                 return f;
             }
         }
+        if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+            return isMarked(section) ? QStringLiteral("\u25B6") : QString();
         return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    bool isMarked(int row) const
+    {
+        return markCol >= 0 && cell(row, markCol).toString() == markValue.toString();
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -67,6 +77,15 @@ public:
                 return QString();
             if (column == yesNoCol)
                 return cell(row, column).toInt() != 0 ? yesText : noText;
+        }
+        if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole) && isMarked(row)) {
+            if (role == Qt::BackgroundRole)
+                return QBrush(QColor(255, 196, 0));
+            if (role == Qt::ForegroundRole)
+                return QBrush(Qt::black);
+            QFont f;
+            f.setBold(true);
+            return f;
         }
         if (inactiveCol >= 0 && (role == Qt::ForegroundRole || role == Qt::FontRole)) {
             const QVariant active = cell(row, inactiveCol);
@@ -95,6 +114,7 @@ private:
     int inactiveCol = -1;
     int yesNoCol = -1;
     int breakCol = -1;
+    int markCol = -1;
     QList<int> blankCols;
     QString yesText;
     QString noText;
@@ -226,6 +246,26 @@ void DataGrid::setBreakBlankFields(const QString &breakField, const QStringList 
     m_decorator->breakField = breakField;
     m_decorator->breakBlank = fields;
     m_decorator->resolveColumns();
+}
+
+void DataGrid::setMark(const QString &field, const QVariant &value)
+{
+    m_decorator->markField = field;
+    m_decorator->markValue = value;
+    m_decorator->resolveColumns();
+    // The sign before the marked row needs the row headers, only while a row is marked.
+    verticalHeader()->setVisible(value.isValid());
+    emit m_decorator->headerDataChanged(Qt::Vertical, 0, qMax(0, model()->rowCount() - 1));
+    viewport()->update();
+}
+
+int DataGrid::markedRecord() const
+{
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        if (m_decorator->isMarked(row))
+            return row;
+    }
+    return -1;
 }
 
 void DataGrid::titleClick(int column)

@@ -66,6 +66,14 @@ public:
     void keepPosition(const QString &field = QStringLiteral("id"));
     bool returnToPosition();
 
+    // The row whose `field` equals `value` is marked (a strong colour, bold,
+    // and a sign before it) whatever the selection: what plays now. An invalid
+    // value marks none.
+    void setMark(const QString &field, const QVariant &value);
+    void clearMark() { setMark(QString(), QVariant()); }
+    // The marked row in the shown order; -1 when none.
+    int markedRecord() const;
+
     // `action` runs when one of its keys is pressed in the grid itself, not
     // in a search box beside it: a menu shows the keys, the grid takes them.
     void addKeyAction(QAction *action) { m_keyActions << action; }

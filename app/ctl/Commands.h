@@ -24,5 +24,7 @@ int clickTrack(Ctl::Context &context, QStringList args);
 int lyrics(Ctl::Context &context, QStringList args);
 int setLyrics(Ctl::Context &context, QStringList args);
 int songbook(Ctl::Context &context, QStringList args);
+int live(Ctl::Context &context, QStringList args);
+int stageUrl(Ctl::Context &context, QStringList args);
 
 } // namespace Commands

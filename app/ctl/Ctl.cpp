@@ -110,4 +110,17 @@ bool takeIntOption(QStringList &args, const QString &name, int &value, int min, 
     return true;
 }
 
+bool takeAddress(const QStringList &args, QString &host, quint16 &port)
+{
+    if (args.size() != 2 || args.at(0).trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    const uint n = args.at(1).toUInt(&ok);
+    if (!ok || n == 0 || n > 65535)
+        return false;
+    host = args.at(0).trimmed();
+    port = quint16(n);
+    return true;
+}
+
 } // namespace Ctl

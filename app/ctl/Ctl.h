@@ -62,6 +62,8 @@ bool takeOption(QStringList &args, const QString &name, QString &value);
 bool takeSwitch(QStringList &args, const QString &name);
 // Whole number option within [min, max]; false on a usage error.
 bool takeIntOption(QStringList &args, const QString &name, int &value, int min, int max);
+// HOST PORT, the whole of `args`; false on a usage error.
+bool takeAddress(const QStringList &args, QString &host, quint16 &port);
 
 // A command: its name, its help and what runs it. `args` holds what follows
 // the command's name; anything a command does not take is a usage error.

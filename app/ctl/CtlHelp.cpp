@@ -32,6 +32,9 @@ Help::Section optionsSection()
             {{QStringLiteral("--config ID")},
              QStringLiteral("The repertoire configuration, by its id; by default the band's stored one, else its "
                             "base configuration.")},
+            {{QStringLiteral("--entry N")},
+             QStringLiteral("The playlist's entry that plays, counted from 1 over its rows, breaks included.")},
+            {{QStringLiteral("--stop")}, QStringLiteral("Live mode ends: nothing plays.")},
             {{QStringLiteral("--pdf FILE")}, QStringLiteral("The PDF file to write.")},
             {{QStringLiteral("-o FILE")}, QStringLiteral("The file to write instead of the command's default.")},
             {{QStringLiteral("--dry-run")}, QStringLiteral("Print every row's outcome; import nothing.")},
@@ -61,7 +64,7 @@ Help::Page helpPage(std::span<const Command> commands)
         {QStringLiteral("[--home DIR] COMMAND [ARGUMENT...]"), QStringLiteral("--help | --help=man | --version")},
         QStringLiteral("quorvelctl backs up and restores the database of a Quorvel data folder, prints playlists, "
                        "writes workbooks and songbooks, imports and exports the song catalogue and lyrics, exchanges the database with the "
-                       "local server and the web service, and writes click tracks: the program's work without the "
+                       "local server and the web service, leads the members' view live, and writes click tracks: the program's work without the "
                        "window, through the same code as quorvel(1).\n\n"
                        "Messages speak the system's language, Hungarian or English, as the window does; "
                        "results go to standard output, messages to standard error.\n\n"

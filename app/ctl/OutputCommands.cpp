@@ -118,12 +118,15 @@ int printPlaylist(Ctl::Context &ctl, QStringList args)
 
 int songbook(Ctl::Context &ctl, QStringList args)
 {
+    Lyrics::SongbookOptions options;
+    if (!Ctl::takeIntOption(args, QStringLiteral("--columns"), options.columns, 1, 2))
+        return Ctl::Usage;
     AppContext context(ctl.folder(), ctl.texts().language());
     PlaylistPdf given;
     if (const int status = openPlaylistPdf(context, ctl, args, given); status != Ctl::Success)
         return status;
     const QString error = Songbook::write(context.db(), given.scope.band, given.playlist.toInt(), given.scope.config,
-                                          context.settings(), ctl.texts(), given.caption, given.pdf);
+                                          context.settings(), ctl.texts(), given.caption, given.pdf, options);
     if (!error.isEmpty())
         return Ctl::failWith(error);
     return sayWritten(given.pdf);

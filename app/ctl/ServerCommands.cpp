@@ -14,20 +14,6 @@
 
 namespace {
 
-// HOST PORT; false on a usage error.
-bool takeAddress(const QStringList &args, QString &host, quint16 &port)
-{
-    if (args.size() != 2 || args.at(0).trimmed().isEmpty())
-        return false;
-    bool ok = false;
-    const uint n = args.at(1).toUInt(&ok);
-    if (!ok || n == 0 || n > 65535)
-        return false;
-    host = args.at(0).trimmed();
-    port = quint16(n);
-    return true;
-}
-
 // Runs the transfer `start` begins until it ends; prints its outcome.
 int run(Ctl::Context &ctl, ServerLink &link, const std::function<bool()> &start)
 {
@@ -64,7 +50,7 @@ int serverExport(Ctl::Context &ctl, QStringList args)
 {
     QString host;
     quint16 port = 0;
-    if (!takeAddress(args, host, port))
+    if (!Ctl::takeAddress(args, host, port))
         return Ctl::Usage;
     TDBMaint db;
     if (!ctl.openDatabase(db))
@@ -77,7 +63,7 @@ int serverImport(Ctl::Context &ctl, QStringList args)
 {
     QString host;
     quint16 port = 0;
-    if (!takeAddress(args, host, port))
+    if (!Ctl::takeAddress(args, host, port))
         return Ctl::Usage;
     TDBMaint db;
     if (!ctl.openDatabase(db))

@@ -53,19 +53,27 @@ const Ctl::Command CommandTable[] = {
      "The layout is the one import-songs reads. A cell a spreadsheet would take for a formula (one starting "
      "with =, +, -, @, a tab or a carriage return) gets an apostrophe in front, which an import takes off again.",
      Commands::exportSongs},
-    {"lyrics", "--song CODE [--band ID [--config ID]]", "Print a song's lyrics and chords.",
+    {"lyrics", "--song CODE [--band ID [--config ID]]\n--song CODE --check\n--check FILE",
+     "Print a song's lyrics and chords, or check that every chord can move with the key.",
      "Without a band they are printed as stored (ChordPro), so set-lyrics takes them back unchanged. With a band, "
      "the chords stand over the words in the key the band's configuration (its stored one unless --config) gives "
-     "the song, in the band's key notation.",
+     "the song, in the band's key notation; a song without a {key:} line keeps its chords as written.\n\n"
+     "With --check, every chord that is not understood, and so would stay in the old key, is printed with its "
+     "line number (\"line 4: Xq7\"), and so is a line of chords outside brackets; the exit status is then 1. "
+     "A song with chords but no {key:} line is noted on standard error. FILE is checked as set-lyrics would "
+     "store it, with the line numbers of the file.",
      Commands::lyrics},
     {"set-lyrics", "--song CODE FILE", "Store a file as the song's lyrics and chords.",
-     "A ChordPro file (.cho, .chordpro, .chopro, .crd) is taken as it is; a text file of chords over words is "
-     "turned into ChordPro. At most 64 KiB of UTF-8.",
+     "A ChordPro file (.cho, .chordpro, .chopro, .pro) is taken as it is; any other text file (.crd, .txt) of "
+     "chords over words is turned into ChordPro. UTF-8 with or without a byte order mark, or UTF-16 with one; "
+     "a file that is not UTF-8 is read in the Windows or ISO 8-bit encoding its letters suggest, which standard "
+     "error names. At most 64 KiB of UTF-8. Chords that are not understood are listed on standard error.",
      Commands::setLyrics},
-    {"songbook", "--band ID --playlist ID [--config ID] --pdf FILE",
+    {"songbook", "--band ID --playlist ID [--config ID] [--columns 1|2] --pdf FILE",
      "Write the playlist's songbook as a PDF file and print its path.",
      "Every song of the list in list order, breaks left out, with its lyrics and the chords in the key the "
-     "configuration gives it. It needs no display.",
+     "configuration gives it. --columns sets every song in one or two columns; without it a song's own "
+     "{columns: 2} does. It needs no display.",
      Commands::songbook, true},
     {"server-export", "HOST PORT", "Send the database to the local server.",
      "The salt of the message checksum is the setting serverKey. A transfer takes at most what its document's "
@@ -74,6 +82,19 @@ const Ctl::Command CommandTable[] = {
     {"server-import", "HOST PORT", "Replace the database with the local server's.",
      "The current database is saved first (see FILES); when the transfer or the import fails it stays unchanged.",
      Commands::serverImport},
+    {"live", "HOST PORT --band ID --playlist ID --entry N\nHOST PORT --stop",
+     "Tell the local server what the band plays now, or that live mode ends.",
+     "N counts the playlist's rows from 1, breaks included, as the server's copy holds them. The server takes the "
+     "step over its link only (from the addresses its setting linkAcceptFrom allows) and every page of the "
+     "members' view follows it. Exit 0 once the server has taken the step; 1 when it refuses it (its copy has no "
+     "such band, playlist or entry) or cannot be reached, the reason on standard error.",
+     Commands::live},
+    {"stage-url", "", "Print the address members' phones open to reach the view this editor serves.",
+     "It is http://ADDRESS:PORT/ with this machine's address on the local network (a private IPv4 address of an "
+     "interface that is up, never 127.0.0.1) and the view's port (the setting stageView, else 16640); the setting "
+     "stageHost names another address. The window's Stage menu shows the same address with its QR code. Exit 1 "
+     "when the machine has no such address.",
+     Commands::stageUrl},
     {"cloud-export", "--user NAME --schema NAME [--wsdl URL]", "Send the database to the web service.",
      "The password is read from $QUORVEL_PASSWORD, never from the command line. What the service says is "
      "printed and logged with the password masked.",

@@ -13,6 +13,7 @@
 #include "widgets/Messages.h"
 #include "widgets/Shortcuts.h"
 #include "app/ui/EditMenu.h"
+#include "app/ui/StageMenu.h"
 #include "app/ui/TfrmAbout.h"
 #include "catalogue/ConfigurationOps.h"
 #include "catalogue/ui/ProfilesPage.h"
@@ -157,6 +158,8 @@ void TForm1::buildMenu()
     for (QAction *a : view->actions())
         a->setText(m_pages->tabText(view->actions().indexOf(a)));
 
+    m_stage = new StageMenu(menuBar(), m_context, m_lists->liveMode(), this, this);
+
     auto *about = new QAction(QStringLiteral("About"), this);
     about->setObjectName(QStringLiteral("mnAbout"));
     connect(about, &QAction::triggered, this, &TForm1::mnAboutClick);
@@ -283,6 +286,8 @@ void TForm1::saveLayout()
 void TForm1::closeEvent(QCloseEvent *event)
 {
     m_metronome->stop(); // releases the audio output
+    // What plays ends on the server before the view served from here goes.
+    m_stage->closing();
     m_context.log().AddLine(QStringLiteral("Program close"));
     if (m_context.db().Connected())
         saveLayout();

@@ -26,6 +26,7 @@ class Metronome;
 class TfrmMetro;
 class ProfilesPage;
 class SettingsPage;
+class StageMenu;
 
 // The main window: five pages of which one is shown, a tool bar with a button
 // per page, a menu, and the band selection that scopes every page. It owns the
@@ -82,6 +83,8 @@ public:
     ExchangeController *exchange() const { return m_exchange; }
     Metronome &metronome() { return *m_metronome; }
     TfrmMetro *frmMetro() const { return m_frmMetro; }
+    // The Stage menu: the members' view served from here, how members join.
+    StageMenu *stageMenu() const { return m_stage; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -117,5 +120,6 @@ private:
     TfrmSong *m_frmSong = nullptr;
     TfrmName *m_frmName = nullptr;
     TfrmMetro *m_frmMetro = nullptr;
+    StageMenu *m_stage = nullptr;
     int m_shownPage = -1;
 };

@@ -248,7 +248,7 @@ void TfrmSong::btnLyricsFileClick()
 {
     const QString path =
         Pickers::openFile(this, m_texts.Text("lyricsAndChords"),
-                          QStringLiteral("ChordPro (*.cho *.chordpro *.chopro *.crd);;Text (*.txt);;* (*)"));
+                          QStringLiteral("ChordPro (*.cho *.chordpro *.chopro *.pro);;Chords over words (*.crd *.txt);;* (*)"));
     if (path.isEmpty())
         return;
     const Lyrics::LyricsFile file = Lyrics::readLyricsFile(path, Lyrics::Words::fromCatalogue(m_texts));
@@ -257,6 +257,9 @@ void TfrmSong::btnLyricsFileClick()
         return;
     }
     lyricsEditor->setLyrics(file.text);
+    // Read in a guessed encoding: the user checks its letters.
+    if (!file.notice.isEmpty())
+        Messages::information(this, m_texts, file.notice);
 }
 
 void TfrmSong::edtitleExit()

@@ -13,7 +13,9 @@ class QTimer;
 
 // The lyrics and chords of a song: the ChordPro text (edLyrics) beside its
 // preview (lyricsPreview), which follows the typing after a short pause. When
-// the text is over the size limit, the refusal stands under it (lblLyricsLimit).
+// the text is over the size limit, the refusal stands under it (lblLyricsLimit);
+// so do (lblLyricsNotes) the chords that are not understood, with their lines,
+// and, for a song with chords but no {key:}, that one is needed to move them.
 class LyricsEditor : public QWidget
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ private:
     QPlainTextEdit *m_edit;
     LyricsPreview *m_preview;
     QLabel *m_limit;
+    QLabel *m_notes;
     QTimer *m_delay;
     Lyrics::Words m_words;
 };

@@ -5,6 +5,7 @@
 #include "lyrics/SongLayout.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -36,6 +37,12 @@ void LyricsPreview::setLyrics(const QString &lyrics)
     relayout();
 }
 
+void LyricsPreview::setLabels(const Lyrics::Labels &labels)
+{
+    m_labels = labels;
+    relayout();
+}
+
 void LyricsPreview::setTarget(int targetKey, Lyrics::Notation notation)
 {
     m_targetKey = targetKey;
@@ -59,13 +66,19 @@ void LyricsPreview::relayout()
     style.title = font();
     style.title.setBold(true);
     style.title.setPointSizeF(style.title.pointSizeF() * 1.3);
+    style.mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    style.mono.setPointSizeF(font().pointSizeF() > 0 ? font().pointSizeF() : style.mono.pointSizeF());
+    style.problemColour = QColor(0xc0, 0x39, 0x2b);
+    style.labels = m_labels;
     style.text = palette().color(QPalette::Text);
     style.chordColour = palette().color(QPalette::Link);
     style.commentColour = palette().color(QPalette::PlaceholderText);
     style.chorusIndent = 3 * fontMetrics().averageCharWidth();
     const qreal width = qMax(1, viewport()->width() - 2 * margin(*this));
+    if (!m_widths)
+        m_widths = std::make_unique<Lyrics::TextWidths>(style, viewport());
     m_layout = std::make_unique<Lyrics::SongLayout>(
-        m_song, Lyrics::Transposer::forSong(m_song, m_targetKey, m_notation), style, width, viewport());
+        m_song, Lyrics::Transposer::forSong(m_song, m_targetKey, m_notation), style, width, viewport(), m_widths.get());
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(fontMetrics().lineSpacing());
     verticalScrollBar()->setRange(0, qMax(0, contentHeight() + 2 * margin(*this) - viewport()->height()));
@@ -92,6 +105,8 @@ void LyricsPreview::resizeEvent(QResizeEvent *event)
 void LyricsPreview::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_widths.reset();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
         relayout();
 }

@@ -24,7 +24,7 @@ _quorvelctl_files()
 _quorvelctl()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local valued="--home --band --playlist --profile --config --pdf -o --user --schema --wsdl --tempo --measure --song"
+    local valued="--home --band --playlist --profile --config --pdf -o --user --schema --wsdl --tempo --measure --song --columns --entry"
     COMPREPLY=()
 
     # The command: the first word that is neither an option nor an option's value.
@@ -48,6 +48,9 @@ _quorvelctl()
             return
             ;;
         --pdf) _quorvelctl_files "$cur" '*.pdf'; return ;;
+        # lyrics --check FILE: any text file, as set-lyrics takes it.
+        --check) [[ $command == lyrics ]] && { _quorvelctl_files "$cur" ''; return; } ;;
+        --columns) COMPREPLY=($(compgen -W "1 2" -- "$cur")); return ;;
         -o)
             case $command in
                 workbook) _quorvelctl_files "$cur" '*.xlsx' ;;
@@ -65,8 +68,8 @@ _quorvelctl()
 
     if [[ -z $command ]]; then
         COMPREPLY=($(compgen -W "document backup restore print-playlist workbook import-songs export-songs
-            lyrics set-lyrics songbook server-export server-import cloud-export cloud-import click-track
-            --home --help --version" -- "$cur"))
+            lyrics set-lyrics songbook server-export server-import live stage-url cloud-export cloud-import
+            click-track --home --help --version" -- "$cur"))
         return
     fi
 
@@ -100,16 +103,23 @@ _quorvelctl()
             fi
             ;;
         export-songs) options="-o" ;;
-        lyrics) options="--song --band --config" ;;
+        lyrics) options="--song --band --config --check" ;;
         set-lyrics)
             if $positional; then
-                _quorvelctl_files "$cur" '*.@(cho|chordpro|chopro|crd|txt)'
+                _quorvelctl_files "$cur" '*.@(cho|chordpro|chopro|pro|crd|txt)'
             else
                 options="--song"
             fi
             ;;
-        songbook) options="--band --playlist --config --pdf" ;;
+        songbook) options="--band --playlist --config --columns --pdf" ;;
         server-export | server-import) $positional && COMPREPLY=($(compgen -A hostname -- "$cur")) ;;
+        live)
+            if $positional; then
+                COMPREPLY=($(compgen -A hostname -- "$cur"))
+            elif [[ $given -ge 2 || $cur == -* ]]; then
+                options="--band --playlist --entry --stop"
+            fi
+            ;;
         cloud-export | cloud-import) options="--user --schema --wsdl" ;;
         click-track) options="--tempo --measure --accent --subdivision -o" ;;
     esac

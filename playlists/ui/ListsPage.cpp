@@ -5,6 +5,7 @@
 #include "base/Settings.h"
 #include "base/TNaplo.h"
 #include "base/texts/Texts.h"
+#include "widgets/Captions.h"
 #include "widgets/ComboList.h"
 #include "widgets/DataGrid.h"
 #include "widgets/Messages.h"
@@ -19,16 +20,19 @@
 #include "playlists/PlaylistOps.h"
 #include "playlists/PlaylistReport.h"
 #include "playlists/SetLength.h"
+#include "playlists/ui/LiveMode.h"
 #include "playlists/ui/PrintPreview.h"
 #include "playlists/ui/TfrmList.h"
 #include "store/TDataset.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,16 +57,30 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     btnLdel = edit.del;
     btnPrint = button(this, "btnPrint", QStringLiteral("\u2399"));
     btnSongbook = button(this, "btnSongbook", QStringLiteral("\u266B"));
+    auto *songbookMenu = new QMenu(btnSongbook);
+    actSongbookTwoColumns = songbookMenu->addAction(texts().Text("songbookTwoColumns"));
+    actSongbookTwoColumns->setObjectName(QStringLiteral("actSongbookTwoColumns"));
+    btnSongbook->setMenu(songbookMenu);
+    btnSongbook->setPopupMode(QToolButton::MenuButtonPopup);
+    // The language is chosen after the pages are made.
+    connect(songbookMenu, &QMenu::aboutToShow, this,
+            [this] { actSongbookTwoColumns->setText(texts().Text("songbookTwoColumns")); });
     btnExcel = button(this, "btnExcel", QStringLiteral("X"));
     sbtnWeb2 = button(this, "sbtnWeb2", QStringLiteral("\u2197"), true);
     sbM02 = button(this, "sbM02", QStringLiteral("\u266A"), true);
+    btnLive = button(this, "btnLive", QStringLiteral("Live"), true);
+    SetCaptionKey(btnLive, "btnLive");
+    // Space must step the set, never release the button.
+    btnLive->setFocusPolicy(Qt::NoFocus);
 
     Label3 = new QLabel(this);
     Label3->setObjectName(QStringLiteral("Label3"));
+    lblLive = new QLabel(this);
+    lblLive->setObjectName(QStringLiteral("lblLive"));
 
     auto *top = new QHBoxLayout;
     top->addWidget(GBx2, 3);
-    for (QToolButton *b : {btnLadd, btnLmod, btnLdel, btnPrint, btnSongbook, btnExcel, sbtnWeb2, sbM02})
+    for (QToolButton *b : {btnLadd, btnLmod, btnLdel, btnPrint, btnSongbook, btnExcel, sbtnWeb2, sbM02, btnLive})
         top->addWidget(b);
 
     DBGrid2 = new DataGrid(texts(), QStringLiteral("DBGrid2"), this);
@@ -73,11 +91,16 @@ ListsPage::ListsPage(AppContext &context, TfrmName &names, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGrid2, 1);
-    layout->addWidget(Label3);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Label3, 1);
+    bottom->addWidget(lblLive);
+    layout->addLayout(bottom);
 
+    m_live = new LiveMode(context, DBGrid2, btnLive, lblLive, this);
     connect(sbtnWeb2, &QToolButton::clicked, this, &ListsPage::sbtnWeb2Click);
     connect(btnPrint, &QToolButton::clicked, this, &ListsPage::btnPrintClick);
     connect(btnSongbook, &QToolButton::clicked, this, &ListsPage::btnSongbookClick);
+    connect(actSongbookTwoColumns, &QAction::triggered, this, &ListsPage::actSongbookTwoColumnsClick);
     connect(btnExcel, &QToolButton::clicked, this, &ListsPage::btnExcelClick);
     connect(btnLadd, &QToolButton::clicked, this, &ListsPage::btnLaddClick);
     connect(btnLmod, &QToolButton::clicked, this, &ListsPage::btnLmodClick);
@@ -146,6 +169,9 @@ bool ListsPage::refresh()
 
 void ListsPage::cb2Change()
 {
+    // The grid's moves while it reloads are no steps of the set.
+    m_live->beforeReload();
+    const auto reloaded = qScopeGuard([this] { m_live->afterReload(); });
     if (cb2->count() > 0) {
         context().selectProgramme(ComboList::selectedId(cb2).toInt());
         const Result r =
@@ -218,6 +244,16 @@ void ListsPage::btnPrintClick()
 
 void ListsPage::btnSongbookClick()
 {
+    writeSongbook(0);
+}
+
+void ListsPage::actSongbookTwoColumnsClick()
+{
+    writeSongbook(2);
+}
+
+void ListsPage::writeSongbook(int columns)
+{
     if (!Dset2->isOpen() || Dset2->recordCount() == 0)
         return;
     const QString path = Pickers::saveFile(this, texts().Text("songbook"),
@@ -227,7 +263,7 @@ void ListsPage::btnSongbookClick()
         return;
     const QString error = Songbook::write(context().db(), context().CurrentBandId(), context().CurrentProgrammeId(),
                                           context().CurrentRepcfgId(), context().settings(), texts(),
-                                          cb2->currentText(), path);
+                                          cb2->currentText(), path, Lyrics::SongbookOptions{columns});
     if (!error.isEmpty()) {
         Messages::error(this, texts(), error);
         return;

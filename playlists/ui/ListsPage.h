@@ -6,6 +6,7 @@
 #include <memory>
 
 class DataGrid;
+class LiveMode;
 class Metronome;
 class QComboBox;
 class QGroupBox;
@@ -39,8 +40,11 @@ public:
     void sbtnWeb2Click();
     // The playlist as the grid shows it: printed (with a PDF beside), or as a workbook.
     void btnPrintClick();
-    // The playlist's songs with lyrics and chords, as a PDF file the user names.
+    // The playlist's songs with lyrics and chords, as a PDF file the user names;
+    // each song in the columns its lyrics ask for. The button's menu
+    // (actSongbookTwoColumns) sets every song in two.
     void btnSongbookClick();
+    void actSongbookTwoColumnsClick();
     void btnExcelClick();
     void btnLaddClick();
     void btnLmodClick();
@@ -53,6 +57,9 @@ public:
     void sbM02Click();
     void Dset2AfterScroll();
 
+    // Live mode: btnLive, the grid's row that plays, the status line lblLive.
+    LiveMode &liveMode() { return *m_live; }
+
     TDataset *Dset2 = nullptr;
     DataGrid *DBGrid2 = nullptr;
     QGroupBox *GBx2 = nullptr;
@@ -63,10 +70,12 @@ public:
     QToolButton *btnLdel = nullptr;
     QToolButton *btnPrint = nullptr;
     QToolButton *btnSongbook = nullptr;
+    QAction *actSongbookTwoColumns = nullptr;
     QToolButton *btnExcel = nullptr;
     QToolButton *sbtnWeb2 = nullptr;
     QToolButton *sbM02 = nullptr;
-
+    QToolButton *btnLive = nullptr;
+    QLabel *lblLive = nullptr;
 
 protected:
     void loadBandLists() override { loadPlaylistList(); }
@@ -75,10 +84,12 @@ private:
     // Reloads cb2 and selects the playlist `programmeId` (else the first) without running cb2Change.
     void reloadPlaylistList(int programmeId);
     void setSummary();
+    void writeSongbook(int columns);
     bool hasRows() const;
 
     // Not a child of the page: the main window finds its own controls by name,
     // and the editor's names (GroupBox1, cbSearch, …) would shadow them.
     std::unique_ptr<TfrmList> m_frmList;
     Metronome *m_metronome = nullptr;
+    LiveMode *m_live = nullptr;
 };
