@@ -111,7 +111,7 @@ double exportMs(const QString &document, quint16 port)
     const double ms = double(t.nsecsElapsed()) / 1e6;
     link.closeConnection();
     if (r.status != ServerResult::Exported)
-        qFatal("the export did not go through: %s", qPrintable(r.detail));
+        qFatal("the export did not go through: %s %s", qPrintable(r.key), qPrintable(r.detail));
     return ms;
 }
 
@@ -120,6 +120,7 @@ double exportMs(const QString &document, quint16 port)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir home, editor;
     QString document;
     {

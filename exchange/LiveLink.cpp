@@ -12,6 +12,8 @@ LiveLink::LiveLink(const Texts &texts, QObject *parent)
     : QObject(parent), m_texts(texts), m_key(QLatin1String(Tjsonutils::DefaultKey))
 {
     m_deadline.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the deadline is a promise.
+    m_deadline.setTimerType(Qt::PreciseTimer);
     m_deadline.setInterval(Deadline);
     connect(&m_deadline, &QTimer::timeout, this, [this] { finish(Result::failed(message("liveNoAnswer"))); });
 }

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 GuardedTcpServer::GuardedTcpServer(const AcceptList &accept, ServerLog &log, QObject *parent)
-    : QTcpServer(parent), m_accept(accept), m_log(log), m_gate(MaxPerAddress, MaxConnections)
+    : QTcpServer(parent), m_accept(accept), m_throttled(log), m_gate(MaxPerAddress, MaxConnections)
 {
 }
 
@@ -121,12 +121,5 @@ void GuardedTcpServer::drop(QTcpSocket *socket, const QString &why)
 
 void GuardedTcpServer::logLimited(const QString &line)
 {
-    if (m_lastLine.isValid() && m_lastLine.elapsed() < LogIntervalMs) {
-        ++m_unlogged;
-        return;
-    }
-    m_log.line(m_unlogged == 0 ? line
-                               : line + QStringLiteral(" (and %1 more refused or closed since the last line)").arg(m_unlogged));
-    m_unlogged = 0;
-    m_lastLine.start();
+    m_throttled.line(line);
 }

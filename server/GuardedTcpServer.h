@@ -4,8 +4,8 @@
 #include "server/AcceptList.h"
 #include "server/ConnectionGate.h"
 #include "server/HttpRequestHead.h"
+#include "server/ThrottledLog.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QTcpServer>
 
@@ -31,9 +31,6 @@ public:
     static constexpr int LifetimeMs = 10000;
     static constexpr int MaxConnections = 256;
     static constexpr int MaxPerAddress = 16;
-    // At most one line a second for refused and closed connections, so a flood
-    // of them does not flood the log: the next line counts the ones left out.
-    static constexpr int LogIntervalMs = 1000;
 
     GuardedTcpServer(const AcceptList &accept, ServerLog &log, QObject *parent = nullptr);
 
@@ -62,10 +59,8 @@ private:
     void logLimited(const QString &line);
 
     AcceptList m_accept;
-    ServerLog &m_log;
+    ThrottledLog m_throttled; // refused and closed connections
     ConnectionGate m_gate;
     QHash<QTcpSocket *, Connection> m_connections;
     QHash<ConnectionGate::Id, QTcpSocket *> m_sockets;
-    QElapsedTimer m_lastLine;
-    int m_unlogged = 0;
 };

@@ -7,7 +7,8 @@
 #include <QTcpSocket>
 
 LinkServer::LinkServer(StoredCopy &store, ServerLog &log, const AcceptList &accept, const QString &key, QObject *parent)
-    : QObject(parent), m_store(store), m_log(log), m_accept(accept), m_key(key)
+    : QObject(parent), m_store(store), m_log(log), m_accept(accept), m_key(key), m_throttled(log),
+      m_gate(MaxPerAddress, MaxConnections)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &LinkServer::newConnection);
 }
@@ -30,7 +31,7 @@ bool LinkServer::listen(const QHostAddress &address, quint16 port, QString *erro
 void LinkServer::stop(const QString &why)
 {
     m_server.close();
-    const QList<LinkSession *> sessions = m_sessions;
+    const QList<LinkSession *> sessions = m_sessions.values();
     m_sessions.clear();
     for (LinkSession *session : sessions) {
         session->disconnect(this);
@@ -43,22 +44,32 @@ void LinkServer::newConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         const QString peer = AcceptList::plain(socket->peerAddress()).toString();
-        QString refusal;
+        ConnectionGate::Admission admission;
         if (!m_accept.allows(socket->peerAddress()))
-            refusal = QStringLiteral("not in linkAcceptFrom");
-        else if (m_sessions.size() >= MaxConnections)
-            refusal = QStringLiteral("%1 connections are open already").arg(MaxConnections);
-        if (!refusal.isEmpty()) {
-            m_log.line(QStringLiteral("Refused %1: %2").arg(peer, refusal));
+            admission.why = QStringLiteral("not in linkAcceptFrom");
+        else
+            admission = m_gate.admit(socket->peerAddress());
+        if (admission.kind == ConnectionGate::Admission::Refused) {
+            m_throttled.line(QStringLiteral("Refused %1: %2").arg(peer, admission.why));
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        if (admission.kind == ConnectionGate::Admission::MakeWay) {
+            if (LinkSession *idlest = m_sessions.value(admission.makeWay)) {
+                const QString why = QStringLiteral("idle the longest of %1, it made way for %2").arg(MaxConnections).arg(peer);
+                m_throttled.line(QStringLiteral("Closed %1: %2").arg(idlest->peer(), why));
+                idlest->end(why);
+            }
+        }
+        const ConnectionGate::Id id = admission.id;
         auto *session = new LinkSession(socket, m_store, m_exports, m_log, m_key, this);
         session->setLiveHandler(m_live);
-        m_sessions.append(session);
-        connect(session, &LinkSession::closed, this, [this, session] {
-            m_sessions.removeOne(session);
+        m_sessions.insert(id, session);
+        connect(session, &LinkSession::messageArrived, this, [this, id] { m_gate.touched(id); });
+        connect(session, &LinkSession::closed, this, [this, session, id] {
+            m_sessions.remove(id);
+            m_gate.closed(id);
             session->deleteLater();
         });
     }

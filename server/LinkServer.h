@@ -2,10 +2,12 @@
 #pragma once
 
 #include "server/AcceptList.h"
+#include "server/ConnectionGate.h"
 #include "server/ExportSlot.h"
 #include "server/LinkSession.h"
+#include "server/ThrottledLog.h"
 
-#include <QList>
+#include <QHash>
 #include <QObject>
 #include <QTcpServer>
 
@@ -14,13 +16,17 @@ class ServerLog;
 class StoredCopy;
 
 // Takes the connections of the editor's server link: each allowed one gets a
-// LinkSession; anyone outside the accept list, or beyond the connections
-// allowed at once, is closed without an answer and logged.
+// LinkSession; anyone outside the accept list is closed without an answer and
+// logged. At most `MaxPerAddress` connections from one address and
+// `MaxConnections` in all: when all are taken, the session that has gone the
+// longest without a whole message makes way for the new one, so one address
+// cannot lock the leader out.
 class LinkServer : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int MaxConnections = 32;
+    static constexpr int MaxPerAddress = 8;
 
     LinkServer(StoredCopy &store, ServerLog &log, const AcceptList &accept, const QString &key,
                QObject *parent = nullptr);
@@ -42,5 +48,7 @@ private:
     QTcpServer m_server;
     ExportSlot m_exports;
     LinkSession::LiveHandler m_live;
-    QList<LinkSession *> m_sessions;
+    ThrottledLog m_throttled; // refused connections
+    ConnectionGate m_gate;
+    QHash<ConnectionGate::Id, LinkSession *> m_sessions;
 };

@@ -129,6 +129,7 @@ void LinkSession::act(const LinkAnswer &answer)
     // A whole message: the deadline for the next one starts afresh.
     if (!m_protocol->taking())
         m_silence.start();
+    emit messageArrived();
     if (m_protocol->receiving() && !m_exports.claim(m_exportOwner)) {
         m_protocol->documentRefused();
         refuse(QStringLiteral("another export is under way"));

@@ -60,6 +60,8 @@ public:
     void setLiveHandler(LiveHandler handler) { m_live = std::move(handler); }
 
 signals:
+    // A whole message came in: the connection is doing something useful.
+    void messageArrived();
     void closed();
 
 private:

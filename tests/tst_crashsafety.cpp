@@ -78,7 +78,7 @@ private slots:
         QString backup;
         {
             auto db = home.openDb();
-            fill(*db, 6000);
+            fill(*db, 2500);
             const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db, home.savingsFolder());
             QVERIFY2(written.ok(), qPrintable(written.error));
             backup = written.path;

@@ -12,6 +12,8 @@
 #include "exchange/JsonReader.h"
 #include "exchange/ServerLink.h"
 #include "exchange/Tjsonutils.h"
+#include "server/LinkServer.h"
+#include "server/ThrottledLog.h"
 #include "store/FieldLimits.h"
 #include "store/TDBMaint.h"
 
@@ -22,7 +24,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -210,6 +214,7 @@ private slots:
     void garbage_endsTheConnection_andLeavesTheCopy();
     void sigterm_midTransfer_exitsZero_withTheCopyWhole();
     void silenceAndTrickles_droppedByTheDeadline_whileOthersAreServed();
+    void crowdedLink_capsEachAddress_andTheIdlestMakesWayForTheLeader();
     void secondExport_isRefusedAtOnce_andItsEditorReportsIt();
     void oversizedSong_isLeftOutOfTheCopy();
     void liveStep_isTakenLoggedAndKeptAcrossARestart();
@@ -570,6 +575,45 @@ void TstQuorvelServer::silenceAndTrickles_droppedByTheDeadline_whileOthersAreSer
     QVERIFY2(closed(silent) && closed(dripping) && closed(nuls), "a connection outlived the deadline");
     // The link's deadline is 10 s.
     QVERIFY2(since.elapsed() < 13000, qPrintable(QString::number(since.elapsed())));
+    QCOMPARE(server.terminate(), 0);
+}
+
+// Silent connections from a few addresses: each address is capped, and when
+// every connection is taken the idlest makes way, so the leader gets through.
+void TstQuorvelServer::crowdedLink_capsEachAddress_andTheIdlestMakesWayForTheLeader()
+{
+    TestHome serverHome;
+    fillHome(serverHome, 5);
+    Settings(serverHome.file(QStringLiteral("quorvel.ini"))).writeString(QStringLiteral("linkAcceptFrom"),
+                                                                        QStringLiteral("127.0.0.0/8"));
+    ServerProcess server(Server, serverHome.path());
+    QVERIFY2(server.start(), qPrintable(server.errorText()));
+    const QString copy = documentOf(serverHome.path());
+
+    std::vector<std::unique_ptr<LinkClient>> crowd;
+    const auto open = [&](const QString &from) {
+        crowd.push_back(std::make_unique<LinkClient>(server.linkPort(), QHostAddress(from)));
+        return crowd.back()->connected();
+    };
+    for (int i = 0; i < LinkServer::MaxPerAddress; ++i)
+        QVERIFY(open(QStringLiteral("127.0.0.2")));
+    QVERIFY(open(QStringLiteral("127.0.0.2")));
+    QVERIFY(crowd.back()->waitClosed());
+    QVERIFY(server.waitForLog(QStringLiteral("Refused 127.0.0.2: %1 connections from this address are open already")
+                                  .arg(LinkServer::MaxPerAddress)));
+    crowd.pop_back();
+
+    // The rest of the link's connections, from three more addresses.
+    for (int a = 3; int(crowd.size()) < LinkServer::MaxConnections; ++a) {
+        for (int i = 0; i < LinkServer::MaxPerAddress; ++i)
+            QVERIFY(open(QStringLiteral("127.0.0.%1").arg(a)));
+    }
+    // Past the log's one line a second for refusals, so the next one is written.
+    QTest::qWait(ThrottledLog::IntervalMs + 100);
+    QCOMPARE(fetchCopy(server.linkPort()), copy);
+    QVERIFY(server.waitForLog(QStringLiteral("Closed 127.0.0.2: idle the longest of %1, it made way for 127.0.0.1")
+                                  .arg(LinkServer::MaxConnections)));
+    QVERIFY(crowd.front()->waitClosed());
     QCOMPARE(server.terminate(), 0);
 }
 

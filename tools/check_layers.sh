@@ -111,38 +111,44 @@ done
 
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
-while IFS= read -r f; do
-    rank_of "$f"; own=$rank; own_folder=$folder
-    core=0
-    if [ "$own" -le 7 ]; then core=1; fi
-    case "$f" in app/ctl/*|server/*) core=1 ;; esac
-    while IFS= read -r line; do
-        if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-            resolve "$f" "${BASH_REMATCH[1]}"
-            inc=$resolved
-            [ "$inc" = "${BASH_REMATCH[1]}" ] || inc="$inc (written ${BASH_REMATCH[1]})"
-            rank_of "$resolved"; r=$rank
-            if [ "$r" -gt "$own" ]; then
-                say "$f (rank $own) includes $inc (rank $r)"
-            fi
-            if [ $core = 1 ] && [ "$r" -ge 8 ] && [ "$r" -le 13 ]; then
-                say "core file includes a widget header: $f: $inc"
-            fi
-            if [ -n "$folder" ] && [ -n "$own_folder" ] && [ "$folder" != "$own_folder" ]; then
-                echo "$own_folder $folder" >>"$edges"
-            fi
-            case "$resolved" in
-                app/ui/TForm1.h)
-                    case "$f" in app/main.cpp|app/ui/TForm1.cpp|app/ui/TForm1.h) ;;
-                        *) say "includes the main window's header: $f" ;; esac ;;
-            esac
-        elif [ $core = 1 ] && [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
-            if is_widget_header "${BASH_REMATCH[1]}"; then
-                say "core file includes a widget header: $f: <${BASH_REMATCH[1]}>"
-            fi
+# Every include line of every file in one pass ("file:line"), in file order.
+current=
+while IFS= read -r hit; do
+    f=${hit%%:*}
+    line=${hit#*:}
+    if [ "$f" != "$current" ]; then
+        current=$f
+        rank_of "$f"; own=$rank; own_folder=$folder
+        core=0
+        if [ "$own" -le 7 ]; then core=1; fi
+        case "$f" in app/ctl/*|server/*) core=1 ;; esac
+    fi
+    if [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+        resolve "$f" "${BASH_REMATCH[1]}"
+        inc=$resolved
+        [ "$inc" = "${BASH_REMATCH[1]}" ] || inc="$inc (written ${BASH_REMATCH[1]})"
+        rank_of "$resolved"; r=$rank
+        if [ "$r" -gt "$own" ]; then
+            say "$f (rank $own) includes $inc (rank $r)"
         fi
-    done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$f")
-done < <(find "${folders[@]}" \( -name '*.cpp' -o -name '*.h' \) | sort)
+        if [ $core = 1 ] && [ "$r" -ge 8 ] && [ "$r" -le 13 ]; then
+            say "core file includes a widget header: $f: $inc"
+        fi
+        if [ -n "$folder" ] && [ -n "$own_folder" ] && [ "$folder" != "$own_folder" ]; then
+            echo "$own_folder $folder" >>"$edges"
+        fi
+        case "$resolved" in
+            app/ui/TForm1.h)
+                case "$f" in app/main.cpp|app/ui/TForm1.cpp|app/ui/TForm1.h) ;;
+                    *) say "includes the main window's header: $f" ;; esac ;;
+        esac
+    elif [ $core = 1 ] && [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
+        if is_widget_header "${BASH_REMATCH[1]}"; then
+            say "core file includes a widget header: $f: <${BASH_REMATCH[1]}>"
+        fi
+    fi
+done < <(find "${folders[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z \
+         | xargs -0 grep -HE '^[[:space:]]*#[[:space:]]*include')
 
 # Any loop among the folders' includes: tsort names the folders of each one.
 loops=$(sort -u "$edges" | tsort 2>&1 >/dev/null)
@@ -156,12 +162,16 @@ if [ -n "$loops" ]; then
 fi
 
 sql='"[[:space:]]*(select[[:space:]][^"]*([[:space:]]from[[:space:]]|,|[[:space:]]as[[:space:]]|\*)|insert into|update [a-z_]+ set|delete (\* )?from)'
+widget_files=()
 while IFS= read -r f; do
-    rank_of "$f"; r=$rank
-    if [ "$r" -ge 8 ] && [ "$r" -le 13 ] && grep -qiE "$sql" "$f"; then
-        say "widget file holds SQL text: $f"
-    fi
+    rank_of "$f"
+    if [ "$rank" -ge 8 ] && [ "$rank" -le 13 ]; then widget_files+=("$f"); fi
 done < <(find "${folders[@]}" \( -name '*.cpp' -o -name '*.h' \) | sort)
+if [ ${#widget_files[@]} -gt 0 ]; then
+    while IFS= read -r f; do
+        say "widget file holds SQL text: $f"
+    done < <(grep -liE "$sql" "${widget_files[@]}")
+fi
 
 [ $status = 0 ] && echo "layers: ok"
 exit $status
