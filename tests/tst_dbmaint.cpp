@@ -252,7 +252,9 @@ private slots:
         QVERIFY(!db->InTransaction());
         QCOMPARE(db->RecordCount("select * from bands").value, 2);
 
-        // Inner rollback: the outer commit rolls everything back and says so.
+        // Inner rollback: the outer commit rolls everything back and says so,
+        // in its own words, never in those of an earlier failure.
+        QVERIFY(!db->ExecSql("update nosuchtable set x=1").ok());
         QVERIFY(db->BeginTransaction().ok());
         QVERIFY(db->ExecSql("insert into bands values(3, 'outer')").ok());
         {
@@ -263,6 +265,7 @@ private slots:
         const Result outer = db->Commit();
         QVERIFY(!outer.ok());
         QVERIFY(!outer.error.isEmpty());
+        QVERIFY2(!outer.error.contains("nosuchtable"), qPrintable(outer.error));
         QVERIFY(!db->InTransaction());
         QCOMPARE(db->RecordCount("select * from bands").value, 2);
 
