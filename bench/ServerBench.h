@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "BenchSupport.h"
 #include "exchange/ServerLink.h"
+#include "store/Database.h"
+#include "store/TDBMaint.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,6 +32,15 @@ inline ServerResult waitFor(ServerLink &link)
     while (!result)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return *result;
+}
+
+// The large benchmark database in the data folder `folder`; says how many rows it holds.
+inline void createLargeDatabase(const QString &folder)
+{
+    TDBMaint db;
+    if (const Result r = Database::openOrCreate(db, folder + QStringLiteral("/quorvel.db")); !r.ok())
+        qFatal("cannot create the database: %s", qPrintable(r.error));
+    std::printf("benchmark database:        %d rows\n", Bench::generateLarge(db));
 }
 
 #ifdef QUORVEL_SERVER_PATH

@@ -24,13 +24,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir serverHome;
-    {
-        TDBMaint db;
-        if (const Result opened = Database::openOrCreate(db, serverHome.filePath(QStringLiteral("quorvel.db")));
-            !opened.ok())
-            qFatal("cannot create the database: %s", qPrintable(opened.error));
-        std::printf("benchmark database:        %d rows\n", Bench::generateLarge(db));
-    }
+    Bench::createLargeDatabase(serverHome.path());
     const quint16 link = Bench::freePort(), http = Bench::freePort();
     QProcess server;
     Bench::startServer(server, serverHome.path(), link, http);

@@ -7,6 +7,7 @@
 // pages' times at the 95th percentile), against the same exports with nobody
 // polling. QUORVEL_BENCH_SERVER names another quorvel-server to measure.
 #include "BenchSupport.h"
+#include "PagePoller.h"
 #include "ServerBench.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ServerLink.h"
@@ -60,60 +61,6 @@ QString figures(const std::vector<double> &times)
         .arg(Bench::medianOf(times), 7, 'f', 2)
         .arg(Bench::percentileOf(times, 0.95), 7, 'f', 2);
 }
-
-// One request of an open page, timed from its start to the server's close.
-void timedRequest(QObject *owner, quint16 port, const QByteArray &target,
-                  std::function<void(const QByteArray &body, double ms)> done)
-{
-    auto *socket = new QTcpSocket(owner);
-    auto *reply = new QByteArray;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(socket, &QTcpSocket::connected, socket, [socket, target] {
-        socket->write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    });
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, reply] { *reply += socket->readAll(); });
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, reply, done, clock] {
-        *reply += socket->readAll();
-        if (reply->startsWith("HTTP/1.1 200"))
-            done(reply->mid(reply->indexOf("\r\n\r\n") + 4), Bench::msOf(*clock));
-        delete reply;
-        socket->deleteLater();
-    });
-    socket->connectToHost(Host, port);
-}
-
-// An open page: polls /version every second, reloads the page when it changes.
-class Poller : public QObject
-{
-public:
-    Poller(quint16 port, int offsetMs, std::vector<double> &pages, std::vector<double> &versions)
-        : m_port(port), m_pages(pages), m_versions(versions)
-    {
-        // Precise: each page keeps its own phase, as pages on separate phones do.
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1000);
-        connect(&m_timer, &QTimer::timeout, this, &Poller::poll);
-        QTimer::singleShot(offsetMs, this, [this] { m_timer.start(); poll(); });
-    }
-
-private:
-    void poll()
-    {
-        timedRequest(this, m_port, "/version", [this](const QByteArray &version, double ms) {
-            m_versions.push_back(ms);
-            if (!m_version.isEmpty() && version != m_version)
-                timedRequest(this, m_port, "/band/0/playlist/0", [this](const QByteArray &, double ms) { m_pages.push_back(ms); });
-            m_version = version;
-        });
-    }
-
-    quint16 m_port;
-    QTimer m_timer;
-    QByteArray m_version;
-    std::vector<double> &m_pages;
-    std::vector<double> &m_versions;
-};
 
 // A connection from one address that never finishes its request: a byte now
 // and then; closed, it comes back at once.
@@ -214,9 +161,9 @@ int main(int argc, char *argv[])
         const quint16 port = quint16(QByteArray(argv[2]).toUInt());
         const int count = QByteArray(argv[3]).toInt();
         std::vector<double> pages, versions;
-        std::vector<std::unique_ptr<Poller>> pollers;
+        std::vector<std::unique_ptr<Bench::Poller>> pollers;
         for (int i = 0; i < count; ++i)
-            pollers.push_back(std::make_unique<Poller>(port, i * 1000 / count, pages, versions));
+            pollers.push_back(std::make_unique<Bench::Poller>(port, i * 1000 / count, pages, versions));
         // Ended by a line on standard input: the figures go to standard output.
         QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
         QObject::connect(&input, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
@@ -234,12 +181,7 @@ int main(int argc, char *argv[])
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir serverHome, editorHome;
-    {
-        TDBMaint db;
-        if (const Result r = Database::openOrCreate(db, serverHome.filePath(QStringLiteral("quorvel.db"))); !r.ok())
-            qFatal("cannot create the database: %s", qPrintable(r.error));
-        std::printf("benchmark database:        %d rows\n", Bench::generateLarge(db));
-    }
+    Bench::createLargeDatabase(serverHome.path());
     // 127.0.0.1 is member 0's device (D00) of band 0; playlist 0 is band 0's, 60 entries.
     QFile arp(serverHome.filePath(QStringLiteral("arp")));
     arp.open(QIODevice::WriteOnly);

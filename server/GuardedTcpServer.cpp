@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -64,12 +66,12 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         drop(socket, QStringLiteral("no whole request within %1 ms").arg(RequestMs));
     });
     connection.requestDeadline->start(RequestMs);
-    auto *lifetime = new QTimer(socket);
-    lifetime->setSingleShot(true);
-    connect(lifetime, &QTimer::timeout, this, [this, socket] {
+    connection.lifetime = new QTimer(socket);
+    connection.lifetime->setSingleShot(true);
+    connect(connection.lifetime, &QTimer::timeout, this, [this, socket] {
         drop(socket, QStringLiteral("open longer than %1 ms").arg(LifetimeMs));
     });
-    lifetime->start(LifetimeMs);
+    connection.lifetime->start(LifetimeMs);
     m_connections.insert(socket, std::move(connection));
     m_sockets.insert(admission.id, socket);
 
@@ -83,6 +85,17 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
     // Bytes that came with the connection.
     if (socket->bytesAvailable() > 0)
         readyRead(socket);
+}
+
+void GuardedTcpServer::keepOpen(QTcpSocket *socket)
+{
+    const auto it = m_connections.find(socket);
+    if (it == m_connections.end() || it->reader.status() != HttpRequestHead::Complete)
+        return;
+    it->lifetime->stop();
+    // No timer of ours per stream: the system ends one whose peer has gone silent.
+    const unsigned int ms = SilentPeerMs;
+    ::setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_USER_TIMEOUT, &ms, sizeof ms);
 }
 
 void GuardedTcpServer::readyRead(QTcpSocket *socket)

@@ -37,6 +37,15 @@ public:
     // Bytes of answers the open connections have not sent yet.
     qint64 unsent() const;
 
+    // The request of `socket` is whole and its answer is a stream of events:
+    // it lives past `LifetimeMs` and still counts in the caps (and may be the
+    // idlest that makes way). A peer that stops acknowledging what is sent
+    // for `SilentPeerMs` is closed by the system.
+    static constexpr int SilentPeerMs = 30000;
+    void keepOpen(QTcpSocket *socket);
+    // Closes `socket` at once, with `why` in the log.
+    void drop(QTcpSocket *socket, const QString &why);
+
 signals:
     // The request of `socket` has arrived whole (`readable`) or cannot be
     // read; the receiver answers on the socket and closes it.
@@ -53,9 +62,9 @@ private:
         HttpHeadReader reader;
         qint64 received = 0;
         QTimer *requestDeadline = nullptr;
+        QTimer *lifetime = nullptr;
     };
     void readyRead(QTcpSocket *socket);
-    void drop(QTcpSocket *socket, const QString &why);
     void logLimited(const QString &line);
 
     AcceptList m_accept;

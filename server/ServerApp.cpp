@@ -107,7 +107,8 @@ bool ServerApp::start()
     view.notation = KeyNotation::chordNotation(settings);
     view.neighbourTable =
         settings.readString(QLatin1String(NeighbourTable::Setting), QLatin1String(NeighbourTable::DefaultPath));
-    m_stage = std::make_unique<StageServer>(m_environment.folder().databaseFile(), *m_store, *m_log, accept, view);
+    m_stage = std::make_unique<StageServer>(m_environment.folder().databaseFile(), *m_store, *m_live, *m_log,
+                                            accept, view);
     if (!m_stage->listen(m_options.httpAddress, m_options.httpPort, &error))
         return fail(QStringLiteral("the stage view cannot listen on %1: %2")
                         .arg(where(m_options.httpAddress, m_options.httpPort), error));

@@ -4,10 +4,13 @@
 #include "lyrics/Rendering.h"
 #include "server/GuardedTcpServer.h"
 #include "server/HttpRequestHead.h"
+#include "server/LiveState.h"
 #include "server/ServerLog.h"
+#include "server/StageEvents.h"
 #include "server/StageRenderer.h"
 #include "server/StoredCopy.h"
 #include "stage/AcceptLanguage.h"
+#include "stage/StagePart.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -40,6 +43,7 @@ QByteArray reasonOf(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 204: return "No Content";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -48,14 +52,37 @@ QByteArray reasonOf(int status)
     }
 }
 
+// The member's instrument and capo: the page's choice, remembered (a cookie, so
+// every page is drawn for them without a round trip), else the one remembered;
+// a value the view does not know is C and 0.
+void choosePart(const QUrlQuery &query, const QHash<QByteArray, QByteArray> &cookies, StageRequest &view,
+                QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    const QString instrument = query.hasQueryItem(QStringLiteral("instrument"))
+                                   ? query.queryItemValue(QStringLiteral("instrument"))
+                                   : QString::fromLatin1(cookies.value("instrument"));
+    if (StagePart::writtenAbove(instrument) >= 0)
+        view.instrument = instrument;
+    const int capo = StagePart::capoOf(query.hasQueryItem(QStringLiteral("capo")) ? query.queryItemValue(QStringLiteral("capo"))
+                                                                                   : QString::fromLatin1(cookies.value("capo")));
+    view.capo = qMax(capo, 0);
+    if (query.hasQueryItem(QStringLiteral("instrument")) && view.instrument == instrument)
+        headers.append({QByteArray("Set-Cookie"), cookie("instrument", instrument.toLatin1())});
+    if (query.hasQueryItem(QStringLiteral("capo")) && capo >= 0)
+        headers.append({QByteArray("Set-Cookie"), cookie("capo", QByteArray::number(capo))});
+}
+
 } // namespace
 
-StageServer::StageServer(const QString &databaseFile, StoredCopy &store, ServerLog &log, const AcceptList &accept,
-                         Options options, QObject *parent)
-    : QObject(parent), m_store(store), m_log(log)
+StageServer::StageServer(const QString &databaseFile, StoredCopy &store, const LiveState &live, ServerLog &log,
+                         const AcceptList &accept, Options options, QObject *parent)
+    : QObject(parent), m_store(store), m_live(live), m_log(log)
 {
     m_tcp = new GuardedTcpServer(accept, log, this);
     connect(m_tcp, &GuardedTcpServer::requestArrived, this, &StageServer::requestArrived);
+    m_events = new StageEvents(*m_tcp, this);
+    connect(&live, &LiveState::changed, m_events, [this] { m_events->liveChanged(m_live.json()); });
+    connect(&store, &StoredCopy::replaced, m_events, [this] { m_events->copyChanged(m_store.current()->stamp); });
     m_renderer = new StageRenderer(databaseFile, options.notation, options.neighbourTable, this);
     connect(m_renderer, &StageRenderer::rendered, this, &StageServer::rendered);
 }
@@ -106,6 +133,7 @@ void StageServer::requestArrived(QTcpSocket *socket, const HttpRequestHead &head
         view.language = preferredLanguage(head.value("Accept-Language"));
     }
     view.light = cookies.value("theme") == "light";
+    choosePart(query, cookies, view, reply.headers);
     const QString stamp = m_store.current()->stamp;
     const bool headOnly = head.method == "HEAD";
 
@@ -131,6 +159,21 @@ void StageServer::requestArrived(QTcpSocket *socket, const HttpRequestHead &head
         reply.type = "text/plain; charset=utf-8";
         reply.body = stamp.toLatin1();
         send(socket, headOnly, reply);
+        return;
+    } else if (path == QLatin1String("/live.json")) {
+        reply.body = m_live.json();
+        reply.status = reply.body.isEmpty() ? 204 : 200;
+        reply.type = "application/json";
+        send(socket, headOnly, reply);
+        return;
+    } else if (path == QLatin1String("/events")) {
+        reply.type = "text/event-stream";
+        if (headOnly) {
+            socket->write(headOf(reply, -1));
+            socket->disconnectFromHost();
+        } else {
+            m_events->follow(socket, headOf(reply, -1), m_live.json(), stamp);
+        }
         return;
     } else {
         view.path = path;
@@ -209,14 +252,17 @@ StageServer::Reply StageServer::resource(const QString &path)
     return reply;
 }
 
-void StageServer::send(QTcpSocket *socket, bool head, const Reply &reply)
+QByteArray StageServer::headOf(const Reply &reply, qint64 length)
 {
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
     const auto field = [&bytes](const QByteArray &name, const QByteArray &value) {
         bytes += name + ": " + value + "\r\n";
     };
-    field("Content-Type", reply.type);
-    field("Content-Length", QByteArray::number(reply.body.size()));
+    // A 204 has no body to describe.
+    if (reply.status != 204)
+        field("Content-Type", reply.type);
+    if (length >= 0 && reply.status != 204)
+        field("Content-Length", QByteArray::number(length));
     field("Content-Security-Policy", Policy);
     field("X-Content-Type-Options", "nosniff");
     field("X-Frame-Options", "DENY");
@@ -226,6 +272,12 @@ void StageServer::send(QTcpSocket *socket, bool head, const Reply &reply)
     for (const auto &header : reply.headers)
         field(header.first, header.second);
     bytes += "\r\n";
+    return bytes;
+}
+
+void StageServer::send(QTcpSocket *socket, bool head, const Reply &reply)
+{
+    QByteArray bytes = headOf(reply, reply.body.size());
     // HEAD: the headers of a GET, no body.
     if (!head)
         bytes += reply.body;

@@ -13,14 +13,18 @@
 #include <QPointer>
 
 class GuardedTcpServer;
+class LiveState;
 class QTcpSocket;
 class ServerLog;
+class StageEvents;
 class StageRenderer;
 class StoredCopy;
 struct HttpRequestHead;
 
 // The members' stage view over HTTP: the pages of StageView, the program's
-// own script and style sheets, and the version of the copy the pages poll.
+// own script and style sheets, what plays now (/live.json), and the pages'
+// one open connection for news (/events, StageEvents); /version is what a
+// page polls where that connection cannot be made.
 // Read only and plain: GET and HEAD only (anything else 405), every answer
 // with a Content-Security-Policy that allows no inline script or style, no
 // file but the program's resources, errors as plain pages in the member's
@@ -39,8 +43,8 @@ public:
         QString neighbourTable; // the file that tells a device by its address
     };
 
-    StageServer(const QString &databaseFile, StoredCopy &store, ServerLog &log, const AcceptList &accept,
-                Options options, QObject *parent = nullptr);
+    StageServer(const QString &databaseFile, StoredCopy &store, const LiveState &live, ServerLog &log,
+                const AcceptList &accept, Options options, QObject *parent = nullptr);
     ~StageServer() override;
 
     // Opens the pages' connection to the database and listens.
@@ -71,11 +75,15 @@ private:
     static Reply resource(const QString &path);
     static Reply pageReply(const StagePage &page);
     void send(QTcpSocket *socket, bool head, const Reply &reply);
+    // The status line and header fields of `reply`; `length` -1 for none.
+    static QByteArray headOf(const Reply &reply, qint64 length);
 
     StoredCopy &m_store;
+    const LiveState &m_live;
     ServerLog &m_log;
     GuardedTcpServer *m_tcp = nullptr;
     StageRenderer *m_renderer = nullptr;
+    StageEvents *m_events = nullptr;
     QHash<quint64, Waiting> m_waiting;
     quint64 m_nextTicket = 1;
 };

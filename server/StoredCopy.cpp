@@ -139,6 +139,7 @@ void StoredCopy::workerFinished()
             m_current = *m_built;
         else
             load(); // read back on this thread's connection
+        emit replaced();
     }
     const Done done = std::move(m_running);
     m_running = nullptr;

@@ -64,6 +64,10 @@ public:
     // transaction has not committed then, and never will if the process ends.
     bool stopWithin(int ms);
 
+signals:
+    // A received document has become the current copy.
+    void replaced();
+
 private:
     struct Pending
     {

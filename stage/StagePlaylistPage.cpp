@@ -8,10 +8,13 @@
 #include "playlists/PlaylistOps.h"
 #include "playlists/SetLength.h"
 #include "stage/StageHtml.h"
+#include "stage/StagePart.h"
 #include "stage/StageView.h"
 #include "stage/StageViewContext.h"
 #include "store/FieldLimits.h"
 #include "store/TDBMaint.h"
+
+#include <QTime>
 
 using StageHtml::escape;
 using StageQueries::Entry;
@@ -120,6 +123,41 @@ QString lyricsWithin(const Lyrics::Song &song, const Lyrics::Transposer &transpo
     return {};
 }
 
+// The song's length in seconds, from its stored "hh:mm:ss"; 0 when unknown.
+int secondsOf(const QString &duration)
+{
+    const QTime time = QTime::fromString(duration, QStringLiteral("hh:mm:ss"));
+    return time.isValid() ? time.msecsSinceStartOfDay() / 1000 : 0;
+}
+
+// The button that makes the page follow the leader again; the script shows it.
+QString followButton(const Texts &t)
+{
+    return QStringLiteral("<button type=\"button\" id=\"follow\" class=\"follow\" hidden>") + escape(t.Text("stageFollow"))
+           + QStringLiteral("</button>\n");
+}
+
+// The member's instrument and capo, chosen on the page; `keep` goes on with the choice.
+QString partForm(const QString &path, const QUrlQuery &keep, const QString &instrument, int capo, const Texts &t)
+{
+    QString html = QStringLiteral("<form class=\"part\" method=\"get\" action=\"") + escape(path) + QStringLiteral("\">\n");
+    for (const auto &item : keep.queryItems(QUrl::FullyDecoded))
+        html += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n").arg(escape(item.first), escape(item.second));
+    html += QStringLiteral("<label>") + escape(t.Text("stageInstrument")) + QStringLiteral(" <select name=\"instrument\" id=\"instrument\">");
+    for (const QString &name : StagePart::instruments()) {
+        QString shown = name;
+        shown.replace(QLatin1Char('b'), QChar(0x266D)); // B♭, E♭
+        html += QStringLiteral("<option value=\"%1\"%2>%3</option>")
+                    .arg(name, name == instrument ? QLatin1String(" selected") : QLatin1String(), shown);
+    }
+    html += QStringLiteral("</select></label>\n<label>") + escape(t.Text("stageCapo")) + QStringLiteral(" <select name=\"capo\" id=\"capo\">");
+    for (int fret = 0; fret <= StagePart::MaxCapo; ++fret)
+        html += QStringLiteral("<option value=\"%1\"%2>%1</option>").arg(fret).arg(fret == capo ? QLatin1String(" selected") : QLatin1String());
+    html += QStringLiteral("</select></label>\n<button type=\"submit\">") + escape(t.Text("stageShow"))
+            + QStringLiteral("</button>\n</form>\n");
+    return html;
+}
+
 } // namespace
 
 StagePage StageView::playlist(const Context &c, int band, int programme, int position)
@@ -172,9 +210,16 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
     }
     const QString markKey = QStringLiteral("quorvel.mark.%1.%2").arg(band).arg(programme);
     QString html;
-    QString attributes = QStringLiteral("data-mark=\"%1\"").arg(markKey);
-    if (position >= 0)
-        attributes += QStringLiteral(" data-n=\"%1\"").arg(position);
+    // The band and playlist, so the page knows when the leader plays this one.
+    QString attributes = QStringLiteral("data-mark=\"%1\" data-band=\"%2\" data-playlist=\"%3\"").arg(markKey).arg(band).arg(programme);
+    if (position >= 0) {
+        // Where the breaks are: a song page follows the leader to songs only.
+        QStringList breaks;
+        for (const Entry &e : entries)
+            if (e.isBreak())
+                breaks << QString::number(e.position);
+        attributes += QStringLiteral(" data-n=\"%1\" data-breaks=\"%2\"").arg(position).arg(breaks.join(QLatin1Char(',')));
+    }
     StageHtml::Frame frame = c.frame(name, path);
     if (position < 0) {
         frame.back = QStringLiteral("/band/%1").arg(band);
@@ -187,6 +232,7 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
 
     if (position < 0) {
         // The member, the configuration, the entries, the running time.
+        html += followButton(t);
         html += QStringLiteral("<h2>") + escape(caption) + QStringLiteral("</h2>\n");
         html += QStringLiteral("<p class=\"who\">") + escape(t.Text("stageMember").arg(who.name));
         if (!who.device.isEmpty())
@@ -269,6 +315,7 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
         const auto songLink = [&](int n) {
             return escape(StageHtml::link(listPath + QStringLiteral("/song/%1").arg(n), songQuery));
         };
+        html += followButton(t);
         html += QStringLiteral("<nav class=\"steps\">");
         if (previous >= 0)
             html += QStringLiteral("<a id=\"prev\" class=\"step\" href=\"") + songLink(previous) + QStringLiteral("\">‹ ")
@@ -276,7 +323,9 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
         if (next >= 0)
             html += QStringLiteral("<a id=\"next\" class=\"step\" href=\"") + songLink(next) + QStringLiteral("\">")
                     + escape(t.Text("stageNext")) + QStringLiteral(" ›</a>");
-        html += QStringLiteral("</nav>\n<section class=\"songhead\"%1>\n").arg(pulseAttributes(e, who.fields));
+        html += QStringLiteral("</nav>\n<section class=\"songhead\"%1 data-duration=\"%2\">\n")
+                    .arg(pulseAttributes(e, who.fields))
+                    .arg(secondsOf(e.duration));
         html += QStringLiteral("<h2><span class=\"num\">") + escape(e.number) + QStringLiteral("</span> <span class=\"f-title\">")
                 + escape(e.title) + QStringLiteral("</span></h2>\n<dl class=\"big\">\n") + fieldsOf(e, who.fields, t, true)
                 + QStringLiteral("</dl>\n</section>\n");
@@ -293,15 +342,36 @@ StagePage StageView::playlist(const Context &c, int band, int programme, int pos
                     + QStringLiteral("\">") + escape(t.Text(words ? "stageHideWords" : "stageShowWords"))
                     + QStringLiteral("</a></p>\n");
             const Lyrics::Song song = Lyrics::readChordPro(stored.text);
+            // The chords as the member plays them: his instrument's part, his capo's shapes.
+            const int semitones = StagePart::semitones(c.request.instrument, c.request.capo);
+            const int spelledFor = e.keyId < 0 ? e.keyId
+                                               : (e.keyId % 12 + semitones % 12 + 12) % 12 + (e.keyId >= 12 ? 12 : 0);
+            const Lyrics::Transposer sounding = Lyrics::Transposer::forSong(song, e.keyId, m_notation);
+            const Lyrics::Transposer played =
+                Lyrics::Transposer::bySemitones(song, e.keyId, semitones, spelledFor, m_notation);
+            QString tools = partForm(here, songQuery, c.request.instrument, c.request.capo, t);
+            if (semitones % 12 != 0 && !played.keyName().isEmpty() && !sounding.keyName().isEmpty())
+                tools += QStringLiteral("<p class=\"keys\">")
+                        + escape(t.Text("stagePartKey"))
+                              .arg(QStringLiteral("<b class=\"played\">") + escape(played.keyName()) + QStringLiteral("</b>"),
+                                   QStringLiteral("<b class=\"sounding\">") + escape(sounding.keyName())
+                                       + QStringLiteral("</b>"))
+                        + QStringLiteral("</p>\n");
+            tools += QStringLiteral("<p class=\"scroll\"><button type=\"button\" id=\"autoscroll\">")
+                    + escape(t.Text("stageAutoscroll")) + QStringLiteral("</button> <button type=\"button\" id=\"slower\" title=\"")
+                    + escape(t.Text("stageSlower")) + QStringLiteral("\">−</button> <button type=\"button\" id=\"faster\" title=\"")
+                    + escape(t.Text("stageFaster")) + QStringLiteral("\">+</button></p>\n");
+            budget.take(tools);
+            html += tools;
             Lyrics::RenderOptions options;
             options.chords = chords;
             options.words = words;
             options.titles = false;
             options.labels = Lyrics::Words::fromCatalogue(t).labels;
-            // The chords in the configuration's key, in the band's notation.
+            // The chords in the configuration's key, moved for his part, in the band's notation.
             bool cut = stored.cut;
             html += QStringLiteral("<div class=\"lyrics\">\n")
-                    + lyricsWithin(song, Lyrics::Transposer::forSong(song, e.keyId, m_notation), options, budget, cut)
+                    + lyricsWithin(song, played, options, budget, cut)
                     + QStringLiteral("</div>\n");
             if (cut)
                 html += budget.note();

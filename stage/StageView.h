@@ -22,6 +22,9 @@ struct StageRequest
     QString deviceAddress;
     // The member a browser has chosen before, by band.
     QHash<int, int> chosen;
+    // The member's instrument (StagePart::instruments()) and capo, for the chords of a song page.
+    QString instrument = QStringLiteral("C");
+    int capo = 0;
 };
 
 struct StagePage
@@ -44,6 +47,7 @@ struct StagePage
 //   /band/B/playlist/P/song/N           entry N (from 0) larger, with its lyrics
 //   ...?member=M                        the member picked (remembered), ?pick=1 the picker
 //   ...?chords=0 / ?words=0             the lyrics without chords / without words
+//   .../song/N?instrument=Bb&capo=2     the chords as that instrument, with that capo, plays them
 class StageView
 {
 public:

@@ -827,10 +827,10 @@ private slots:
         const QString unit = QString::fromUtf8("a\\b\"c\u00e9\t\r\n\\u0041ő€😀\x01\\x ");
         QStringList values;
         for (int id = 9; id < 16; ++id) {
-            QString value = unit.repeated(FieldLimits::LyricsBytes / int(unit.size()));
-            while (value.toUtf8().size() > FieldLimits::LyricsBytes - (id - 9) * 13)
-                value.chop(1);
-            if (value.back().isHighSurrogate())
+            // Cut as UTF-8 at the limit; a character cut in two reads back as U+FFFD and goes.
+            const QByteArray bytes = unit.repeated(FieldLimits::LyricsBytes / int(unit.size())).toUtf8();
+            QString value = QString::fromUtf8(bytes.left(FieldLimits::LyricsBytes - (id - 9) * 13));
+            if (value.endsWith(QChar::ReplacementCharacter))
                 value.chop(1);
             values << value;
             QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(?,'T',1,'',?,'00:02:00')"), {id, value}).ok());

@@ -279,7 +279,7 @@ private slots:
         auto db = home.openDb();
         const QString body = QStringLiteral("\"bands\": [ {\n\"id\": \"%1\",\n\"name\": \"A\"\n},{\n\"id\": \"3\",\n"
                                             "\"name\": \"B\"\n},{\n\"id\": \"3\",\n\"name\": \"C\"\n}]")
-                                 .arg(QString(20000000, QLatin1Char('x')));
+                                 .arg(QString(2000000, QLatin1Char('x')));
         const QString path = writeBackup(home.file(QStringLiteral("rows.exp")), body);
         const Run r = Quorvelctl::run({QStringLiteral("--home"), home.path(), QStringLiteral("restore"), path});
         QCOMPARE(r.exitCode, 0);

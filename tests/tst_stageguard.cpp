@@ -14,6 +14,7 @@
 #include "server/ConnectionGate.h"
 #include "server/GuardedTcpServer.h"
 #include "server/ServerLog.h"
+#include "server/StageEvents.h"
 #include "stage/StageHtml.h"
 #include "stage/StageQueries.h"
 #include "store/TDBMaint.h"
@@ -30,6 +31,19 @@ namespace {
 
 const QString Server = QStringLiteral(QUORVEL_SERVER_PATH);
 const QString CutNote = QStringLiteral("This page is too long to show whole: the rest is left out.");
+
+// The server's log written in process, into a file of a fresh home, without time stamps.
+struct InProcessLog
+{
+    TestHome home;
+    TNaplo naplo;
+    ServerLog log{naplo};
+    InProcessLog()
+    {
+        naplo.FileName = home.file(QStringLiteral("quorvel_log.txt"));
+        naplo.TimeStamps = false;
+    }
+};
 
 enum Probe {
     Refused,        // a request from `from` gets no answer at all
@@ -83,6 +97,7 @@ private slots:
     void gate_data();
     void gate();
     void logLines_escapeControlCharacters();
+    void events_aFollowerThatDoesNotRead_isClosed();
     void hostileViewInput_data();
     void hostileViewInput();
 };
@@ -133,17 +148,58 @@ void TstStageGuard::gate()
 void TstStageGuard::logLines_escapeControlCharacters()
 {
     // What a peer sends (a command name, say) may carry an escape sequence or a line break.
-    TestHome home;
-    TNaplo naplo;
-    naplo.FileName = home.file(QStringLiteral("quorvel_log.txt"));
-    naplo.TimeStamps = false;
-    ServerLog log(naplo);
+    InProcessLog logged;
+    ServerLog &log = logged.log;
     log.line(QStringLiteral("Refused 127.0.0.1: an unknown command \"DROP\x1b[2J\x1b]0;owned\x07" "ALL\r\nServer stop\x7f\u0085\""));
-    QFile file(naplo.FileName);
+    QFile file(logged.naplo.FileName);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()),
              QStringLiteral("Refused 127.0.0.1: an unknown command "
                             "\"DROP\\x1B[2J\\x1B]0;owned\\x07ALL\\x0D\\x0AServer stop\\x7F\\x85\"\r\n"));
+}
+
+// A page's stream of events in process: a follower that stops reading while
+// events pile up is closed once what waits for it passes the bound; one that
+// reads hears every event.
+void TstStageGuard::events_aFollowerThatDoesNotRead_isClosed()
+{
+    InProcessLog logged;
+    ServerLog &log = logged.log;
+    GuardedTcpServer tcp(AcceptList::loopback(), log);
+    StageEvents events(tcp);
+    connect(&tcp, &GuardedTcpServer::requestArrived, &events, [&](QTcpSocket *socket, const HttpRequestHead &, bool) {
+        events.follow(socket, "HTTP/1.1 200 OK\r\n\r\n", QByteArray(), QStringLiteral("v0"));
+    });
+    QVERIFY(tcp.listen(QHostAddress::LocalHost));
+
+    QTcpSocket reading, stuck;
+    stuck.setReadBufferSize(1); // takes nothing more off the connection
+    QByteArray heard;
+    connect(&reading, &QTcpSocket::readyRead, this, [&] { heard += reading.readAll(); });
+    for (QTcpSocket *s : {&reading, &stuck}) {
+        s->connectToHost(QHostAddress::LocalHost, tcp.serverPort());
+        QVERIFY(s->waitForConnected(5000));
+        s->write("GET /events HTTP/1.1\r\n\r\n");
+    }
+    QVERIFY(QTest::qWaitFor([&] { return events.followers() == 2; }, 5000));
+
+    // New copies in a rush (each event 1 KiB, far longer than a real one).
+    const QString version(1024, QLatin1Char('v'));
+    int sent = 0;
+    while (sent < 100000 && events.followers() == 2) {
+        events.copyChanged(version);
+        ++sent;
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // (The stuck peer reads nothing more, so it does not see the close itself.)
+    QCOMPARE(events.followers(), 1);
+    QCOMPARE(tcp.unsent() < 2 * StageEvents::MaxQueued, true);
+    QVERIFY(reading.state() == QAbstractSocket::ConnectedState);
+    QVERIFY(QTest::qWaitFor([&] { return heard.count("event: copy") == sent + 1; }, 10000));
+    QFile file(logged.naplo.FileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Closed 127.0.0.1 (stage view): it does not read the events sent to it"));
 }
 
 void TstStageGuard::hostileViewInput_data()

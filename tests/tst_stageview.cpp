@@ -7,7 +7,6 @@
 #include "testsupport/StageClient.h"
 #include "testsupport/TestHome.h"
 
-#include "base/Settings.h"
 #include "exchange/FullDbDocument.h"
 #include "stage/NeighbourTable.h"
 #include "store/TDBMaint.h"
@@ -88,10 +87,7 @@ void TstStageView::initTestCase()
     ExchangeFixture::populate(*m_db);
     exec(*m_db, QStringLiteral("update songs set lyrics=? where id=1"),
          {QStringLiteral("{key: G}\n[G]Hello [D]world\n{soc}\n[C]La la\n{eoc}\n")});
-    QVERIFY(QFile::copy(Fixtures + QStringLiteral("/stage/arp"), m_home->file(QStringLiteral("arp"))));
-    Settings settings(m_home->file(QStringLiteral("quorvel.ini")));
-    settings.writeString(QLatin1String(NeighbourTable::Setting), m_home->file(QStringLiteral("arp")));
-    settings.writeInt(QStringLiteral("ixRbKeynote"), 0);
+    QVERIFY(prepareStageHome(m_home->path(), Fixtures));
     m_server = std::make_unique<ServerProcess>(Server, m_home->path());
     QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
 }
@@ -370,7 +366,7 @@ void TstStageView::headlessBrowser_runsThePageScript()
 
     // The song page of entry 0 marks it as the one being played ...
     const QString song = load(Playlist + QStringLiteral("/song/0"));
-    QVERIFY2(song.contains(QLatin1String("<section class=\"songhead\" data-tempo=\"120\" data-beats=\"4\">")),
+    QVERIFY2(song.contains(QLatin1String("<section class=\"songhead\" data-tempo=\"120\" data-beats=\"4\"")),
              qPrintable(song.left(600)));
     // ... and the playlist page shows the mark, with the pulse at that entry's tempo.
     const QString dom = load(Playlist);

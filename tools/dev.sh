@@ -15,9 +15,9 @@ cd "$(dirname "$0")/.."
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
           nlohmann-json3-dev libfluidsynth-dev fluidsynth fluid-soundfont-gm libxlsxwriter-dev fonts-liberation2
           libcsv-dev libzip-dev libicu-dev libqt6svg6 poppler-utils python3-openpyxl libqrencode-dev)
-# Only the tests need these: a headless browser loads the stage view's pages; zbarimg reads
-# the join dialog's QR code back.
-TEST_PACKAGES=(chromium zbar-tools)
+# Only the tests need these: a headless browser loads the stage view's pages (driven over its
+# DevTools WebSocket with Qt WebSockets); zbarimg reads the join dialog's QR code back.
+TEST_PACKAGES=(chromium zbar-tools qt6-websockets-dev)
 # libFuzzer and the sanitizer runtimes come with clang; llvm-14 brings the symbolizer for readable reports.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 # The package: dpkg-dev (dpkg-shlibdeps, dpkg-buildflags) and file for CPack. Its checks in `test`:

@@ -1,21 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "testsupport/HeadlessBrowser.h"
 
-#include <QProcess>
-#include <QTest>
+#include "testsupport/BrowserPage.h"
+
+#include <QJsonValue>
+
+HeadlessBrowser::HeadlessBrowser() = default;
+
+HeadlessBrowser::~HeadlessBrowser() = default;
 
 QString HeadlessBrowser::dom(const QString &url)
 {
-    QProcess browser;
-    // 360 pixels wide; nothing fetched but the page itself.
-    browser.start(QStringLiteral("chromium"),
-                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                   QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
-                   QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-                   QStringLiteral("--disable-sync"), QStringLiteral("--user-data-dir=") + m_profile.path(),
-                   QStringLiteral("--window-size=360,800"), QStringLiteral("--virtual-time-budget=5000"),
-                   QStringLiteral("--dump-dom"), url});
-    if (!browser.waitForStarted(10000) || !QTest::qWaitFor([&] { return browser.state() == QProcess::NotRunning; }, 90000))
-        qWarning("chromium did not run: %s", qPrintable(browser.errorString()));
-    return QString::fromUtf8(browser.readAllStandardOutput());
+    // Driven over DevTools rather than --dump-dom: a page keeps a connection
+    // open for news, and a dump waits for the network to go quiet.
+    if (!m_page) {
+        m_page = std::make_unique<BrowserPage>();
+        if (!m_page->start()) {
+            m_page.reset();
+            qWarning("chromium did not run");
+            return {};
+        }
+    }
+    if (!m_page->open(url)) {
+        qWarning("chromium did not load %s", qPrintable(url));
+        return {};
+    }
+    // The stage view's script marks the page once it knows whether the server answers.
+    if (!m_page->waitFor(QStringLiteral("document.documentElement.dataset.live !== undefined"), 5000))
+        qWarning("the page's script did not say whether the server answers");
+    return m_page->evaluate(QStringLiteral("document.documentElement.outerHTML")).toString();
 }

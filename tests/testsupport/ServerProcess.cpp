@@ -63,6 +63,16 @@ bool ServerProcess::start(const QStringList &extra)
     do {
         m_httpPort = freePort();
     } while (m_httpPort == m_linkPort);
+    return launch(extra);
+}
+
+bool ServerProcess::restart(const QStringList &extra)
+{
+    return launch(extra);
+}
+
+bool ServerProcess::launch(const QStringList &extra)
+{
     const qsizetype logged = log().size();
     m_process.start(m_program, QStringList{QStringLiteral("--home"), m_home, QStringLiteral("--link"),
                                            QStringLiteral("127.0.0.1:%1").arg(m_linkPort), QStringLiteral("--http"),

@@ -30,6 +30,8 @@ public:
     // Starts it with --home, --link and --http on 127.0.0.1 and waits until its
     // log says it has started; false (with the reason in errorText) when it does not.
     bool start(const QStringList &extra = {});
+    // Starts it again on the ports it had (after terminate()).
+    bool restart(const QStringList &extra = {});
     QString errorText() const { return m_error; }
 
     quint16 linkPort() const { return m_linkPort; }
@@ -48,6 +50,8 @@ public:
     static quint16 freePort();
 
 private:
+    bool launch(const QStringList &extra);
+
     QString m_program;
     QString m_home;
     QProcess m_process;
