@@ -33,9 +33,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     TForm1 form(DataFolder::fromArguments(QApplication::arguments()).path());
-    if (!form.FormCreate()) {
+    if (const Result created = form.FormCreate(); !created.ok()) {
         // Nothing else runs and nothing is written when the database cannot be opened.
-        Messages::error(nullptr, form.context().texts(), form.db().LastError);
+        Messages::error(nullptr, form.context().texts(), created.error);
         return 1;
     }
     form.show();

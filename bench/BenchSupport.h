@@ -193,8 +193,8 @@ inline int generateLarge(TDBMaint &db, int scale = 1)
     rows += insertMany(db, "insert into dev_settings values(?,?,?,'',0)", members, [](int i) {
         return QVariantList{i, i, QStringLiteral("AA:BB:CC:DD:EE:%1").arg(i, 2, 16, QLatin1Char('0'))};
     });
-    if (!tx.commit())
-        qFatal("generate failed: %s", qPrintable(db.LastError));
+    if (const Result r = tx.commit(); !r.ok())
+        qFatal("generate failed: %s", qPrintable(r.error));
     return rows;
 }
 

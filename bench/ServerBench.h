@@ -38,8 +38,8 @@ inline ServerResult waitFor(ServerLink &link)
 inline void createLargeDatabase(const QString &folder)
 {
     TDBMaint db;
-    if (!Database::openOrCreate(db, folder + QStringLiteral("/quorvel.db")))
-        qFatal("cannot create the database: %s", qPrintable(db.LastError));
+    if (const Result r = Database::openOrCreate(db, folder + QStringLiteral("/quorvel.db")); !r.ok())
+        qFatal("cannot create the database: %s", qPrintable(r.error));
     std::printf("benchmark database:        %d rows\n", Bench::generateLarge(db));
 }
 

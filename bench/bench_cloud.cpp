@@ -12,12 +12,12 @@
 #include "exchange/CloudTransfer.h"
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportPipeline.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -47,28 +47,23 @@ double median(const std::function<bool()> &step)
 void generate(TDBMaint &db, int songs)
 {
     TDBTransaction tx(db);
-    QSqlQuery q(db.database());
-    q.prepare(QStringLiteral("insert into artists values(?,?)"));
+    Statement artists(db, QStringLiteral("insert into artists values(?,?)"));
     for (int a = 1; a <= songs / 10; ++a) {
-        q.addBindValue(a);
-        q.addBindValue(QStringLiteral("Előadó \"%1\"").arg(a));
-        q.exec();
+        artists.bindAll({a, QStringLiteral("Előadó \"%1\"").arg(a)});
+        artists.exec();
     }
-    q.prepare(QStringLiteral("insert into songs values(?,?,?,?,?,?)"));
+    Statement songRows(db, QStringLiteral("insert into songs values(?,?,?,?,?,?)"));
     for (int s = 1; s <= songs; ++s) {
-        q.addBindValue(s);
-        q.addBindValue(QStringLiteral("Song title %1").arg(s));
-        q.addBindValue(1 + s % (songs / 10));
-        q.addBindValue(QStringLiteral("https://example.org/%1").arg(s));
-        q.addBindValue(QStringLiteral("first line\r\nsecond line %1").arg(s));
-        q.addBindValue(QStringLiteral("00:03:25"));
-        q.exec();
+        songRows.bindAll({s, QStringLiteral("Song title %1").arg(s), 1 + s % (songs / 10),
+                          QStringLiteral("https://example.org/%1").arg(s),
+                          QStringLiteral("first line\r\nsecond line %1").arg(s), QStringLiteral("00:03:25")});
+        songRows.exec();
     }
     db.ExecSql(QStringLiteral("insert into bands values(1,'Band')"));
-    q.prepare(QStringLiteral("insert into repertoire values(1,?,0,1)"));
+    Statement repertoire(db, QStringLiteral("insert into repertoire values(1,?,0,1)"));
     for (int s = 1; s <= songs; ++s) {
-        q.addBindValue(s);
-        q.exec();
+        repertoire.bindAll({s});
+        repertoire.exec();
     }
     tx.commit();
 }
@@ -81,8 +76,8 @@ int main(int argc, char *argv[])
     const int songs = argc > 1 ? QByteArray(argv[1]).toInt() : 20000;
     QTemporaryDir home;
     AppContext context(DataFolder(home.path()), Texts::English);
-    if (!context.openDatabase())
-        qFatal("cannot create the database: %s", qPrintable(context.db().LastError));
+    if (const Result r = context.openDatabase(); !r.ok())
+        qFatal("cannot create the database: %s", qPrintable(r.error));
     TDBMaint &db = context.db();
     generate(db, songs);
 

@@ -7,12 +7,12 @@
 #include "exchange/DocumentImport.h"
 #include "exchange/FullDbDocument.h"
 #include "store/Database.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -27,14 +27,11 @@ int g_rows = 0;
 
 void insertMany(TDBMaint &db, const QString &sql, int count, const std::function<QVariantList(int)> &values)
 {
-    QSqlQuery q(db.database());
-    q.prepare(sql);
+    Statement insert(db, sql);
     for (int i = 0; i < count; ++i) {
-        const QVariantList v = values(i);
-        for (int c = 0; c < v.size(); ++c)
-            q.bindValue(c, v.at(c));
-        if (!q.exec())
-            qFatal("insert failed: %s", qPrintable(sql));
+        insert.bindAll(values(i));
+        if (!insert.exec())
+            qFatal("insert failed: %s: %s", qPrintable(sql), qPrintable(insert.error()));
     }
     g_rows += count;
 }
@@ -100,8 +97,8 @@ int main(int argc, char *argv[])
     qputenv("QUORVEL_HOME", home.path().toUtf8());
     const QString file = home.filePath(QStringLiteral("quorvel.db"));
     TDBMaint db;
-    if (!Database::openOrCreate(db, file))
-        qFatal("cannot create the database: %s", qPrintable(db.LastError));
+    if (const Result r = Database::openOrCreate(db, file); !r.ok())
+        qFatal("cannot create the database: %s", qPrintable(r.error));
     generate(db);
     std::printf("rows generated:            %d\n", g_rows);
 

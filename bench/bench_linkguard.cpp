@@ -125,7 +125,7 @@ int main(int argc, char **argv)
     QString document;
     {
         TDBMaint db;
-        if (!Database::openOrCreate(db, editor.filePath(QStringLiteral("quorvel.db"))))
+        if (!Database::openOrCreate(db, editor.filePath(QStringLiteral("quorvel.db"))).ok())
             qFatal("cannot make the editor's database");
         TDBTransaction tx(db);
         for (int id = 1; id < 900; ++id)

@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir home;
     TDBMaint db;
-    if (!Database::openOrCreate(db, home.filePath(QStringLiteral("quorvel.db"))))
+    if (!Database::openOrCreate(db, home.filePath(QStringLiteral("quorvel.db"))).ok())
         return 1;
 
     PlaylistReport::Data data;

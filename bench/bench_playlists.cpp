@@ -123,7 +123,7 @@ struct Figures
 Figures measure(const QString &folder, bool large)
 {
     TForm1 form(folder);
-    if (!form.FormCreate())
+    if (!form.FormCreate().ok())
         qFatal("cannot open %s", qPrintable(folder));
     form.show();
     form.FormShow();
@@ -159,8 +159,8 @@ Figures measure(const QString &folder, bool large)
     editor->hide();
     const PlaylistOps::PlaylistInput input = editor->input();
     f.save = measureStep([&] {
-        if (!PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, input).ok())
-            qFatal("save failed: %s", qPrintable(form.db().LastError));
+        if (const Result r = PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, input); !r.ok())
+            qFatal("save failed: %s", qPrintable(r.error));
         form.RefreshPage(TForm1::PageLists);
     });
     // One entry carried ten places up, then back: every save changes the playlist.
@@ -169,19 +169,19 @@ Figures measure(const QString &folder, bool large)
     bool flip = false;
     f.saveMoved = measureStep([&] {
         flip = !flip;
-        if (!PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, flip ? moved : input).ok())
-            qFatal("save failed: %s", qPrintable(form.db().LastError));
+        if (const Result r = PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, flip ? moved : input); !r.ok())
+            qFatal("save failed: %s", qPrintable(r.error));
         form.RefreshPage(TForm1::PageLists);
     });
     // The save alone, without the page's refresh.
     f.writeSame = measureStep([&] {
-        if (!PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, input).ok())
-            qFatal("save failed: %s", qPrintable(form.db().LastError));
+        if (const Result r = PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, input); !r.ok())
+            qFatal("save failed: %s", qPrintable(r.error));
     });
     f.writeMoved = measureStep([&] {
         flip = !flip;
-        if (!PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, flip ? moved : input).ok())
-            qFatal("save failed: %s", qPrintable(form.db().LastError));
+        if (const Result r = PlaylistOps::edit(form.db(), BandId::fromVariant(band), programme, flip ? moved : input); !r.ok())
+            qFatal("save failed: %s", qPrintable(r.error));
     });
     TDBList playlists;
     f.openCreate = measureStep([&] {

@@ -133,7 +133,7 @@ int startupOnce(const QString &folder, int argc, char *argv[])
     QApplication app(argc, argv);
     Messages::setScripted(true);
     TForm1 form(folder);
-    if (!form.FormCreate())
+    if (!form.FormCreate().ok())
         return 1;
     form.show();
     form.FormShow();
@@ -208,8 +208,8 @@ Memory memoryAt(const QString &ctl, int scale, const QString &work)
     QTemporaryDir home;
     {
         TDBMaint db;
-        if (!Database::openOrCreate(db, home.filePath(QStringLiteral("quorvel.db"))))
-            qFatal("cannot create the database: %s", qPrintable(db.LastError));
+        if (const Result r = Database::openOrCreate(db, home.filePath(QStringLiteral("quorvel.db"))); !r.ok())
+            qFatal("cannot create the database: %s", qPrintable(r.error));
         m.rows = Bench::generateLarge(db, scale);
     }
     const QStringList args{ctl, QStringLiteral("--home"), home.path()};
@@ -255,7 +255,7 @@ int main(int argc, char *argv[])
     if (argc >= 3 && qstrcmp(argv[1], "--generate") == 0) { // the large database in a folder, for profiling
         QCoreApplication app(argc, argv);
         TDBMaint db;
-        if (!Database::openOrCreate(db, QString::fromLocal8Bit(argv[2]) + QStringLiteral("/quorvel.db")))
+        if (!Database::openOrCreate(db, QString::fromLocal8Bit(argv[2]) + QStringLiteral("/quorvel.db")).ok())
             return 1;
         Bench::generateLarge(db);
         return 0;
@@ -277,14 +277,14 @@ int main(int argc, char *argv[])
     int rows = 0;
     {
         TDBMaint db;
-        if (!Database::openOrCreate(db, emptyHome.filePath(QStringLiteral("quorvel.db"))))
+        if (!Database::openOrCreate(db, emptyHome.filePath(QStringLiteral("quorvel.db"))).ok())
             qFatal("cannot create the empty database");
     }
     const QString dbFile = largeHome.filePath(QStringLiteral("quorvel.db"));
     {
         TDBMaint db;
-        if (!Database::openOrCreate(db, dbFile))
-            qFatal("cannot create the database: %s", qPrintable(db.LastError));
+        if (const Result r = Database::openOrCreate(db, dbFile); !r.ok())
+            qFatal("cannot create the database: %s", qPrintable(r.error));
         rows = Bench::generateLarge(db);
     }
     for (const QTemporaryDir *home : {&emptyHome, &largeHome})
@@ -380,7 +380,7 @@ int main(int argc, char *argv[])
     Run refresh[5];
     {
         TForm1 form(largeHome.path());
-        if (!form.FormCreate())
+        if (!form.FormCreate().ok())
             qFatal("cannot open the database");
         form.show();
         form.FormShow();

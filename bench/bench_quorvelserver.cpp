@@ -90,8 +90,8 @@ int main(int argc, char *argv[])
     QTemporaryDir editorHome, serverHome, importHome;
     const QString editorFile = editorHome.filePath(QStringLiteral("quorvel.db"));
     TDBMaint db;
-    if (!Database::openOrCreate(db, editorFile))
-        qFatal("cannot create the database: %s", qPrintable(db.LastError));
+    if (const Result r = Database::openOrCreate(db, editorFile); !r.ok())
+        qFatal("cannot create the database: %s", qPrintable(r.error));
     Bench::addMegabyteDocument(db);
     const QString document = buildFullDbDocument(db).text;
     const DocumentParts parts(document);

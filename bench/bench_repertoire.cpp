@@ -59,8 +59,8 @@ void generate(const QString &folder)
                        "(p.type=0 OR (p.id%3=1 AND s.id%2=0) OR (p.id%3=2 AND s.id%3=0))"),
     };
     for (const QString &s : sql) {
-        if (!db.ExecSql(s))
-            qFatal("%s: %s", qPrintable(s), qPrintable(db.LastError));
+        if (const Result r = db.ExecSql(s); !r.ok())
+            qFatal("%s: %s", qPrintable(s), qPrintable(r.error));
     }
     tx.commit();
 }
@@ -224,7 +224,7 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     generate(folder.path());
     TForm1 form(folder.path());
-    if (!form.FormCreate())
+    if (!form.FormCreate().ok())
         qFatal("cannot open %s", qPrintable(folder.path()));
     form.show();
     form.FormShow();

@@ -152,8 +152,8 @@ int main(int argc, char *argv[])
     qputenv("QUORVEL_HOME", home.path().toUtf8());
     const QString file = home.filePath(QStringLiteral("quorvel.db"));
     TDBMaint db;
-    if (!Database::openOrCreate(db, file))
-        qFatal("cannot create the database: %s", qPrintable(db.LastError));
+    if (const Result r = Database::openOrCreate(db, file); !r.ok())
+        qFatal("cannot create the database: %s", qPrintable(r.error));
     Bench::addMegabyteDocument(db);
     const QString document = buildFullDbDocument(db).text;
     const int parts = int((document.size() + 6999) / 7000);

@@ -40,7 +40,7 @@ struct Figures
 Figures measure(const QString &folder)
 {
     TForm1 form(folder);
-    if (!form.FormCreate())
+    if (!form.FormCreate().ok())
         qFatal("cannot open %s", qPrintable(folder));
     form.show();
     form.FormShow();

@@ -117,8 +117,8 @@ void addStageBand(TDBMaint &db)
         db.ExecSql(QStringLiteral("insert into songcfg values(0,?,0,120,0,?,'info')"), {i * 13 + 1, i % 24});
         db.ExecSql(QStringLiteral("insert into lists values(?,0,?,?)"), {i * 13 + 1, i, QStringLiteral("%1.").arg(i + 1)});
     }
-    if (!tx.commit())
-        qFatal("cannot add the band: %s", qPrintable(db.LastError));
+    if (const Result committed = tx.commit(); !committed.ok())
+        qFatal("cannot add the band: %s", qPrintable(committed.error));
 }
 
 // Slow connections left over end within the view's lifetime of a connection.

@@ -50,7 +50,7 @@ double startOnce(const QString &folder)
     QElapsedTimer t;
     t.start();
     TForm1 form(folder);
-    if (!form.FormCreate())
+    if (!form.FormCreate().ok())
         qFatal("cannot open %s", qPrintable(folder));
     form.show();
     form.FormShow();

@@ -10,15 +10,15 @@ namespace BandOps {
 TDBList list(TDBMaint &db)
 {
     return db.SelectList(QString(), QStringLiteral("select id, name from Bands"), QStringLiteral("ID"),
-                         QStringLiteral("NAME"));
+                         QStringLiteral("NAME")).value;
 }
 
 QString baseConfigurationId(TDBMaint &db, BandId bandId)
 {
-    return db.FirstRowText(QStringLiteral("select id from repcfg where band_id=? and type=0"), {bandId});
+    return db.FirstRowText(QStringLiteral("select id from repcfg where band_id=? and type=0"), {bandId}).value;
 }
 
-int nameCount(TDBMaint &db, const QString &name)
+ResultOf<int> nameCount(TDBMaint &db, const QString &name)
 {
     return db.RecordCount(QStringLiteral("select name from bands where name=?"), {name});
 }
@@ -27,27 +27,34 @@ Result add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *ne
 {
     int band = -1;
     const Result r = inTransaction(db, [&] {
-        const int taken = nameCount(db, name);
-        if (taken != 0)
-            return taken < 0 ? Result::failed(db.LastError) : Result::refused();
+        const ResultOf<int> taken = nameCount(db, name);
+        if (!taken.ok())
+            return Result(taken);
+        if (taken.value != 0)
+            return Result::refused();
         // "select max(id)+1 from ..." of each: 0 for an empty table. A failed
         // look-up fails the whole operation rather than guessing an id.
-        band = OpsSupport::nextId(db, "bands", 0);
-        const int profile = OpsSupport::nextId(db, "profiles", 0);
-        const int config = OpsSupport::nextId(db, "repcfg", 0);
-        if (band < 0 || profile < 0 || config < 0)
-            return Result::failed(db.LastError);
+        const ResultOf<int> bandId = OpsSupport::nextId(db, "bands", 0);
+        if (!bandId.ok())
+            return Result(bandId);
+        const ResultOf<int> profile = OpsSupport::nextId(db, "profiles", 0);
+        if (!profile.ok())
+            return Result(profile);
+        const ResultOf<int> config = OpsSupport::nextId(db, "repcfg", 0);
+        if (!config.ok())
+            return Result(config);
+        band = bandId.value;
         return OpsSupport::execAll(db, {
             {QStringLiteral("update songs set title=? where id=0"), {texts.breakTitle}},
             {QStringLiteral("insert into bands (id,name) values(?,?)"), {band, name}},
             {QStringLiteral("insert into repertoire (band_id,song_id,group_id,active) values(?,0,-1,-1)"), {band}},
             {QStringLiteral("insert into repcfg (id,band_id,title,type) values(?,?,?,0)"),
-             {config, band, texts.baseConfigTitle}},
+             {config.value, band, texts.baseConfigTitle}},
             {QStringLiteral("insert into songcfg (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) "
                             "values(?,0,-1,0,-1,-1,'')"),
-             {config}},
+             {config.value}},
             {QStringLiteral("insert into profiles (id,band_id,title,type) values(?,?,'Base profile',0)"),
-             {profile, band}},
+             {profile.value, band}},
         });
     });
     if (r.ok() && newId)
@@ -57,12 +64,13 @@ Result add(TDBMaint &db, const QString &name, const NewBandTexts &texts, int *ne
 
 Result rename(TDBMaint &db, BandId bandId, const QString &name)
 {
-    const int taken = db.RecordCount(QStringLiteral("select name from bands where name=? and id<>?"), {name, bandId});
-    if (taken != 0)
-        return taken < 0 ? Result::failed(db.LastError) : Result::refused();
-    if (!db.ExecSql(QStringLiteral("update bands set name=? where id=?"), {name, bandId}))
-        return Result::failed(db.LastError);
-    return Result::done();
+    const ResultOf<int> taken =
+        db.RecordCount(QStringLiteral("select name from bands where name=? and id<>?"), {name, bandId});
+    if (!taken.ok())
+        return taken;
+    if (taken.value != 0)
+        return Result::refused();
+    return db.ExecSql(QStringLiteral("update bands set name=? where id=?"), {name, bandId});
 }
 
 Result remove(TDBMaint &db, BandId bandId)

@@ -16,7 +16,7 @@ TDBList list(TDBMaint &db);
 QString baseConfigurationId(TDBMaint &db, BandId bandId);
 
 // Bands named `name` (letter case ignored, as the column compares); -1 on an engine error.
-int nameCount(TDBMaint &db, const QString &name);
+ResultOf<int> nameCount(TDBMaint &db, const QString &name);
 
 // Texts of the active language that a new band writes.
 struct NewBandTexts

@@ -15,7 +15,7 @@ TDBList list(TDBMaint &db, BandId bandId)
     return db.SelectList(QString(),
                          QStringLiteral("SELECT Repcfg.id, Repcfg.title FROM Repcfg where Repcfg.band_id=? order by "
                                         "title collate LOCALE"),
-                         QStringLiteral("ID"), QStringLiteral("TITLE"), {bandId});
+                         QStringLiteral("ID"), QStringLiteral("TITLE"), {bandId}).value;
 }
 
 QString validFor(TDBMaint &db, BandId bandId, const QString &stored)
@@ -36,7 +36,7 @@ QString chosenFor(TDBMaint &db, Settings &settings, BandId bandId)
 
 bool isBase(TDBMaint &db, BandId bandId, const QString &repcfgId)
 {
-    return db.FirstRowText(QStringLiteral("select type from repcfg where band_id=? and id=?"), {bandId, repcfgId})
+    return db.FirstRowText(QStringLiteral("select type from repcfg where band_id=? and id=?"), {bandId, repcfgId}).value
            == QLatin1String("0");
 }
 
@@ -49,9 +49,10 @@ Result add(TDBMaint &db, BandId bandId, const QString &title, QString *newId)
     int id = -1;
     const Result r = inTransaction(db, [&] {
         // "select max(id) from repcfg" plus one: 1 for an empty table.
-        id = OpsSupport::nextId(db, "repcfg", 1);
-        if (id < 0)
-            return Result::failed(db.LastError);
+        const ResultOf<int> next = OpsSupport::nextId(db, "repcfg", 1);
+        if (!next.ok())
+            return Result(next);
+        id = next.value;
         return OpsSupport::execAll(db, {
             {QStringLiteral("insert into repcfg (id,band_id,title,type) values(?,?,?,1)"), {id, bandId.value(), title}},
             {QStringLiteral("insert into songcfg (repcfg_id,song_id,singer_id,tempo,measure_id,key_id,info) "
@@ -72,9 +73,7 @@ Result rename(TDBMaint &db, const QString &repcfgId, const QString &title)
                            {title, repcfgId.toInt()});
     if (!check.ok())
         return check;
-    if (!db.ExecSql(QStringLiteral("update repcfg set title=? where id=?"), {title, repcfgId.toInt()}))
-        return Result::failed(db.LastError);
-    return Result::done();
+    return db.ExecSql(QStringLiteral("update repcfg set title=? where id=?"), {title, repcfgId.toInt()});
 }
 
 Result remove(TDBMaint &db, BandId bandId, const QString &repcfgId)

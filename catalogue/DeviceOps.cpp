@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/DeviceOps.h"
 
+#include "store/Statement.h"
 #include "store/Transaction.h"
 
 #include "catalogue/OpsSupport.h"
@@ -27,15 +28,14 @@ DeviceResult failed(const QString &error)
 // The address first, then the name, as the user is told.
 bool duplicates(TDBMaint &db, const DeviceInput &device, int excludeId, DeviceResult &out)
 {
-    const int macs = macCount(db, device.mac, excludeId);
-    if (macs != 0) {
-        out = macs < 0 ? failed(db.LastError) : DeviceResult{Result::refused(), DeviceResult::DuplicateMac};
+    const ResultOf<int> macs = macCount(db, device.mac, excludeId);
+    if (!macs.ok() || macs.value != 0) {
+        out = !macs.ok() ? failed(macs.error) : DeviceResult{Result::refused(), DeviceResult::DuplicateMac};
         return true;
     }
-    const int names = nameCount(db, device.name, excludeId);
-    if (names != 0) {
-        out = names < 0 ? failed(db.LastError)
-                        : DeviceResult{Result::refused(), DeviceResult::DuplicateName};
+    const ResultOf<int> names = nameCount(db, device.name, excludeId);
+    if (!names.ok() || names.value != 0) {
+        out = !names.ok() ? failed(names.error) : DeviceResult{Result::refused(), DeviceResult::DuplicateName};
         return true;
     }
     return false;
@@ -83,33 +83,35 @@ TDBList list(TDBMaint &db, int memberId)
     return db.SelectJoinedIdList(QString(),
                                  QStringLiteral("SELECT devices.* FROM devices where devices.member_id=? order by "
                                                 "devices.name collate LOCALE"),
-                                 QStringLiteral("id"), {QStringLiteral("name")}, {memberId});
+                                 QStringLiteral("id"), {QStringLiteral("name")}, {memberId}).value;
 }
 
 DeviceInput read(TDBMaint &db, int deviceId, bool *found)
 {
     DeviceInput d;
-    const int rows = db.OpenQuery(QStringLiteral("select name, descr from devices where id=?"), {deviceId});
+    Statement q(db, QStringLiteral("select name, descr from devices where id=?"));
+    q.bindAll({deviceId});
+    const bool row = q.step() == Statement::Row;
     if (found)
-        *found = rows > 0;
-    if (rows <= 0)
+        *found = row;
+    if (!row)
         return d;
-    d.name = db.Field(QStringLiteral("name")).toString();
-    d.descr = db.Field(QStringLiteral("descr")).toString();
+    d.name = q.columnValue(0).toString();
+    d.descr = q.columnValue(1).toString();
     d.mac = db.FirstRowText(
         QStringLiteral("select net_id from dev_settings where device_id=? and connectivity=0 order by settings_id"),
-        {deviceId});
+        {deviceId}).value;
     return d;
 }
 
-int nameCount(TDBMaint &db, const QString &name, int excludeId)
+ResultOf<int> nameCount(TDBMaint &db, const QString &name, int excludeId)
 {
     if (excludeId < 0)
         return db.RecordCount(QStringLiteral("select id from devices where name=?"), {text(name)});
     return db.RecordCount(QStringLiteral("select id from devices where name=? and id<>?"), {text(name), excludeId});
 }
 
-int macCount(TDBMaint &db, const QString &mac, int excludeDeviceId)
+ResultOf<int> macCount(TDBMaint &db, const QString &mac, int excludeDeviceId)
 {
     if (excludeDeviceId < 0)
         return db.RecordCount(QStringLiteral("select settings_id from dev_settings where net_id=?"), {text(mac)});
@@ -126,17 +128,20 @@ DeviceResult add(TDBMaint &db, int memberId, const DeviceInput &device, int *new
             return Result(refused);
         // "select max(id) from devices" and "select max(settings_id) from dev_settings"
         // plus one: 1 for an empty table. A failed look-up fails the operation.
-        id = OpsSupport::nextId(db, "devices", 1);
-        const int settingsId = OpsSupport::nextId(db, "dev_settings", 1, "settings_id");
-        if (id < 0 || settingsId < 0)
-            return Result::failed(db.LastError);
+        const ResultOf<int> deviceId = OpsSupport::nextId(db, "devices", 1);
+        if (!deviceId.ok())
+            return Result(deviceId);
+        const ResultOf<int> settingsId = OpsSupport::nextId(db, "dev_settings", 1, "settings_id");
+        if (!settingsId.ok())
+            return Result(settingsId);
+        id = deviceId.value;
         return OpsSupport::execAll(db, {
             {QStringLiteral("insert into devices (id,member_id,name,song_id,song_title,singer_name,tempo,measure,keyof,"
                             "info,descr) values(?,?,?,1,1,1,1,1,1,1,?)"),
              {id, memberId, text(device.name), text(device.descr)}},
             {QStringLiteral("insert into dev_settings (device_id,net_id,targetpath,connectivity,settings_id) "
                             "values(?,?,'',0,?)"),
-             {id, text(device.mac), settingsId}},
+             {id, text(device.mac), settingsId.value}},
         });
     });
     if (r.ok() && newId)
@@ -154,21 +159,21 @@ DeviceResult edit(TDBMaint &db, int deviceId, const DeviceInput &device)
             {QStringLiteral("update devices set name=?, descr=? where id=?"),
              {text(device.name), text(device.descr), deviceId}},
         };
-        const int rows = db.RecordCount(
+        const ResultOf<int> rows = db.RecordCount(
             QStringLiteral("select settings_id from dev_settings where device_id=? and connectivity=0"), {deviceId});
-        if (rows < 0)
-            return Result::failed(db.LastError);
-        if (rows > 0) {
+        if (!rows.ok())
+            return Result(rows);
+        if (rows.value > 0) {
             statements.append({QStringLiteral("update dev_settings set net_id=? where device_id=? and connectivity=0"),
                                {text(device.mac), deviceId}});
         } else {
             // A device that came without its address row gets one, so the address typed is kept.
-            const int settingsId = OpsSupport::nextId(db, "dev_settings", 1, "settings_id");
-            if (settingsId < 0)
-                return Result::failed(db.LastError);
+            const ResultOf<int> settingsId = OpsSupport::nextId(db, "dev_settings", 1, "settings_id");
+            if (!settingsId.ok())
+                return Result(settingsId);
             statements.append({QStringLiteral("insert into dev_settings (device_id,net_id,targetpath,connectivity,"
                                               "settings_id) values(?,?,'',0,?)"),
-                               {deviceId, text(device.mac), settingsId}});
+                               {deviceId, text(device.mac), settingsId.value}});
         }
         return OpsSupport::execAll(db, statements);
     });

@@ -39,9 +39,9 @@ TDBList list(TDBMaint &db, int memberId);
 DeviceInput read(TDBMaint &db, int deviceId, bool *found = nullptr);
 
 // Devices named `name` other than `excludeId` (-1: none excluded); -1 on an engine error.
-int nameCount(TDBMaint &db, const QString &name, int excludeId = -1);
+ResultOf<int> nameCount(TDBMaint &db, const QString &name, int excludeId = -1);
 // Settings rows holding `mac` of devices other than `excludeDeviceId`; -1 on an engine error.
-int macCount(TDBMaint &db, const QString &mac, int excludeDeviceId = -1);
+ResultOf<int> macCount(TDBMaint &db, const QString &mac, int excludeDeviceId = -1);
 
 // Outcome of an add or edit; a refusal says which value is taken.
 struct DeviceResult : Result

@@ -33,12 +33,13 @@ bool openRepertoire(TDataset &dataset, BandId bandId, const QString &repcfgId)
 
 QString bandName(TDBMaint &db, BandId bandId)
 {
-    return db.FirstRowText(QStringLiteral("select name from bands where id=?"), {bandId});
+    return db.FirstRowText(QStringLiteral("select name from bands where id=?"), {bandId}).value;
 }
 
 bool isConfigurationOf(TDBMaint &db, BandId bandId, const QString &repcfgId)
 {
-    return db.RecordCount(QStringLiteral("select id from repcfg where id=? and band_id=?"), {repcfgId, bandId}) == 1;
+    return db.RecordCount(QStringLiteral("select id from repcfg where id=? and band_id=?"), {repcfgId, bandId}).value
+           == 1;
 }
 
 } // namespace ExportQueries

@@ -17,16 +17,15 @@ Lyrics::Notation chordNotation(const Settings &settings)
     return stored(settings) == German ? Lyrics::Notation::German : Lyrics::Notation::English;
 }
 
-bool apply(TDBMaint &db, Notation notation)
+Result apply(TDBMaint &db, Notation notation)
 {
     return inTransaction(db, [&] {
-               const bool ok = db.ExecSql(QStringLiteral("delete from keys"))
-                               && db.ExecSql(notation == English
-                                                 ? QStringLiteral("insert into keys select * from keysEn order by id")
-                                                 : QStringLiteral("insert into keys select * from keysGer order by id"));
-               return ok ? Result::done() : Result::failed(db.LastError);
-           })
-        .ok();
+        const Result emptied = db.ExecSql(QStringLiteral("delete from keys"));
+        if (!emptied.ok())
+            return emptied;
+        return db.ExecSql(notation == English ? QStringLiteral("insert into keys select * from keysEn order by id")
+                                              : QStringLiteral("insert into keys select * from keysGer order by id"));
+    });
 }
 
 } // namespace KeyNotation

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lyrics/Chord.h"
+#include "store/Result.h"
 
 class Settings;
 class TDBMaint;
@@ -18,7 +19,7 @@ Notation stored(const Settings &settings);
 // The same notation for chords.
 Lyrics::Notation chordNotation(const Settings &settings);
 
-// Refills Keys from KeysEn or KeysGer in one transaction; false (LastError set) on failure.
-bool apply(TDBMaint &db, Notation notation);
+// Refills Keys from KeysEn or KeysGer in one transaction; the engine's message when it fails.
+Result apply(TDBMaint &db, Notation notation);
 
 } // namespace KeyNotation

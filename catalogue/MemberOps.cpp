@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "catalogue/MemberOps.h"
 
+#include "store/Statement.h"
 #include "store/Transaction.h"
 
 #include "catalogue/OpsSupport.h"
@@ -21,7 +22,7 @@ TDBList list(TDBMaint &db, BandId bandId)
                          QStringLiteral("SELECT Members.id as ID ,  Members.sname || ' ' || Members.fname  as NAME  "
                                         "FROM Members INNER JOIN Memberof ON Members.id = Memberof.member_id where "
                                         "memberof.band_id=? order by (Members.sname || ' ' || Members.fname) collate LOCALE"),
-                         QStringLiteral("ID"), QStringLiteral("NAME"), {bandId});
+                         QStringLiteral("ID"), QStringLiteral("NAME"), {bandId}).value;
 }
 
 TDBList otherBandsList(TDBMaint &db, BandId bandId)
@@ -29,24 +30,25 @@ TDBList otherBandsList(TDBMaint &db, BandId bandId)
     return db.SelectList(QString(),
                          QStringLiteral("select id, sname || ' ' || fname as name from members where id>=0 and id "
                                         "not in (select member_id from memberof where band_id=?) order by name collate LOCALE, id"),
-                         QStringLiteral("ID"), QStringLiteral("NAME"), {bandId});
+                         QStringLiteral("ID"), QStringLiteral("NAME"), {bandId}).value;
 }
 
-MemberNames names(TDBMaint &db, int memberId, bool *found)
+ResultOf<MemberNames> names(TDBMaint &db, int memberId)
 {
-    MemberNames n;
-    const int rows = db.OpenQuery(QStringLiteral("select sname, fname, nname from members where id=?"), {memberId});
-    if (found)
-        *found = rows > 0;
-    if (rows > 0) {
-        n.sname = db.Field(QStringLiteral("sname")).toString();
-        n.fname = db.Field(QStringLiteral("fname")).toString();
-        n.nname = db.Field(QStringLiteral("nname")).toString();
+    Statement q(db, QStringLiteral("select sname, fname, nname from members where id=?"));
+    q.bindAll({memberId});
+    switch (q.step()) {
+    case Statement::Row:
+        return ResultOf<MemberNames>::of({q.columnValue(0).toString(), q.columnValue(1).toString(),
+                                          q.columnValue(2).toString()});
+    case Statement::Done:
+        return Result::refused();
+    default:
+        return Result::failed(q.error());
     }
-    return n;
 }
 
-int countInBand(TDBMaint &db, BandId bandId, const QString &sname, const QString &fname)
+ResultOf<int> countInBand(TDBMaint &db, BandId bandId, const QString &sname, const QString &fname)
 {
     return db.RecordCount(QStringLiteral("select members.id from members inner join memberof on "
                                          "memberof.member_id=members.id where memberof.band_id=? and "
@@ -58,23 +60,26 @@ Result add(TDBMaint &db, BandId bandId, const MemberNames &n, int *memberId)
 {
     int id = -1;
     const Result r = inTransaction(db, [&] {
-        const int inBand = countInBand(db, bandId, n.sname, n.fname);
-        if (inBand != 0)
-            return inBand < 0 ? Result::failed(db.LastError) : Result::refused();
+        const ResultOf<int> inBand = countInBand(db, bandId, n.sname, n.fname);
+        if (!inBand.ok())
+            return Result(inBand);
+        if (inBand.value != 0)
+            return Result::refused();
         // The same person in another band (or in none) is linked, never doubled.
-        const QString existing =
+        const ResultOf<QString> existing =
             db.FirstRowText(QStringLiteral("select id from members where id>=0 and ucase(sname)=ucase(?) and "
                                            "ucase(fname)=ucase(?) order by id"),
                             {text(n.sname), text(n.fname)});
-        if (!db.LastError.isEmpty())
-            return Result::failed(db.LastError);
-        id = existing.toInt();
+        if (!existing.ok())
+            return Result(existing);
+        id = existing.value.toInt();
         OpsSupport::Statements statements;
-        if (existing.isEmpty()) {
+        if (existing.value.isEmpty()) {
             // One more than the highest member id (the reserved ones included).
-            id = OpsSupport::nextId(db, "members", 0);
-            if (id < 0)
-                return Result::failed(db.LastError);
+            const ResultOf<int> next = OpsSupport::nextId(db, "members", 0);
+            if (!next.ok())
+                return Result(next);
+            id = next.value;
             statements.append({QStringLiteral("insert into members (id,fname,sname,nname) values (?,?,?,?)"),
                                {id, text(n.fname), text(n.sname), text(n.nname)}});
         }
@@ -88,38 +93,38 @@ Result add(TDBMaint &db, BandId bandId, const MemberNames &n, int *memberId)
 
 Result link(TDBMaint &db, BandId bandId, int memberId)
 {
-    bool found = false;
-    const MemberNames n = names(db, memberId, &found);
-    if (!db.LastError.isEmpty())
-        return Result::failed(db.LastError);
-    if (!found || memberId < 0)
+    const ResultOf<MemberNames> n = names(db, memberId);
+    if (n.outcome == Result::Failed)
+        return n;
+    if (!n.ok() || memberId < 0)
         return Result::refused();
-    const int inBand = countInBand(db, bandId, n.sname, n.fname);
-    if (inBand != 0)
-        return inBand < 0 ? Result::failed(db.LastError) : Result::refused();
-    if (!db.ExecSql(QStringLiteral("insert into memberof (band_id,member_id) values(?,?)"), {bandId, memberId}))
-        return Result::failed(db.LastError);
-    return Result::done();
+    const ResultOf<int> inBand = countInBand(db, bandId, n.value.sname, n.value.fname);
+    if (!inBand.ok())
+        return inBand;
+    if (inBand.value != 0)
+        return Result::refused();
+    return db.ExecSql(QStringLiteral("insert into memberof (band_id,member_id) values(?,?)"), {bandId, memberId});
 }
 
 Result edit(TDBMaint &db, int memberId, const MemberNames &n)
 {
-    if (!db.ExecSql(QStringLiteral("update members set fname=?, sname=?, nname=? where id=?"),
-                    {text(n.fname), text(n.sname), text(n.nname), memberId}))
-        return Result::failed(db.LastError);
-    return Result::done();
+    return db.ExecSql(QStringLiteral("update members set fname=?, sname=?, nname=? where id=?"),
+                      {text(n.fname), text(n.sname), text(n.nname), memberId});
 }
 
 Result remove(TDBMaint &db, BandId bandId, int memberId)
 {
     return inTransaction(db, [&] {
-        const int bands = db.RecordCount(QStringLiteral("select band_id from memberof where member_id=?"), {memberId});
-        if (bands < 0)
-            return Result::failed(db.LastError);
-        const int inThisBand = db.RecordCount(
+        const ResultOf<int> bands =
+            db.RecordCount(QStringLiteral("select band_id from memberof where member_id=?"), {memberId});
+        if (!bands.ok())
+            return Result(bands);
+        const ResultOf<int> inThisBand = db.RecordCount(
             QStringLiteral("select band_id from memberof where member_id=? and band_id=?"), {memberId, bandId});
-        if (inThisBand <= 0)
-            return inThisBand < 0 ? Result::failed(db.LastError) : Result::refused();
+        if (!inThisBand.ok())
+            return Result(inThisBand);
+        if (inThisBand.value == 0)
+            return Result::refused();
         const QVariantList m{memberId};
         // Only this band's configurations lose him as a singer: his other bands keep him.
         OpsSupport::Statements statements{
@@ -128,7 +133,7 @@ Result remove(TDBMaint &db, BandId bandId, int memberId)
              {memberId, bandId}},
             {QStringLiteral("delete from memberof where member_id=? and band_id=?"), {memberId, bandId}},
         };
-        if (bands <= 1) {
+        if (bands.value <= 1) {
             statements.append({QStringLiteral("delete from dev_settings where device_id in (select id from devices where "
                                               "member_id=?)"),
                                m});

@@ -23,12 +23,12 @@ TDBList list(TDBMaint &db, BandId bandId);
 // Every person (reserved rows excepted) who is not in the band, as "family given".
 TDBList otherBandsList(TDBMaint &db, BandId bandId);
 
-// The person's names; `found` is false when there is no such row.
-MemberNames names(TDBMaint &db, int memberId, bool *found = nullptr);
+// The person's names; refused when there is no such row.
+ResultOf<MemberNames> names(TDBMaint &db, int memberId);
 
 // Members of the band with these family and given names, letter case ignored
 // on both sides (Unicode-aware); -1 on an engine error.
-int countInBand(TDBMaint &db, BandId bandId, const QString &sname, const QString &fname);
+ResultOf<int> countInBand(TDBMaint &db, BandId bandId, const QString &sname, const QString &fname);
 
 // Adds a member to the band. A person (of another band or of none) with the
 // same family and given names, letter case ignored, is linked instead of

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "catalogue/SongOps.h"
-
-#include "store/Transaction.h"
+#include "store/Result.h"
 #include "store/TDBMaint.h"
+#include "store/Transaction.h"
 
 #include <QList>
 #include <QString>
@@ -21,8 +20,8 @@ using Statements = QList<std::pair<QString, QVariantList>>;
 inline Result execAll(TDBMaint &db, const Statements &statements)
 {
     for (const auto &[sql, binds] : statements) {
-        if (!db.ExecSql(sql, binds))
-            return Result::failed(db.LastError);
+        if (const Result r = db.ExecSql(sql, binds); !r.ok())
+            return r;
     }
     return Result::done();
 }
@@ -38,27 +37,29 @@ inline Result runAll(TDBMaint &db, const Statements &statements)
 // when the look-up fails.
 inline Result unused(TDBMaint &db, const QString &sql, const QVariantList &binds)
 {
-    const int found = db.RecordCount(sql, binds);
-    if (found == 0)
-        return Result::done();
-    return found < 0 ? Result::failed(db.LastError) : Result::refused();
+    const ResultOf<int> found = db.RecordCount(sql, binds);
+    if (!found.ok())
+        return found;
+    return found.value == 0 ? Result::done() : Result::refused();
 }
 
 // The id one above the highest `column` of `table`; `whenEmpty` for an empty
 // table, as the table's rule reads its maximum ("max(id)+1" gives 0, "max(id)"
-// plus one gives 1). -1 with db.LastError when the look-up fails. `table` and
+// plus one gives 1). Failed, with -1, when the look-up fails. `table` and
 // `column` are fixed names, never user text.
-inline int nextId(TDBMaint &db, const char *table, int whenEmpty, const char *column = "id")
+inline ResultOf<int> nextId(TDBMaint &db, const char *table, int whenEmpty, const char *column = "id")
 {
-    const QString text = db.FirstRowText(QStringLiteral("select coalesce(max(%1)+1,%2) from %3")
-                                             .arg(QLatin1String(column))
-                                             .arg(whenEmpty)
-                                             .arg(QLatin1String(table)));
-    if (!db.LastError.isEmpty())
-        return -1;
+    const ResultOf<QString> text = db.FirstRowText(QStringLiteral("select coalesce(max(%1)+1,%2) from %3")
+                                                       .arg(QLatin1String(column))
+                                                       .arg(whenEmpty)
+                                                       .arg(QLatin1String(table)));
+    if (!text.ok())
+        return {text, -1};
     bool ok = false;
-    const int id = text.toInt(&ok);
-    return ok ? id : -1;
+    const int id = text.value.toInt(&ok);
+    if (!ok)
+        return {Result::failed(QStringLiteral("no next id in %1").arg(QLatin1String(table))), -1};
+    return ResultOf<int>::of(id);
 }
 
 } // namespace OpsSupport

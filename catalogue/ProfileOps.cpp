@@ -55,7 +55,7 @@ TDBList list(TDBMaint &db, BandId bandId)
     return db.SelectOwnerList(QString(),
                               QStringLiteral("SELECT  profiles.id , profiles.title as name FROM (PROFILES) where "
                                              "profiles.band_id=? and profiles.type>0 "),
-                              QStringLiteral("ID"), QStringLiteral("NAME"), {bandId});
+                              QStringLiteral("ID"), QStringLiteral("NAME"), {bandId}).value;
 }
 
 TDBList songChoices(TDBMaint &db, BandId bandId)
@@ -65,7 +65,7 @@ TDBList songChoices(TDBMaint &db, BandId bandId)
                                         "INNER JOIN (Songs INNER JOIN Repertoire ON Songs.id = Repertoire.song_id) ON "
                                         "SONGS.ARTIST_ID=ARTISTS.ID ) WHERE Repertoire.band_id=? and Songs.id>0 "
                                         "ORDER BY Songs.title COLLATE LOCALE"),
-                         QStringLiteral("ID"), QStringLiteral("TITLE"), {bandId});
+                         QStringLiteral("ID"), QStringLiteral("TITLE"), {bandId}).value;
 }
 
 QSet<int> songsOf(TDBMaint &db, BandId bandId, const QString &profileId)
@@ -90,12 +90,14 @@ Result create(TDBMaint &db, BandId bandId, const QString &title, const QList<int
     int id = -1;
     const Result r = inTransaction(db, [&] {
         // "select max(id)+1 from profiles": 0 for an empty table.
-        id = OpsSupport::nextId(db, "profiles", 0);
-        if (id < 0)
-            return Result::failed(db.LastError);
-        if (!db.ExecSql(QStringLiteral("insert into profiles (id,band_id,title,type) values(?,?,?,1)"),
-                        {id, bandId.value(), title}))
-            return Result::failed(db.LastError);
+        const ResultOf<int> next = OpsSupport::nextId(db, "profiles", 0);
+        if (!next.ok())
+            return Result(next);
+        id = next.value;
+        if (const Result inserted = db.ExecSql(
+                QStringLiteral("insert into profiles (id,band_id,title,type) values(?,?,?,1)"), {id, bandId.value(), title});
+            !inserted.ok())
+            return inserted;
         return insertSongs(db, id, songIds);
     });
     if (r.ok() && newId)
@@ -122,9 +124,12 @@ Result edit(TDBMaint &db, const QString &profileId, const QString &title, const 
 Result remove(TDBMaint &db, BandId bandId, const QString &profileId)
 {
     const QVariantList ids{profileId.toInt(), bandId.value()};
-    const int own = db.RecordCount(QStringLiteral("select id from profiles where id=? and band_id=? and type>0"), ids);
-    if (own != 1)
-        return own < 0 ? Result::failed(db.LastError) : Result::refused();
+    const ResultOf<int> own =
+        db.RecordCount(QStringLiteral("select id from profiles where id=? and band_id=? and type>0"), ids);
+    if (!own.ok())
+        return own;
+    if (own.value != 1)
+        return Result::refused();
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from songprofile where profile_id=?"), {profileId.toInt()}},
         {QStringLiteral("delete from profiles where id=? and band_id=?"), ids},

@@ -75,7 +75,7 @@ TDBList groups(TDBMaint &db, BandId bandId, const QString &first)
                          QStringLiteral("Select SongGroups.id, SongGroups.name from (SongGroups inner join SongGroupsOf "
                                         "on SongGroupsOf.group_id=SongGroups.id) where SongGroupsOf.band_id=? order by "
                                         "name collate LOCALE"),
-                         QStringLiteral("ID"), QStringLiteral("name"), {bandId});
+                         QStringLiteral("ID"), QStringLiteral("name"), {bandId}).value;
 }
 
 } // namespace
@@ -95,7 +95,7 @@ TDBList songsToJoin(TDBMaint &db, BandId bandId)
     return db.SelectList(QString(),
                          QStringLiteral("select id, title from songs where id not in (select song_id from repertoire "
                                         "where band_id=?) and id>0 order by title collate LOCALE"),
-                         QStringLiteral("ID"), QStringLiteral("Title"), {bandId});
+                         QStringLiteral("ID"), QStringLiteral("Title"), {bandId}).value;
 }
 
 TDBList repertoireSongs(TDBMaint &db, BandId bandId)
@@ -103,7 +103,7 @@ TDBList repertoireSongs(TDBMaint &db, BandId bandId)
     return db.SelectList(QString(),
                          QStringLiteral("select id, title from songs where id in (select song_id from repertoire r "
                                         "where r.band_id=?) order by title collate LOCALE"),
-                         QStringLiteral("ID"), QStringLiteral("Title"), {bandId});
+                         QStringLiteral("ID"), QStringLiteral("Title"), {bandId}).value;
 }
 
 TDBList singerChoices(TDBMaint &db, BandId bandId)
@@ -114,19 +114,19 @@ TDBList singerChoices(TDBMaint &db, BandId bandId)
                                         "FROM Members INNER JOIN Memberof ON Members.id = Memberof.member_id WHERE "
                                         "Memberof.band_id=? GROUP BY Members.id, Members.fname, Members.sname "
                                         "order by id desc"),
-                         QStringLiteral("ID"), QStringLiteral("NAME"), {bandId});
+                         QStringLiteral("ID"), QStringLiteral("NAME"), {bandId}).value;
 }
 
 TDBList keyList(TDBMaint &db)
 {
     return db.SelectList(QString(), QStringLiteral("Select id, \"key\" from keys order by id"), QStringLiteral("ID"),
-                         QStringLiteral("key"));
+                         QStringLiteral("key")).value;
 }
 
 TDBList measureList(TDBMaint &db)
 {
     return db.SelectList(QString(), QStringLiteral("Select id, value from Measure order by id"), QStringLiteral("ID"),
-                         QStringLiteral("value"));
+                         QStringLiteral("value")).value;
 }
 
 bool tempoAccepted(int tempo)
@@ -198,7 +198,7 @@ QString findTitle(TDBMaint &db, BandId bandId, const QString &text)
     return db.FirstRowText(QStringLiteral("select id from songs where id<>0 and ucase(title) like ucase(?) escape '\\' "
                                           "and exists (select 1 from repertoire where repertoire.band_id=? and "
                                           "repertoire.song_id=songs.id) order by id"),
-                           {pattern, bandId.value()});
+                           {pattern, bandId.value()}).value;
 }
 
 Result addGroup(TDBMaint &db, BandId bandId, const QString &name, int *newId)
@@ -206,9 +206,10 @@ Result addGroup(TDBMaint &db, BandId bandId, const QString &name, int *newId)
     int id = -1;
     const Result r = inTransaction(db, [&] {
         // "select max(id) from songgroups" plus one: 1 for an empty table.
-        id = OpsSupport::nextId(db, "songgroups", 1);
-        if (id < 0)
-            return Result::failed(db.LastError);
+        const ResultOf<int> next = OpsSupport::nextId(db, "songgroups", 1);
+        if (!next.ok())
+            return Result(next);
+        id = next.value;
         return OpsSupport::execAll(db, {
             {QStringLiteral("insert into songgroups (id,name) values(?,?)"), {id, name}},
             {QStringLiteral("insert into songgroupsOf (group_id,band_id) values(?,?)"), {id, bandId.value()}},
@@ -221,15 +222,13 @@ Result addGroup(TDBMaint &db, BandId bandId, const QString &name, int *newId)
 
 Result renameGroup(TDBMaint &db, int groupId, const QString &name)
 {
-    if (!db.ExecSql(QStringLiteral("update songgroups set name=? where id=?"), {name, groupId}))
-        return Result::failed(db.LastError);
-    return Result::done();
+    return db.ExecSql(QStringLiteral("update songgroups set name=? where id=?"), {name, groupId});
 }
 
 Result deleteGroup(TDBMaint &db, int groupId)
 {
     // A failed look-up counts as "in use": nothing is deleted then.
-    if (db.RecordCount(QStringLiteral("select group_id from repertoire where group_id=?"), {groupId}) != 0)
+    if (db.RecordCount(QStringLiteral("select group_id from repertoire where group_id=?"), {groupId}).value != 0)
         return Result::refused();
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from songgroups where id=?"), {groupId}},

@@ -48,8 +48,8 @@ QString datasetSql(const GridColumns &columns)
 int codeCount(TDBMaint &db, int code, int excludeCode)
 {
     if (excludeCode < 0)
-        return db.RecordCount(QStringLiteral("select id from songs where id=?"), {code});
-    return db.RecordCount(QStringLiteral("select id from songs where id=? and id<>?"), {code, excludeCode});
+        return db.RecordCount(QStringLiteral("select id from songs where id=?"), {code}).value;
+    return db.RecordCount(QStringLiteral("select id from songs where id=? and id<>?"), {code, excludeCode}).value;
 }
 
 Result addSong(TDBMaint &db, const SongInput &song)
@@ -61,14 +61,11 @@ Result addSong(TDBMaint &db, const SongInput &song)
                            {song.title.trimmed(), song.artistId});
     if (!check.ok())
         return check;
-    const bool ok = db.ExecParams(
+    return db.ExecParams(
         QStringLiteral("insert into songs (id,title,artist_id,Link,lyrics, duration) values(?,?,?,?,?,?)"),
         {QString::number(song.code), song.title, QString::number(song.artistId), song.link, text(song.lyrics),
          QStringLiteral("00:") + song.duration},
-        {QStringLiteral("p0"), QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"),
-         QStringLiteral("p4"), QStringLiteral("p5")},
         {ftInteger, ftString, ftInteger, ftString, ftString, ftString});
-    return ok ? Result::done() : Result::failed(db.LastError);
 }
 
 Result editSong(TDBMaint &db, int oldCode, const SongInput &song)
@@ -89,16 +86,18 @@ Result editSong(TDBMaint &db, int oldCode, const SongInput &song)
 
 QString lyricsOf(TDBMaint &db, int code)
 {
-    return db.FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {code});
+    return db.FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {code}).value;
 }
 
 Result setLyrics(TDBMaint &db, int code, const QString &lyrics)
 {
     if (const Result size = lyricsFit(lyrics); !size.ok())
         return size;
-    if (!db.ExecSql(QStringLiteral("update songs set lyrics=? where id=? and id>0"), {text(lyrics), code}))
-        return Result::failed(db.LastError);
-    if (db.FirstRowText(QStringLiteral("select changes()")) != QLatin1String("1"))
+    if (const Result r =
+            db.ExecSql(QStringLiteral("update songs set lyrics=? where id=? and id>0"), {text(lyrics), code});
+        !r.ok())
+        return r;
+    if (db.FirstRowText(QStringLiteral("select changes()")).value != QLatin1String("1"))
         return Result::refused(QStringLiteral("No song with the code %1.").arg(code));
     return Result::done();
 }
@@ -106,7 +105,7 @@ Result setLyrics(TDBMaint &db, int code, const QString &lyrics)
 Result deleteSong(TDBMaint &db, int code)
 {
     // A failed look-up counts as unused, as the free-code indicator does.
-    if (db.RecordCount(QStringLiteral("select song_id from repertoire where song_id=?"), {code}) > 0)
+    if (db.RecordCount(QStringLiteral("select song_id from repertoire where song_id=?"), {code}).value > 0)
         return Result::refused();
     return OpsSupport::runAll(db, {
         {QStringLiteral("delete from Songs where id=?"), {code}},
@@ -135,7 +134,7 @@ QString findTitle(TDBMaint &db, const QString &text)
     // The lowest code wins, whichever index the engine reads.
     return db.FirstRowText(
         QStringLiteral("select id from songs where id<>0 and ucase(title) like ucase(?) escape '\\' order by id"),
-        {pattern});
+        {pattern}).value;
 }
 
 int durationSeconds(const QString &duration)

@@ -207,8 +207,8 @@ Applied apply(TDBMaint &db, const Plan &plan, bool skipRefused)
                 continue;
             int artistId = ArtistOps::idByName(db, row.artist);
             if (artistId < 0) {
-                if (!ArtistOps::add(db, row.artist, &artistId).ok())
-                    return ::Result::failed(db.LastError);
+                if (const ::Result r = ArtistOps::add(db, row.artist, &artistId); !r.ok())
+                    return r;
                 ++applied.newArtists;
             }
             SongInput song;

@@ -11,7 +11,7 @@ AppContext::AppContext(const DataFolder &folder, Texts::Language language, QObje
 
 AppContext::~AppContext() = default;
 
-bool AppContext::openDatabase()
+Result AppContext::openDatabase()
 {
     // Imports killed before they ended may have left more automatic backups than are kept.
     BackupFiles::pruneAutomaticBackups(folder().savingsFolder());

@@ -24,9 +24,9 @@ public:
     explicit AppContext(const QString &dataFolder) : AppContext(DataFolder(dataFolder)) {}
     ~AppContext() override;
 
-    // Opens the database of the data folder, creating it when missing; false
-    // with db().LastError when it cannot be opened.
-    bool openDatabase();
+    // Opens the database of the data folder, creating it when missing; fails
+    // with the engine's message when it cannot be opened.
+    Result openDatabase();
 
     Environment &environment() { return m_environment; }
     const DataFolder &folder() const { return m_environment.folder(); }

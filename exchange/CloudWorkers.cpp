@@ -59,9 +59,9 @@ void TwsUploadThread::run()
     QString document;
     {
         TDBMaint db;
-        if (!Database::connect(db, m_databaseFile)) {
+        if (const Result connected = Database::connect(db, m_databaseFile); !connected.ok()) {
             m_documentFailed = true;
-            m_callError = db.LastError;
+            m_callError = connected.error;
             return;
         }
         FullDbDocumentResult built = buildFullDbDocument(db);

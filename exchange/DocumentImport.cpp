@@ -127,8 +127,8 @@ public:
 
     bool start(QString *error)
     {
-        if (!m_db.ExecSql(QStringLiteral("delete from ") + m_rule.table)) {
-            *error = m_db.LastError;
+        if (const Result emptied = m_db.ExecSql(QStringLiteral("delete from ") + m_rule.table); !emptied.ok()) {
+            *error = emptied.error;
             return false;
         }
         m_insert.emplace(m_db, m_rule.sql);
@@ -162,8 +162,6 @@ public:
         if (m_insert->exec())
             return RowResult::Stored;
         *error = m_insert->error();
-        m_db.LastError = *error;
-        m_db.LastStatement = m_rule.sql;
         return m_insert->failedOnValues() ? RowResult::Skipped : RowResult::EngineFailed;
     }
 
@@ -577,16 +575,17 @@ QString importStream(JsonReader::RawInput &input, TDBMaint &db, const QString &b
 {
     TDBTransaction tx(db);
     if (!tx.isOpen())
-        return failed(db.LastError);
+        return failed(tx.begun().error);
     Outcome outcome = DocumentReader::read(input, db, allowUnwrap);
     if (notJson)
         *notJson = outcome.notJson;
     if (!outcome.ok)
         return failed(outcome.error);
-    if (!db.ExecSql(QStringLiteral("update songs set title=? where id=0"), {breakTitle}))
-        return failed(db.LastError);
-    if (!tx.commit())
-        return failed(db.LastError);
+    if (const Result retitled = db.ExecSql(QStringLiteral("update songs set title=? where id=0"), {breakTitle});
+        !retitled.ok())
+        return failed(retitled.error);
+    if (const Result committed = tx.commit(); !committed.ok())
+        return failed(committed.error);
     if (ok)
         *ok = true;
     if (skipped)

@@ -254,7 +254,7 @@ FullDbDocumentWrite writeDocument(TDBMaint &db, Writer &out, bool crLf)
         out.append('{');
         out.startBody();
         if (!snapshot.isOpen()) {
-            static_cast<Result &>(result) = Result::failed(db.LastError);
+            static_cast<Result &>(result) = snapshot.begun();
         }
         sqlite3 *handle = Statement::handleOf(db);
         const std::vector<ExchangedTables::Table> &tables = ExchangedTables::tables();

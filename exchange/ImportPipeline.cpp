@@ -146,9 +146,10 @@ ImportResult importServiceReply(TDBMaint &db, const QString &reply, const QStrin
 ImportResult runOnOwnConnection(const QString &databaseFile, const Job &job)
 {
     TDBMaint db;
-    if (!Database::connect(db, databaseFile)) {
+    if (const Result connected = Database::connect(db, databaseFile); !connected.ok()) {
         ImportResult result;
-        result.report = QLatin1String(ImportFailedPrefix) + QLatin1String(" (") + db.LastError + QLatin1Char(')');
+        result.report =
+            QLatin1String(ImportFailedPrefix) + QLatin1String(" (") + connected.error + QLatin1Char(')');
         return result;
     }
     return job(db);

@@ -26,8 +26,8 @@ struct Process
     Process()
     {
         qputenv("QUORVEL_HOME", dir.path().toUtf8());
-        if (!Database::openOrCreate(db, dir.filePath(QStringLiteral("quorvel.db"))))
-            qFatal("cannot create the database: %s", qPrintable(db.LastError));
+        if (const Result r = Database::openOrCreate(db, dir.filePath(QStringLiteral("quorvel.db"))); !r.ok())
+            qFatal("cannot create the database: %s", qPrintable(r.error));
         db.ExecSql(QStringLiteral("PRAGMA synchronous=OFF"));
     }
 };

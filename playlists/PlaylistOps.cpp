@@ -24,7 +24,7 @@ QString withCaption(const char *before, const char *after)
 TDBList songList(TDBMaint &db, const QString &sql, const QVariantList &binds)
 {
     return db.SelectDetailList(QString(), sql, QStringLiteral("DURATION"), QStringLiteral("ID"),
-                               QStringLiteral("TITLE"), binds);
+                               QStringLiteral("TITLE"), binds).value;
 }
 
 // A whole number written in decimal digits only, leading zeros dropped ("0" when nothing is left).
@@ -61,18 +61,13 @@ PlaylistOps::RunningTime finish(qint64 minutes, qint64 seconds, const QStringLis
     return r;
 }
 
-Result failed(TDBMaint &db)
-{
-    return Result::failed(db.LastError);
-}
-
 // The refusal of a second playlist of the band at the same minute, inside the save's transaction.
 Result checkTime(TDBMaint &db, BandId bandId, const QDateTime &when, int excludeId)
 {
-    const int same = PlaylistOps::sameTimeCount(db, bandId, when, excludeId);
-    if (same < 0)
-        return failed(db);
-    return same > 0 ? Result::refused() : Result::done();
+    const ResultOf<int> same = PlaylistOps::sameTimeCount(db, bandId, when, excludeId);
+    if (!same.ok())
+        return same;
+    return same.value > 0 ? Result::refused() : Result::done();
 }
 
 } // namespace
@@ -93,17 +88,17 @@ TDBList list(TDBMaint &db, BandId bandId, const QString &dateFormat)
     return db.SelectList(QString(),
                          QStringLiteral("SELECT Programme.id as id, %1 as name%2 order by Programme.Locdate desc")
                              .arg(QLatin1String(CaptionSql), QLatin1String(PlaylistsSql)),
-                         QStringLiteral("ID"), QStringLiteral("NAME"), {dateFormat, bandId});
+                         QStringLiteral("ID"), QStringLiteral("NAME"), {dateFormat, bandId}).value;
 }
 
 QString caption(TDBMaint &db, BandId bandId, int programmeId, const QString &dateFormat)
 {
     return db.FirstRowText(QStringLiteral("SELECT %1%2 and Programme.id=?")
                                .arg(QLatin1String(CaptionSql), QLatin1String(PlaylistsSql)),
-                           {dateFormat, bandId.value(), programmeId});
+                           {dateFormat, bandId.value(), programmeId}).value;
 }
 
-bool removeUnusedTitles(TDBMaint &db)
+Result removeUnusedTitles(TDBMaint &db)
 {
     return db.ExecSql(QStringLiteral("delete from programName where id not in (select progName_id from programme)"));
 }
@@ -153,7 +148,8 @@ QVariantList datasetParams(BandId bandId, int programmeId, const QString &repcfg
 
 int songCount(TDBMaint &db, int programmeId)
 {
-    return db.RecordCount(QStringLiteral("select song_id from lists where prog_id=? and song_id>0"), {programmeId});
+    return db.RecordCount(QStringLiteral("select song_id from lists where prog_id=? and song_id>0"), {programmeId})
+        .value;
 }
 
 Result select(TDBMaint &db, BandId bandId, int programmeId)
@@ -162,7 +158,7 @@ Result select(TDBMaint &db, BandId bandId, int programmeId)
     const int wrong = db.RecordCount(QStringLiteral("select id from programme where band_id=? and "
                                                     "((id=? and ifnull(selected,0)<>1) or (id<>? and "
                                                     "ifnull(selected,0)<>0))"),
-                                     {bandId.value(), programmeId, programmeId});
+                                     {bandId.value(), programmeId, programmeId}).value;
     if (wrong == 0)
         return Result::done();
     return OpsSupport::runAll(db, {
@@ -256,7 +252,7 @@ TDBList entries(TDBMaint &db, BandId bandId, int programmeId)
                     "Programme ON Lists.prog_id = Programme.id WHERE Programme.band_id=? AND Programme.id=? "
                     "order by lists.number"),
         QStringLiteral("DURATION"), QStringLiteral("TITLE"), QStringLiteral("ID"),
-        {QStringLiteral("DISP_NUMBER"), QStringLiteral("TITLE")}, {bandId.value(), programmeId});
+        {QStringLiteral("DISP_NUMBER"), QStringLiteral("TITLE")}, {bandId.value(), programmeId}).value;
     for (TDBObjlist &e : list) {
         if (e.id.toInt() == 0) {
             const qsizetype paren = e.caption.indexOf(QLatin1Char('('));
@@ -311,7 +307,7 @@ TDBList titles(TDBMaint &db, bool byName)
     return db.SelectList(QString(),
                          byName ? QStringLiteral("select id, name from programname order by name collate LOCALE")
                                 : QStringLiteral("select id, name from programname"),
-                         QStringLiteral("ID"), QStringLiteral("Name"));
+                         QStringLiteral("ID"), QStringLiteral("Name")).value;
 }
 
 Result addTitle(TDBMaint &db, const QString &name, int *newId)
@@ -323,12 +319,11 @@ Result addTitle(TDBMaint &db, const QString &name, int *newId)
         if (!check.ok())
             return check;
         // "select max(id) from programname" plus one: 1 for an empty table.
-        id = OpsSupport::nextId(db, "programname", 1);
-        if (id < 0)
-            return failed(db);
-        if (!db.ExecSql(QStringLiteral("insert into programName (id, name) values(?,?)"), {id, name}))
-            return failed(db);
-        return Result::done();
+        const ResultOf<int> next = OpsSupport::nextId(db, "programname", 1);
+        if (!next.ok())
+            return Result(next);
+        id = next.value;
+        return db.ExecSql(QStringLiteral("insert into programName (id, name) values(?,?)"), {id, name});
     });
     if (r.ok() && newId)
         *newId = id;
@@ -337,9 +332,7 @@ Result addTitle(TDBMaint &db, const QString &name, int *newId)
 
 Result renameTitle(TDBMaint &db, int id, const QString &name)
 {
-    if (!db.ExecSql(QStringLiteral("update programname set name=? where id=?"), {name, id}))
-        return failed(db);
-    return Result::done();
+    return db.ExecSql(QStringLiteral("update programname set name=? where id=?"), {name, id});
 }
 
 Result deleteTitle(TDBMaint &db, int id)
@@ -348,7 +341,7 @@ Result deleteTitle(TDBMaint &db, int id)
         // A failed look-up counts as "in use": nothing is deleted then.
         if (db.RecordCount(QStringLiteral("SELECT ProgramName.id FROM Programme INNER JOIN ProgramName ON "
                                           "Programme.progname_id = ProgramName.id WHERE ProgramName.id=?"),
-                           {id})
+                           {id}).value
             != 0)
             return Result::refused();
         return OpsSupport::execAll(db, {
@@ -373,7 +366,7 @@ QStringList displayNumbers(const QList<int> &songIds)
     return out;
 }
 
-int sameTimeCount(TDBMaint &db, BandId bandId, const QDateTime &when, int excludeId)
+ResultOf<int> sameTimeCount(TDBMaint &db, BandId bandId, const QDateTime &when, int excludeId)
 {
     return db.RecordCount(QStringLiteral("SELECT id FROM Programme where band_id=? and id<>? and "
                                          "substr(Locdate,1,16)=?"),
@@ -387,19 +380,20 @@ Result create(TDBMaint &db, BandId bandId, const PlaylistInput &input, int *newI
         if (const Result free = checkTime(db, bandId, input.when, -1); !free.ok())
             return free;
         // "select max(id)+1 from programme": 0 for an empty table.
-        id = OpsSupport::nextId(db, "programme", 0);
-        if (id < 0)
-            return failed(db);
-        if (!db.ExecSql(QStringLiteral("insert into programme (id,band_id,progname_id,Locdate,location, selected, "
-                                       "itempos) Values(?,?,?,?,?,0,0)"),
-                        {id, bandId.value(), input.titleId, storedWhen(input.when),
-                         input.location.isNull() ? QStringLiteral("") : input.location}))
-            return failed(db);
+        const ResultOf<int> next = OpsSupport::nextId(db, "programme", 0);
+        if (!next.ok())
+            return Result(next);
+        id = next.value;
+        if (const Result inserted =
+                db.ExecSql(QStringLiteral("insert into programme (id,band_id,progname_id,Locdate,location, selected, "
+                                          "itempos) Values(?,?,?,?,?,0,0)"),
+                           {id, bandId.value(), input.titleId, storedWhen(input.when),
+                            input.location.isNull() ? QStringLiteral("") : input.location});
+            !inserted.ok())
+            return inserted;
         if (const Result entries = PlaylistRows::insertEntries(db, id, input.songIds); !entries.ok())
             return entries;
-        if (!SetLength::write(db, id, input.targetMinutes))
-            return failed(db);
-        return Result::done();
+        return SetLength::write(db, id, input.targetMinutes);
     });
     if (r.ok() && newId)
         *newId = id;
@@ -422,12 +416,14 @@ Result edit(TDBMaint &db, BandId bandId, int programmeId, const PlaylistInput &i
 Result remove(TDBMaint &db, int programmeId)
 {
     return inTransaction(db, [&] {
-        if (!SetLength::forget(db, programmeId)
-            || !db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId})
-            || !db.ExecSql(QStringLiteral("delete from programme where id=?"), {programmeId})
-            || !removeUnusedTitles(db))
-            return failed(db);
-        return Result::done();
+        Result r = SetLength::forget(db, programmeId);
+        if (r.ok())
+            r = db.ExecSql(QStringLiteral("delete from lists where prog_id=?"), {programmeId});
+        if (r.ok())
+            r = db.ExecSql(QStringLiteral("delete from programme where id=?"), {programmeId});
+        if (r.ok())
+            r = removeUnusedTitles(db);
+        return r;
     });
 }
 

@@ -24,8 +24,8 @@ TDBList list(TDBMaint &db, BandId bandId, const QString &dateFormat);
 // band has no such playlist with entries.
 QString caption(TDBMaint &db, BandId bandId, int programmeId, const QString &dateFormat);
 
-// Removes the playlist titles that no playlist uses; false (LastError) on failure.
-bool removeUnusedTitles(TDBMaint &db);
+// Removes the playlist titles that no playlist uses.
+Result removeUnusedTitles(TDBMaint &db);
 
 // --- the Playlists page ------------------------------------------------------
 
@@ -136,7 +136,7 @@ QString storedWhen(const QDateTime &when);
 QStringList displayNumbers(const QList<int> &songIds);
 
 // Playlists of the band at `when` to the minute, other than `excludeId`; -1 on an engine error.
-int sameTimeCount(TDBMaint &db, BandId bandId, const QDateTime &when, int excludeId = -1);
+ResultOf<int> sameTimeCount(TDBMaint &db, BandId bandId, const QDateTime &when, int excludeId = -1);
 
 // Creates the playlist with its entries. Refused (nothing written) when the band
 // has a playlist at the same date and time to the minute. `newId` receives the id.

@@ -154,8 +154,10 @@ Result write(TDBMaint &db, int programmeId, const Stored &stored, const Playlist
     // A target is kept by the playlist's date and time: it leaves the old one before the playlist does.
     const bool moved = stored.locdate.toString().left(16) != when.left(16);
     const bool retarget = stored.targetMinutes != input.targetMinutes || (moved && stored.targetMinutes >= 0);
-    if (retarget && moved && stored.targetMinutes >= 0 && !SetLength::forget(db, programmeId))
-        return Result::failed(db.LastError);
+    if (retarget && moved && stored.targetMinutes >= 0) {
+        if (const Result forgotten = SetLength::forget(db, programmeId); !forgotten.ok())
+            return forgotten;
+    }
     if (!headerMatches(stored, input)) {
         Statement update(db, QStringLiteral("update programme set progname_id=?, Locdate=?, location=? where id=?"));
         if (const Result r = run(update, {input.titleId, when, locationOf(input), programmeId}); !r.ok())
@@ -165,8 +167,8 @@ Result write(TDBMaint &db, int programmeId, const Stored &stored, const Playlist
         if (const Result r = writeEntries(db, programmeId, stored.entries, input.songIds); !r.ok())
             return r;
     }
-    if (retarget && !SetLength::write(db, programmeId, input.targetMinutes))
-        return Result::failed(db.LastError);
+    if (retarget)
+        return SetLength::write(db, programmeId, input.targetMinutes);
     return Result::done();
 }
 

@@ -13,22 +13,20 @@ int target(TDBMaint &db, int programmeId)
     const QString minutes = db.FirstRowText(
         QStringLiteral("select t.minutes from PlaylistTarget t join programme p on p.band_id=t.band_id and "
                        "substr(p.Locdate,1,16)=t.locdate where p.id=?"),
-        {programmeId});
+        {programmeId}).value;
     return minutes.isEmpty() ? -1 : minutes.toInt();
 }
 
-bool write(TDBMaint &db, int programmeId, int minutes)
+Result write(TDBMaint &db, int programmeId, int minutes)
 {
-    if (!forget(db, programmeId))
-        return false;
-    if (minutes < 0)
-        return true;
+    if (const Result forgotten = forget(db, programmeId); !forgotten.ok() || minutes < 0)
+        return forgotten;
     return db.ExecSql(QStringLiteral("insert into PlaylistTarget (band_id, locdate, minutes) select band_id, "
                                      "substr(Locdate,1,16), ? from programme where id=?"),
                       {minutes, programmeId});
 }
 
-bool forget(TDBMaint &db, int programmeId)
+Result forget(TDBMaint &db, int programmeId)
 {
     return db.ExecSql(QStringLiteral("delete from PlaylistTarget where (band_id, locdate) in (select band_id, "
                                      "substr(Locdate,1,16) from programme where id=?)"),

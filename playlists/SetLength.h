@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/Result.h"
+
 #include <QString>
 
 class TDBMaint;
@@ -14,11 +16,11 @@ namespace SetLength {
 
 // The playlist's target in minutes; -1 when it has none.
 int target(TDBMaint &db, int programmeId);
-// Sets (minutes >= 0) or clears (-1) the playlist's target; false with
-// db.LastError on an engine error. Runs inside the caller's transaction.
-bool write(TDBMaint &db, int programmeId, int minutes);
+// Sets (minutes >= 0) or clears (-1) the playlist's target; the engine's
+// message when it fails. Runs inside the caller's transaction.
+Result write(TDBMaint &db, int programmeId, int minutes);
 // Clears the playlist's target (before the playlist is deleted or moved).
-bool forget(TDBMaint &db, int programmeId);
+Result forget(TDBMaint &db, int programmeId);
 
 // "h:mm".
 QString clock(int minutes);

@@ -8,11 +8,10 @@
 
 namespace Songbook {
 
-QList<Lyrics::SongbookEntry> entries(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId,
-                                     Lyrics::Notation notation)
+ResultOf<QList<Lyrics::SongbookEntry>> entries(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId,
+                                               Lyrics::Notation notation)
 {
     QList<Lyrics::SongbookEntry> out;
-    db.LastError.clear();
     // A song without settings in the configuration still has its words.
     Statement q(db, QStringLiteral(
                         "SELECT Songs.title, Songcfg.key_id, Songcfg.tempo, Measure.value, "
@@ -24,10 +23,8 @@ QList<Lyrics::SongbookEntry> entries(TDBMaint &db, BandId bandId, int programmeI
                         "LEFT JOIN Members ON Members.id = Songcfg.singer_id AND Members.id >= 0 "
                         "WHERE Lists.prog_id = ? AND Programme.band_id = ? AND Lists.song_id > 0 "
                         "ORDER BY Lists.number"));
-    if (!q.isValid()) {
-        db.LastError = q.error();
-        return out;
-    }
+    if (!q.isValid())
+        return Result::failed(q.error());
     q.bindAll({repcfgId.toInt(), programmeId, bandId.value()});
     Statement::Step step;
     while ((step = q.step()) == Statement::Row) {
@@ -43,21 +40,19 @@ QList<Lyrics::SongbookEntry> entries(TDBMaint &db, BandId bandId, int programmeI
         e.notation = notation;
         out << e;
     }
-    if (step == Statement::Error) {
-        db.LastError = q.error();
-        out.clear();
-    }
-    return out;
+    if (step == Statement::Error)
+        return Result::failed(q.error());
+    return ResultOf<QList<Lyrics::SongbookEntry>>::of(out);
 }
 
 QString write(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId, const Settings &settings,
               const Texts &texts, const QString &title, const QString &path, const Lyrics::SongbookOptions &options)
 {
-    const QList<Lyrics::SongbookEntry> songs =
+    const ResultOf<QList<Lyrics::SongbookEntry>> songs =
         entries(db, bandId, programmeId, repcfgId, KeyNotation::chordNotation(settings));
-    if (!db.LastError.isEmpty())
-        return db.LastError;
-    return Lyrics::writeSongbook(path, title, songs, Lyrics::Words::fromCatalogue(texts), options);
+    if (!songs.ok())
+        return songs.error;
+    return Lyrics::writeSongbook(path, title, songs.value, Lyrics::Words::fromCatalogue(texts), options);
 }
 
 } // namespace Songbook

@@ -4,6 +4,7 @@
 #include "store/Ids.h"
 
 #include "lyrics/Songbook.h"
+#include "store/Result.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,8 @@ class Texts;
 // lyrics, the chords to be named in the configuration's key in `notation`.
 namespace Songbook {
 
-// Empty with db.LastError set when the statement fails.
-QList<Lyrics::SongbookEntry> entries(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId,
+// Empty, failed with the engine's message, when the statement fails.
+ResultOf<QList<Lyrics::SongbookEntry>> entries(TDBMaint &db, BandId bandId, int programmeId, const QString &repcfgId,
                                      Lyrics::Notation notation);
 
 // The songbook written to `path` (any target OutputFile takes) under `title`,

@@ -79,9 +79,9 @@ bool ServerApp::start()
     const QString key = settings.readString(QLatin1String(ExchangeSettings::ServerKeySetting),
                                             QLatin1String(Tjsonutils::DefaultKey));
 
-    if (!Database::openOrCreate(m_db, m_environment.folder().databaseFile()))
+    if (const Result opened = Database::openOrCreate(m_db, m_environment.folder().databaseFile()); !opened.ok())
         return fail(QStringLiteral("the database %1 cannot be opened: %2")
-                        .arg(m_environment.folder().databaseFile(), m_db.LastError));
+                        .arg(m_environment.folder().databaseFile(), opened.error));
     // Imports killed before they ended may have left more automatic backups than are kept.
     BackupFiles::pruneAutomaticBackups(m_environment.folder().savingsFolder());
     m_store = std::make_unique<StoredCopy>(m_db, ImportOptions::of(m_environment));

@@ -63,8 +63,8 @@ protected:
     {
         TDBMaint db;
         QString error;
-        if (!Database::connect(db, m_databaseFile))
-            error = db.LastError.isEmpty() ? QStringLiteral("the database cannot be opened") : db.LastError;
+        if (const Result connected = Database::connect(db, m_databaseFile); !connected.ok())
+            error = connected.error.isEmpty() ? QStringLiteral("the database cannot be opened") : connected.error;
         else if (Statement only(db, QStringLiteral("PRAGMA query_only=1")); !only.exec())
             error = only.error();
         else

@@ -124,15 +124,14 @@ bool isMemberOf(TDBMaint &db, int memberId, int bandId)
 {
     return memberId >= 0
            && db.RecordCount(QStringLiteral("select member_id from memberof where band_id=? and member_id=?"),
-                             {bandId, memberId})
+                             {bandId, memberId}).value
                   > 0;
 }
 
 QString memberName(TDBMaint &db, int memberId)
 {
-    bool found = false;
-    const MemberOps::MemberNames names = MemberOps::names(db, memberId, &found);
-    return found ? (names.sname + QLatin1Char(' ') + names.fname).trimmed() : QString();
+    const ResultOf<MemberOps::MemberNames> names = MemberOps::names(db, memberId);
+    return names.ok() ? (names.value.sname + QLatin1Char(' ') + names.value.fname).trimmed() : QString();
 }
 
 void limitValues(TDBMaint &db)

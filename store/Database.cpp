@@ -41,23 +41,20 @@ QStringList scriptStatements()
 
 } // namespace
 
-bool createSchema(TDBMaint &db)
+Result createSchema(TDBMaint &db)
 {
     const QStringList statements = scriptStatements();
-    if (statements.isEmpty()) {
-        db.LastError = QStringLiteral("the schema script is missing");
-        db.LastStatement = QStringLiteral(":/schema.sql");
-        return false;
-    }
+    if (statements.isEmpty())
+        return Result::failed(QStringLiteral("the schema script is missing"));
     for (const QString &sql : statements)
-        if (!db.ExecSql(sql))
-            return false;
-    return true;
+        if (const Result r = db.ExecSql(sql); !r.ok())
+            return r;
+    return Result::done();
 }
 
 namespace {
 // The language the name indexes were built with; the default where none is
-// recorded (yet). Read without touching db.LastError.
+// recorded (yet).
 QString recordedSortLanguage(TDBMaint &db)
 {
     Statement q(db, QStringLiteral("select language from SortLanguage"));
@@ -65,86 +62,97 @@ QString recordedSortLanguage(TDBMaint &db)
     return language.isEmpty() ? QLatin1String(SortCollation::DefaultLanguage) : language;
 }
 
+// The connection's collation compares by `language` from now on: registered
+// the first time, switched in place after that.
+bool compareBy(TDBMaint &db, const QString &language)
+{
+    if (SortCollation::Collator *collator = db.sortCollator())
+        return SortCollation::switchTo(*collator, language);
+    SortCollation::Collator *collator = SortCollation::install(Statement::handleOf(db), language);
+    db.setSortCollator(collator);
+    return collator != nullptr;
+}
+
 // Every connection compares names by the language its indexes were built
 // with, whatever the language of the program: an index is only sound while it
 // is read and written in one order.
-bool registerFunctions(TDBMaint &db)
+Result registerFunctions(TDBMaint &db)
 {
-    if (SqlFunctions::registerAll(db.database(), recordedSortLanguage(db)))
-        return true;
-    db.LastError = QStringLiteral("cannot register the SQL helper functions");
+    if (SqlFunctions::registerAll(Statement::handleOf(db)) && compareBy(db, recordedSortLanguage(db)))
+        return Result::done();
     db.Disconnect();
-    return false;
+    return Result::failed(QStringLiteral("cannot register the SQL helper functions"));
 }
 
-// Keeps the engine's message when the connection closes.
-bool closeFailed(TDBMaint &db)
+// The connection closes; the failure stays as it was.
+Result closed(TDBMaint &db, const Result &failure)
 {
-    const QString error = db.LastError;
-    const QString statement = db.LastStatement;
     db.Disconnect();
-    db.LastError = error;
-    db.LastStatement = statement;
-    return false;
+    return failure;
 }
 } // namespace
 
-bool connect(TDBMaint &db, const QString &file)
+Result connect(TDBMaint &db, const QString &file)
 {
-    if (!db.Connect(file) || !registerFunctions(db))
-        return false;
-    return SchemaVersion::checkNotNewer(db) || closeFailed(db);
+    if (const Result opened = db.Connect(file); !opened.ok())
+        return opened;
+    if (const Result registered = registerFunctions(db); !registered.ok())
+        return registered;
+    if (const Result current = SchemaVersion::checkNotNewer(db); !current.ok())
+        return closed(db, current);
+    return Result::done();
 }
 
-bool openOrCreate(TDBMaint &db, const QString &file)
+Result openOrCreate(TDBMaint &db, const QString &file)
 {
     const bool exists = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
-    if (!(exists ? db.Connect(file) : db.Create(file)) || !registerFunctions(db))
-        return false;
+    if (const Result opened = exists ? db.Connect(file) : db.Create(file); !opened.ok())
+        return opened;
+    if (const Result registered = registerFunctions(db); !registered.ok())
+        return registered;
     // An empty database (a new or zero-length file) gets every step, an older one
     // the steps it lacks, in one transaction.
-    if (!SchemaVersion::upgrade(db)) {
-        closeFailed(db);
+    if (const Result upgraded = SchemaVersion::upgrade(db); !upgraded.ok()) {
+        closed(db, upgraded);
         // Leave no half-made database behind: the next start tries again.
         if (!exists)
             QFile::remove(file);
-        return false;
+        return upgraded;
     }
     // Write-ahead logging: a page that is still reading its rows never blocks a
     // worker's import on its own connection, and the worker never blocks the pages.
     db.ExecSql(QStringLiteral("PRAGMA journal_mode=WAL"));
-    return true;
+    return Result::done();
 }
 
 QString sortLanguage(TDBMaint &db)
 {
-    return SortCollation::language(Statement::handleOf(db));
+    return SortCollation::language(db.sortCollator());
 }
 
-bool setSortLanguage(TDBMaint &db, const QString &language)
+Result setSortLanguage(TDBMaint &db, const QString &language)
 {
-    sqlite3 *handle = Statement::handleOf(db);
-    if (!handle) {
-        db.LastError = QStringLiteral("the database is not open");
-        return false;
-    }
-    const QString before = SortCollation::language(handle);
+    if (!Statement::handleOf(db))
+        return Result::failed(QStringLiteral("the database is not open"));
+    const QString before = sortLanguage(db);
     if (before == language && recordedSortLanguage(db) == language)
-        return true;
+        return Result::done();
     TDBTransaction tx(db);
     if (!tx.isOpen())
-        return false;
-    if (!SortCollation::install(handle, language)) {
-        db.LastError = QStringLiteral("no collation for the language %1").arg(language);
-        return false;
-    }
+        return tx.begun();
+    if (!compareBy(db, language))
+        return Result::failed(QStringLiteral("no collation for the language %1").arg(language));
     // The name indexes are in the collation's order: rebuilt in the new one.
-    if (db.ExecSql(QStringLiteral("REINDEX %1").arg(QLatin1String(SortCollation::Name)))
-        && db.ExecSql(QStringLiteral("delete from SortLanguage"))
-        && db.ExecSql(QStringLiteral("insert into SortLanguage (language) values(?)"), {language}) && tx.commit())
-        return true;
-    SortCollation::install(handle, before); // rolled back: the indexes keep the old order
-    return false;
+    Result r = db.ExecSql(QStringLiteral("REINDEX %1").arg(QLatin1String(SortCollation::Name)));
+    if (r.ok())
+        r = db.ExecSql(QStringLiteral("delete from SortLanguage"));
+    if (r.ok())
+        r = db.ExecSql(QStringLiteral("insert into SortLanguage (language) values(?)"), {language});
+    if (r.ok())
+        r = tx.commit();
+    if (!r.ok())
+        compareBy(db, before); // rolled back: the indexes keep the old order
+    return r;
 }
 
 } // namespace Database

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
+#include "store/Result.h"
 
 class TDBMaint;
 
@@ -15,16 +15,16 @@ namespace SchemaVersion {
 // The version this program brings every database to: the number of steps.
 int latest();
 
-// The database's version as recorded; -1 with db.LastError when it cannot be read.
-int recorded(TDBMaint &db);
+// The database's version as recorded; -1, failed, when it cannot be read.
+ResultOf<int> recorded(TDBMaint &db);
 
-// False (with a message in db.LastError) when the database is newer than this
-// program: it is then not to be written.
-bool checkNotNewer(TDBMaint &db);
+// Fails with the reason when the database is newer than this program: it is
+// then not to be written.
+Result checkNotNewer(TDBMaint &db);
 
 // Runs the steps the database lacks, and records the new version, all in one
-// transaction; a database that is up to date is not written at all. False with
-// db.LastError (nothing changed) when a step fails or the database is newer.
-bool upgrade(TDBMaint &db);
+// transaction; a database that is up to date is not written at all. Fails
+// (nothing changed) when a step fails or the database is newer.
+Result upgrade(TDBMaint &db);
 
 } // namespace SchemaVersion

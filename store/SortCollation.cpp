@@ -6,24 +6,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 namespace SortCollation {
 
-namespace {
-
-// One per connection: a connection, and so its collator, is used by one thread.
+// A connection, and so its collator, is used by one thread.
 struct Collator
 {
-    sqlite3 *handle = nullptr;
     UCollator *icu = nullptr;
     QString language;
 };
 
-// The collators by connection, so that a language switch finds the one to change.
-std::mutex g_mutex;
-std::unordered_map<sqlite3 *, Collator *> g_collators;
+namespace {
 
 UCollator *openIcu(const QString &language)
 {
@@ -54,53 +47,39 @@ int compare(void *arg, int lengthA, const void *a, int lengthB, const void *b)
 void destroy(void *arg)
 {
     auto *collator = static_cast<Collator *>(arg);
-    {
-        const std::lock_guard<std::mutex> lock(g_mutex);
-        const auto it = g_collators.find(collator->handle);
-        if (it != g_collators.end() && it->second == collator)
-            g_collators.erase(it);
-    }
     ucol_close(collator->icu);
     delete collator;
 }
 
-Collator *registered(sqlite3 *handle)
-{
-    const std::lock_guard<std::mutex> lock(g_mutex);
-    const auto it = g_collators.find(handle);
-    return it == g_collators.end() ? nullptr : it->second;
-}
-
 } // namespace
 
-bool install(sqlite3 *handle, const QString &language)
+Collator *install(sqlite3 *handle, const QString &language)
 {
     if (!handle)
-        return false;
+        return nullptr;
+    UCollator *icu = openIcu(language);
+    if (!icu)
+        return nullptr;
+    auto *collator = new Collator{icu, language};
+    if (sqlite3_create_collation_v2(handle, Name, SQLITE_UTF8, collator, compare, destroy) == SQLITE_OK)
+        return collator;
+    destroy(collator); // the engine destroys only what it registered
+    return nullptr;
+}
+
+bool switchTo(Collator &collator, const QString &language)
+{
     UCollator *icu = openIcu(language);
     if (!icu)
         return false;
-    if (Collator *existing = registered(handle)) {
-        // Switched in place: registering anew is refused while statements run.
-        ucol_close(existing->icu);
-        existing->icu = icu;
-        existing->language = language;
-        return true;
-    }
-    auto *collator = new Collator{handle, icu, language};
-    {
-        const std::lock_guard<std::mutex> lock(g_mutex);
-        g_collators[handle] = collator;
-    }
-    if (sqlite3_create_collation_v2(handle, Name, SQLITE_UTF8, collator, compare, destroy) == SQLITE_OK)
-        return true;
-    destroy(collator);
-    return false;
+    ucol_close(collator.icu);
+    collator.icu = icu;
+    collator.language = language;
+    return true;
 }
 
-QString language(sqlite3 *handle)
+QString language(const Collator *collator)
 {
-    const Collator *collator = registered(handle);
     return collator ? collator->language : QString();
 }
 

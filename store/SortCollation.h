@@ -15,13 +15,20 @@ inline constexpr const char *Name = "LOCALE";
 // The language of a connection whose database records none.
 inline constexpr const char *DefaultLanguage = "en";
 
-// Registers the collation on the connection, or switches the one already
-// registered to `language`. False when ICU cannot open a collator or the
-// engine refuses the registration.
-bool install(sqlite3 *handle, const QString &language);
+// One connection's collator. The engine owns it as the collation's argument
+// and destroys it with the connection.
+struct Collator;
 
-// The language the collation of the connection compares by; empty when none
-// is registered.
-QString language(sqlite3 *handle);
+// Registers the collation on the connection, comparing by `language`; null
+// when ICU cannot open a collator or the engine refuses the registration.
+Collator *install(sqlite3 *handle, const QString &language);
+
+// Compares by `language` from now on. Switched in place, since the engine
+// refuses a new registration while statements run; false (nothing changed)
+// when ICU cannot open a collator for it.
+bool switchTo(Collator &collator, const QString &language);
+
+// The language the collator compares by; empty for none.
+QString language(const Collator *collator);
 
 } // namespace SortCollation

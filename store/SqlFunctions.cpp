@@ -2,11 +2,6 @@
 #include "store/SqlFunctions.h"
 
 #include "store/DateFormat.h"
-#include "store/SortCollation.h"
-
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -70,21 +65,14 @@ void right(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 } // namespace
 
-bool registerAll(const QSqlDatabase &db, const QString &sortLanguage)
+bool registerAll(sqlite3 *handle)
 {
-    if (!db.isOpen() || !db.driver())
-        return false;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.data());
-    if (!raw)
+    if (!handle)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function(raw, "ucase", 1, flags, nullptr, ucase, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_create_function(raw, "formatdate", 2, flags, nullptr, formatdate, nullptr, nullptr) == SQLITE_OK
-        && sqlite3_create_function(raw, "right", 2, flags, nullptr, right, nullptr, nullptr) == SQLITE_OK
-        && SortCollation::install(raw, sortLanguage);
+    return sqlite3_create_function(handle, "ucase", 1, flags, nullptr, ucase, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_create_function(handle, "formatdate", 2, flags, nullptr, formatdate, nullptr, nullptr) == SQLITE_OK
+        && sqlite3_create_function(handle, "right", 2, flags, nullptr, right, nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace SqlFunctions

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
-
-class QSqlDatabase;
+struct sqlite3;
 
 namespace SqlFunctions {
 
-// Registers on the raw SQLite handle of `db`:
+// Registers on the connection:
 //   ucase(text)            Unicode-aware upper case (SQLite's upper() folds ASCII only)
 //   formatdate(dt, pattern) a programme date "yyyy-mm-dd hh:mm:ss" in a catalogue date pattern
 //   right(text, n)         the last n characters (SQLite has no right())
-// and the collation LOCALE (SortCollation) comparing by `sortLanguage`.
-// Returns false when the handle is not SQLite.
-bool registerAll(const QSqlDatabase &db, const QString &sortLanguage);
+// The collation LOCALE is SortCollation's. False when the engine refuses one.
+bool registerAll(sqlite3 *handle);
 
 } // namespace SqlFunctions

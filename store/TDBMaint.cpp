@@ -3,26 +3,26 @@
 
 #include "store/DateFormat.h"
 #include "store/Statement.h"
-#include "store/TDBMaintDetail.h"
 #include "store/Utils.h"
 
 #include <QAtomicInt>
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QTime>
 #include <QUrl>
-
-#include <functional>
-
-using TDBMaintDetail::column;
-using TDBMaintDetail::errorText;
 
 namespace {
 
 QAtomicInt s_connectionCounter;
+
+// The engine's own words when it gave any, else Qt's summary.
+QString errorText(const QSqlError &e)
+{
+    const QString db = e.databaseText().trimmed();
+    return db.isEmpty() ? e.text().trimmed() : db;
+}
 
 // SQLite URI that opens an existing file only (no silent creation).
 QString openUri(const QString &file, bool create)
@@ -96,7 +96,6 @@ bool TDBMaint::DateTimeValue(const QString &value, QString &stored, QString *err
 
 TDBMaint::TDBMaint()
     : m_connectionName(QStringLiteral("quorvel_db_%1").arg(s_connectionCounter.fetchAndAddRelaxed(1)))
-    , m_shared(std::make_unique<QSqlQuery>())
 {
 }
 
@@ -114,9 +113,9 @@ QSqlDatabase TDBMaint::database() const
 
 void TDBMaint::Disconnect()
 {
-    m_shared = std::make_unique<QSqlQuery>();
     m_txDepth = 0;
     m_txFailed = false;
+    m_sortCollator = nullptr; // the engine drops it with the connection
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = database();
         if (db.isOpen())
@@ -125,109 +124,70 @@ void TDBMaint::Disconnect()
     m_connected = false;
 }
 
-bool TDBMaint::Connect(const QString &connectionString)
+Result TDBMaint::Connect(const QString &file)
 {
-    return open(connectionString, false);
+    return open(file, false);
 }
 
-bool TDBMaint::Create(const QString &file)
+Result TDBMaint::Create(const QString &file)
 {
     return open(file, true);
 }
 
-bool TDBMaint::open(const QString &file, bool create)
+Result TDBMaint::open(const QString &file, bool create)
 {
     m_connected = false;
     if (file.isEmpty())
-        return false;
-    LastError.clear();
+        return Result::failed(QStringLiteral("no database file is given"));
     Disconnect();
 
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? database()
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (!db.isValid()) {
-        LastError = errorText(db.lastError());
-        if (LastError.isEmpty())
-            LastError = QStringLiteral("the SQLite driver is not available");
-        LastStatement = file;
-        return false;
+        const QString error = errorText(db.lastError());
+        return Result::failed(error.isEmpty() ? QStringLiteral("the SQLite driver is not available") : error);
     }
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     db.setDatabaseName(openUri(file, create));
-    if (!db.open()) {
-        LastError = errorText(db.lastError());
-        LastStatement = file;
-        return false;
-    }
+    if (!db.open())
+        return Result::failed(errorText(db.lastError()));
     // SQLite reads the file lazily: touch it now so that a file that is not a
     // database fails here and not at the first statement.
     QString probeError;
     {
-        QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-            probeError = errorText(probe.lastError());
+        Statement probe(*this, QStringLiteral("select count(*) from sqlite_master"));
+        if (!probe.isValid() || probe.step() == Statement::Error)
+            probeError = probe.error();
     }
     if (!probeError.isEmpty()) {
-        LastError = probeError;
-        LastStatement = file;
         db.close();
-        return false;
+        return Result::failed(probeError);
     }
-    m_shared = std::make_unique<QSqlQuery>(db);
     m_connectionString = file;
     m_connected = true;
-    return true;
+    return Result::done();
 }
 
-bool TDBMaint::prepareAndBind(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+Result TDBMaint::ExecSql(const QString &sql, const QVariantList &binds)
 {
-    if (binds.isEmpty())
-        return q.exec(sql);
-    if (!q.prepare(sql))
-        return false;
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds.at(i));
-    return q.exec();
-}
-
-void TDBMaint::fail(const QSqlQuery &q, const QString &statement)
-{
-    LastError = errorText(q.lastError());
-    LastStatement = statement;
-}
-
-bool TDBMaint::ExecSql(const QString &sql, const QVariantList &binds)
-{
-    LastError.clear();
     Statement st(*this, sql);
     st.bindAll(binds);
-    if (!st.isValid() || !st.exec()) {
-        LastError = st.error();
-        LastStatement = sql;
-        return false;
-    }
-    return true;
+    if (!st.isValid() || !st.exec())
+        return Result::failed(st.error());
+    return Result::done();
 }
 
-bool TDBMaint::ExecParams(const QString &sql, const QStringList &values, const QStringList &names,
-                          const QList<int> &types)
+Result TDBMaint::ExecParams(const QString &sql, const QStringList &values, const QList<int> &types)
 {
-    LastError.clear();
-    QString trace;
     QVariantList binds;
-    QString convertError;
-    for (int i = 0; i < names.size(); ++i) {
+    for (int i = 0; i < types.size(); ++i) {
         const QString value = values.value(i);
-        trace += QLatin1Char(';') + names.at(i) + QLatin1Char(':') + value;
-        if (!convertError.isEmpty())
-            continue; // keep tracing, the statement will not run
-        const int type = types.value(i);
         if (value.isEmpty()) {
             binds << QVariant();
             continue;
         }
-        switch (type) {
+        switch (types.at(i)) {
         case ftString:
             binds << value;
             break;
@@ -235,7 +195,7 @@ bool TDBMaint::ExecParams(const QString &sql, const QStringList &values, const Q
             bool ok = false;
             const int n = value.trimmed().toInt(&ok);
             if (!ok)
-                convertError = QuotedForMessage(value) + QStringLiteral(" is not a valid integer value");
+                return Result::failed(QuotedForMessage(value) + QStringLiteral(" is not a valid integer value"));
             binds << n;
             break;
         }
@@ -244,7 +204,9 @@ bool TDBMaint::ExecParams(const QString &sql, const QStringList &values, const Q
             break;
         case ftDateTime: {
             QString stored;
-            DateTimeValue(value, stored, &convertError);
+            QString error;
+            if (!DateTimeValue(value, stored, &error))
+                return Result::failed(error);
             binds << stored;
             break;
         }
@@ -252,185 +214,81 @@ bool TDBMaint::ExecParams(const QString &sql, const QStringList &values, const Q
             break; // an unknown type creates no parameter
         }
     }
-    const QString statement = sql + QStringLiteral(" Values=") + trace;
-    if (!convertError.isEmpty()) {
-        LastError = convertError;
-        LastStatement = statement;
-        return false;
-    }
-    Statement st(*this, sql);
-    st.bindAll(binds);
-    if (!st.isValid() || !st.exec()) {
-        LastError = st.error();
-        LastStatement = statement;
-        return false;
-    }
-    return true;
+    return ExecSql(sql, binds);
 }
 
-int TDBMaint::OpenQuery(const QString &sql, const QVariantList &binds)
+ResultOf<int> TDBMaint::RecordCount(const QString &sql, const QVariantList &binds)
 {
-    LastError.clear();
-    m_shared = std::make_unique<QSqlQuery>(database());
-    QSqlQuery &q = *m_shared;
-    if (!prepareAndBind(q, sql, binds)) {
-        fail(q, sql);
-        return -1;
-    }
-    // Read every row now: the count is the answer, and a fully read statement
-    // holds no lock on the file.
-    int count = 0;
-    if (q.last())
-        count = q.at() + 1;
-    if (q.lastError().isValid()) {
-        fail(q, sql);
-        return -1;
-    }
-    q.first();
-    return count;
-}
-
-QVariant TDBMaint::Field(const QString &name) const
-{
-    if (!m_shared || !m_shared->isValid())
-        return {};
-    const int i = column(m_shared->record(), name);
-    return i < 0 ? QVariant() : m_shared->value(i);
-}
-
-int TDBMaint::MaxValue(const QString &sql)
-{
-    if (!sql.contains(QLatin1String("max")))
-        return -1;
-    LastError.clear();
-    Statement st(*this, sql);
-    const Statement::Step step = st.step();
-    if (step == Statement::Error) {
-        LastError = st.error();
-        return -1;
-    }
-    if (step == Statement::Done || st.isNull(0))
-        return 0;
-    const QVariant v = st.columnValue(0);
-    bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    if (!ok) {
-        LastError = QuotedForMessage(v.toString()) + QStringLiteral(" is not a valid integer value");
-        return -1;
-    }
-    return int(n);
-}
-
-int TDBMaint::RecordCount(const QString &sql, const QVariantList &binds)
-{
-    LastError.clear();
     Statement st(*this, sql);
     st.bindAll(binds);
     int count = 0;
     Statement::Step step;
     while ((step = st.step()) == Statement::Row)
         ++count;
-    if (step == Statement::Error) {
-        LastError = st.error();
-        return -1;
-    }
-    return count;
+    if (step == Statement::Error)
+        return {Result::failed(st.error()), -1};
+    return ResultOf<int>::of(count);
 }
 
-QString TDBMaint::FirstRowText(const QString &sql, const QVariantList &binds)
+ResultOf<QString> TDBMaint::FirstRowText(const QString &sql, const QVariantList &binds)
 {
-    return FirstRowText(sql, QStringList{QString()}, QStringList{QString()}, binds);
-}
-
-QString TDBMaint::FirstRowText(const QString &sql, const QStringList &columns, const QStringList &prefixes,
-                               const QVariantList &binds)
-{
-    QString result;
-    LastError.clear();
     Statement st(*this, sql);
     st.bindAll(binds);
-    const Statement::Step step = st.step();
-    if (step == Statement::Error) {
-        LastError = st.error();
-        return result;
+    switch (st.step()) {
+    case Statement::Row:
+        return ResultOf<QString>::of(st.columnValue(0).toString());
+    case Statement::Done:
+        return ResultOf<QString>::of(QString());
+    default:
+        return Result::failed(st.error());
     }
-    if (step == Statement::Row) {
-        const int n = int(columns.size());
-        for (int i = 0; i < n; ++i) {
-            if (i >= st.columnCount()) {
-                LastError = QStringLiteral("column %1 does not exist").arg(i);
-                break;
-            }
-            result += prefixes.value(i) + st.columnValue(i).toString();
-        }
-    }
-    return result;
 }
 
-bool TDBMaint::HasUtf8Bom(const QString &fileName, bool *openFailed)
+Result TDBMaint::run(const QString &sql)
 {
-    if (openFailed)
-        *openFailed = false;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (openFailed)
-            *openFailed = true;
-        return false;
-    }
-    const QByteArray head = f.read(3);
-    return head == QByteArrayLiteral("\xEF\xBB\xBF");
+    Statement st(*this, sql);
+    if (!st.isValid() || !st.exec())
+        return Result::failed(st.error());
+    return Result::done();
 }
 
-bool TDBMaint::BeginTransaction()
+Result TDBMaint::BeginTransaction()
 {
     if (m_txDepth == 0) {
-        QSqlDatabase db = database();
-        LastError.clear();
-        if (!db.transaction()) {
-            LastError = errorText(db.lastError());
-            LastStatement = QStringLiteral("BEGIN");
-            return false;
-        }
+        if (const Result begun = run(QStringLiteral("BEGIN")); !begun.ok())
+            return begun;
         m_txFailed = false;
     }
     ++m_txDepth;
-    return true;
+    return Result::done();
 }
 
-bool TDBMaint::Commit()
+Result TDBMaint::Commit()
 {
     if (m_txDepth == 0)
-        return false;
+        return Result::failed(QStringLiteral("no transaction is open"));
+    const Result rolledBack = Result::failed(QStringLiteral("the transaction was rolled back"));
     if (--m_txDepth > 0)
-        return !m_txFailed;
-    QSqlDatabase db = database();
+        return m_txFailed ? rolledBack : Result::done();
     if (m_txFailed) {
-        db.rollback();
         m_txFailed = false;
-        return false;
+        run(QStringLiteral("ROLLBACK"));
+        return rolledBack;
     }
-    if (!db.commit()) {
-        LastError = errorText(db.lastError());
-        LastStatement = QStringLiteral("COMMIT");
-        db.rollback();
-        return false;
+    if (const Result committed = run(QStringLiteral("COMMIT")); !committed.ok()) {
+        run(QStringLiteral("ROLLBACK"));
+        return committed;
     }
-    return true;
+    return Result::done();
 }
 
-bool TDBMaint::Rollback()
+Result TDBMaint::Rollback()
 {
     if (m_txDepth == 0)
-        return false;
+        return Result::failed(QStringLiteral("no transaction is open"));
     m_txFailed = true;
     if (--m_txDepth > 0)
-        return true;
+        return Result::done();
     m_txFailed = false;
-    QSqlDatabase db = database();
-    if (!db.rollback()) {
-        LastError = errorText(db.lastError());
-        LastStatement = QStringLiteral("ROLLBACK");
-        return false;
-    }
-    return true;
+    return run(QStringLiteral("ROLLBACK"));
 }

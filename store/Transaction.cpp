@@ -7,11 +7,11 @@ Result inTransaction(TDBMaint &db, const std::function<Result()> &body)
 {
     TDBTransaction tx(db);
     if (!tx.isOpen())
-        return Result::failed(db.LastError);
+        return tx.begun();
     const Result result = body();
     if (!result.ok())
         return result;
-    if (!tx.commit())
-        return Result::failed(db.LastError);
+    if (const Result committed = tx.commit(); !committed.ok())
+        return committed;
     return result;
 }

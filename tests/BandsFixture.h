@@ -44,8 +44,8 @@ inline const QStringList Statements = {
 inline bool fill(TDBMaint &db, const QStringList &extra = {})
 {
     for (const QString &sql : Statements + extra) {
-        if (!db.ExecSql(sql)) {
-            qWarning("%s: %s", qPrintable(sql), qPrintable(db.LastError));
+        if (const Result r = db.ExecSql(sql); !r.ok()) {
+            qWarning("%s: %s", qPrintable(sql), qPrintable(r.error));
             return false;
         }
     }

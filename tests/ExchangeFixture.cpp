@@ -3,19 +3,18 @@
 
 #include "exchange/ExchangedTables.h"
 #include "exchange/FullDbDocument.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace ExchangeFixture {
 
 namespace {
 void exec(TDBMaint &db, const QString &sql, const QVariantList &binds = {})
 {
-    if (!db.ExecSql(sql, binds))
-        qFatal("fixture statement failed: %s: %s", qPrintable(sql), qPrintable(db.LastError));
+    if (const Result r = db.ExecSql(sql, binds); !r.ok())
+        qFatal("fixture statement failed: %s: %s", qPrintable(sql), qPrintable(r.error));
 }
 } // namespace
 
@@ -57,16 +56,17 @@ QMap<QString, QStringList> snapshot(TDBMaint &db)
 {
     QMap<QString, QStringList> result;
     for (const QString &table : ExchangedTables::exportOrder()) {
-        QSqlQuery q(db.database());
-        if (!q.exec(QStringLiteral("select * from ") + table))
-            qFatal("snapshot failed for %s", qPrintable(table));
+        Statement q(db, QStringLiteral("select * from ") + table);
         QStringList rows;
-        while (q.next()) {
+        Statement::Step step;
+        while ((step = q.step()) == Statement::Row) {
             QStringList values;
-            for (int c = 0; c < q.record().count(); ++c)
-                values << q.value(c).toString();
+            for (int c = 0; c < q.columnCount(); ++c)
+                values << q.columnValue(c).toString();
             rows << values.join(QLatin1Char('|'));
         }
+        if (step == Statement::Error)
+            qFatal("snapshot failed for %s", qPrintable(table));
         rows.sort();
         result.insert(table, rows);
     }

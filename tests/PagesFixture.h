@@ -29,7 +29,7 @@ struct Window
     // `fill` writes rows into the new database before the bands are loaded.
     bool start(const std::function<bool(TDBMaint &)> &fill = {})
     {
-        if (!form.FormCreate() || (fill && !fill(form.db())))
+        if (!form.FormCreate().ok() || (fill && !fill(form.db())))
             return false;
         form.LoadBandList();
         form.FormShow();

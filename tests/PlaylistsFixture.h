@@ -3,10 +3,9 @@
 // playlists, written with SQL (bands and repertoires are built elsewhere).
 #pragma once
 
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QtTest>
 
@@ -55,8 +54,8 @@ inline const QStringList Rows = {
 inline bool fill(TDBMaint &db, const QStringList &extra = {})
 {
     for (const QString &sql : Rows + extra) {
-        if (!db.ExecSql(sql)) {
-            qWarning("%s: %s", qPrintable(sql), qPrintable(db.LastError));
+        if (const Result r = db.ExecSql(sql); !r.ok()) {
+            qWarning("%s: %s", qPrintable(sql), qPrintable(r.error));
             return false;
         }
     }
@@ -66,17 +65,16 @@ inline bool fill(TDBMaint &db, const QStringList &extra = {})
 // The rows of a query joined as "a|b|c;" per row.
 inline QString rows(TDBMaint &db, const QString &sql)
 {
-    QSqlQuery q(db.database());
-    if (!q.exec(sql))
-        return QStringLiteral("error");
+    Statement q(db, sql);
     QString out;
-    while (q.next()) {
+    Statement::Step step;
+    while ((step = q.step()) == Statement::Row) {
         QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
+        for (int i = 0; i < q.columnCount(); ++i)
+            cells << q.columnValue(i).toString();
         out += cells.join(QLatin1Char('|')) + QLatin1Char(';');
     }
-    return out;
+    return step == Statement::Error ? QStringLiteral("error") : out;
 }
 
 // A playlist's stored entries: "song/number/disp;" in list order.

@@ -86,11 +86,11 @@ struct Window
 
     bool start(const QStringList &extra = {})
     {
-        if (!form.FormCreate())
+        if (!form.FormCreate().ok())
             return false;
         for (const QString &sql : Fixture + extra) {
-            if (!form.db().ExecSql(sql)) {
-                qWarning("%s: %s", qPrintable(sql), qPrintable(form.db().LastError));
+            if (const Result r = form.db().ExecSql(sql); !r.ok()) {
+                qWarning("%s: %s", qPrintable(sql), qPrintable(r.error));
                 return false;
             }
         }
@@ -115,8 +115,8 @@ struct Window
             out << dataset->value(row, field).toString();
         return out;
     }
-    QString text(const QString &sql) { return form.db().FirstRowText(sql); }
-    int count(const QString &sql) { return form.db().RecordCount(sql); }
+    QString text(const QString &sql) { return form.db().FirstRowText(sql).value; }
+    int count(const QString &sql) { return form.db().RecordCount(sql).value; }
 };
 
 // Runs `action` on the dialog of type T as soon as it is the active modal

@@ -33,7 +33,7 @@ struct Window
     // `fixture`: the two bands of BandsFixture (Alpha selected); else an empty database.
     bool start(bool fixture, const QStringList &extra = {})
     {
-        if (!form.FormCreate())
+        if (!form.FormCreate().ok())
             return false;
         if (fixture && !BandsFixture::fill(form.db(), extra))
             return false;

@@ -59,11 +59,11 @@ struct Window
 
     bool start(const QStringList &extra = {})
     {
-        if (!form.FormCreate())
+        if (!form.FormCreate().ok())
             return false;
         for (const QString &sql : Catalogue + extra) {
-            if (!form.db().ExecSql(sql)) {
-                qWarning("%s: %s", qPrintable(sql), qPrintable(form.db().LastError));
+            if (const Result r = form.db().ExecSql(sql); !r.ok()) {
+                qWarning("%s: %s", qPrintable(sql), qPrintable(r.error));
                 return false;
             }
         }

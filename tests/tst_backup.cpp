@@ -12,13 +12,12 @@
 #include "exchange/FullDbDocument.h"
 #include "exchange/ImportWorker.h"
 #include "store/FieldLimits.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QSignalSpy>
 #include <QFileInfo>
 #include <QTest>
@@ -89,7 +88,7 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        QVERIFY(db->ExecSql(QStringLiteral("drop table songcfg")));
+        QVERIFY(db->ExecSql(QStringLiteral("drop table songcfg")).ok());
         const BackupFiles::WriteResult written = BackupFiles::writeBackupFile(*db, home.savingsFolder());
         QVERIFY(!written.ok());
         QVERIFY(!written.error.isEmpty());
@@ -147,7 +146,7 @@ private slots:
         const ImportResult result = ImportPipeline::restoreFile(*db, path, home.importOptions());
         if (passes) {
             QCOMPARE(result.status, ImportResult::Imported);
-            QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=1")), QStringLiteral("Omega"));
+            QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=1")).value, QStringLiteral("Omega"));
         } else {
             QCOMPARE(result.status, ImportResult::ChecksumError);
             QCOMPARE(ExchangeFixture::snapshot(*db), before);
@@ -159,7 +158,7 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         const QString path = backupThenChange(*db, home.savingsFolder());
-        QVERIFY(db->ExecSql(QStringLiteral("update bands set name='x' where id=2")));
+        QVERIFY(db->ExecSql(QStringLiteral("update bands set name='x' where id=2")).ok());
         writeAll(path, QByteArray("\xEF\xBB\xBF") + readAll(path));
         const BackupFiles::ReadResult read = BackupFiles::readBackupFile(path);
         QVERIFY(read.ok());
@@ -167,8 +166,8 @@ private slots:
         QCOMPARE(read.documentStart, qint64(3)); // the document starts at the first "{"
         const ImportResult result = ImportPipeline::restoreFile(*db, path, home.importOptions());
         QCOMPARE(result.status, ImportResult::Imported);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=2")), QStringLiteral("Béta \"B\""));
-        QCOMPARE(db->FirstRowText(QStringLiteral("select location from programme where id=2")), QStringLiteral("Pécs"));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=2")).value, QStringLiteral("Béta \"B\""));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select location from programme where id=2")).value, QStringLiteral("Pécs"));
     }
 
     void missingFile_isUnreadable()
@@ -198,17 +197,17 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
-        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=?, title=? where id=1"), {value, value}));
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=?, title=? where id=1"), {value, value}).ok());
         // As much as a nickname takes.
-        QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=2"), {value.left(FieldLimits::MemberNickname)}));
+        QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=2"), {value.left(FieldLimits::MemberNickname)})
+                    .ok());
         auto bytesOfEveryTable = [&] {
             QStringList all;
             for (const QString &table : ExchangedTables::exportOrder()) {
-                QSqlQuery q(db->database());
-                q.exec(QStringLiteral("select * from ") + table);
-                while (q.next())
-                    for (int c = 0; c < q.record().count(); ++c)
-                        all << table + QLatin1Char(':') + q.value(c).toString().toUtf8().toHex();
+                Statement q(*db, QStringLiteral("select * from ") + table);
+                while (q.step() == Statement::Row)
+                    for (int c = 0; c < q.columnCount(); ++c)
+                        all << table + QLatin1Char(':') + q.columnValue(c).toString().toUtf8().toHex();
             }
             return all;
         };
@@ -230,7 +229,7 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
-        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=1"), {QStringLiteral("a\nb\rc")}));
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=1"), {QStringLiteral("a\nb\rc")}).ok());
         const QString document = buildFullDbDocument(*db).text;
         QString old = document;
         old.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -239,8 +238,8 @@ private slots:
         writeAll(path, old.toUtf8() + "\r\n");
         ExchangeFixture::emptyAll(*db);
         QCOMPARE(ImportPipeline::restoreFile(*db, path, home.importOptions()).status, ImportResult::Imported);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=1")), QStringLiteral("a\r\nb\r\nc"));
-        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=2")), QStringLiteral("Béta \"B\""));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=1")).value, QStringLiteral("a\r\nb\r\nc"));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=2")).value, QStringLiteral("Béta \"B\""));
     }
 
     void sameSecond_secondBackupGetsASuffix()
@@ -271,7 +270,7 @@ private slots:
         QVERIFY(bytes.contains("\"Alpha\""));
         writeAll(path, bytes.replace("\"Alpha\"", "\"Al\xFFpha\xC3\""));
         QCOMPARE(ImportPipeline::restoreFile(*db, path, home.importOptions()).status, ImportResult::Imported);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=1")),
+        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=1")).value,
                  QString::fromUtf8("Al\xFFpha\xC3"));
     }
 
@@ -280,15 +279,15 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         const QString path = backupThenChange(*db, home.savingsFolder());
-        QVERIFY(db->OpenQuery(QStringLiteral("select * from songs")) > 0); // the main connection stays open
+        QVERIFY(db->RecordCount(QStringLiteral("select * from songs")).value > 0); // the main connection stays open
         TRestoreDbThread thread(db->ConnectionString(), path, home.importOptions());
         QSignalSpy finished(&thread, &QThread::finished);
         thread.start();
         QVERIFY(finished.wait(20000));
         QVERIFY(thread.result().ok());
         QCOMPARE(thread.result().report, QString::fromLatin1(ImportSucceeded));
-        QCOMPARE(db->FirstRowText(QStringLiteral("select title from songs where id=1")), QStringLiteral("Song one"));
-        QCOMPARE(db->RecordCount(QStringLiteral("select * from bands where id=7")), 0);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select title from songs where id=1")).value, QStringLiteral("Song one"));
+        QCOMPARE(db->RecordCount(QStringLiteral("select * from bands where id=7")).value, 0);
     }
 
     void import_takesAnAutomaticBackup_thatUndoesIt()
@@ -298,8 +297,8 @@ private slots:
         ExchangeFixture::populate(*db);
         const QString before = buildFullDbDocument(*db).text;
         const QString path = BackupFiles::writeBackupFile(*db, home.savingsFolder()).path;
-        QVERIFY(db->ExecSql(QStringLiteral("delete from lists")));
-        QVERIFY(db->ExecSql(QStringLiteral("update bands set name='Changed' where id=1")));
+        QVERIFY(db->ExecSql(QStringLiteral("delete from lists")).ok());
+        QVERIFY(db->ExecSql(QStringLiteral("update bands set name='Changed' where id=1")).ok());
         const QString edited = buildFullDbDocument(*db).text;
 
         const ImportResult restored = ImportPipeline::restoreFile(*db, path, home.importOptions());
@@ -355,7 +354,7 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         const QString document = buildFullDbDocument(*db).text;
-        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=1")));
+        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=1")).ok());
         const auto before = ExchangeFixture::snapshot(*db);
         // Savings is a file: no backup can be written there.
         QFile blocker(home.file(QStringLiteral("Savings")));
@@ -373,9 +372,10 @@ private slots:
         auto db = home.openDb();
         const ImportResult result = ImportPipeline::runOnOwnConnection(db->ConnectionString(), [](TDBMaint &own) {
             ImportResult r;
-            r.report = own.FirstRowText(QStringLiteral("select ucase('árvíztűrő') || formatdate('2015-03-07 20:05:00', "
-                                                       "'yyyy.mm.dd. hh:mm')"));
-            r.status = own.LastError.isEmpty() ? ImportResult::Imported : ImportResult::Failed;
+            const ResultOf<QString> text = own.FirstRowText(QStringLiteral(
+                "select ucase('árvíztűrő') || formatdate('2015-03-07 20:05:00', 'yyyy.mm.dd. hh:mm')"));
+            r.report = text.value;
+            r.status = text.ok() ? ImportResult::Imported : ImportResult::Failed;
             return r;
         });
         QVERIFY2(result.ok(), qPrintable(result.report));

@@ -105,7 +105,7 @@ void TstBandOps::hostileBandName_isJustAName()
     int id = -1;
     QVERIFY(BandOps::add(*db, Hostile, English, &id).ok());
     QCOMPARE(column(*db, "select count(*) from bands"), QStringLiteral("3"));
-    QCOMPARE(BandOps::nameCount(*db, Hostile), 1);
+    QCOMPARE(BandOps::nameCount(*db, Hostile).value, 1);
     QVERIFY(BandOps::rename(*db, BandId(0), Hostile + QLatin1Char('\'')).ok());
     QCOMPARE(column(*db, "select name from bands order by id"),
              QStringList({Hostile + QLatin1Char('\''), QStringLiteral("Beta"), Hostile}).join(QLatin1Char(',')));
@@ -173,7 +173,7 @@ void TstBandOps::deleteBand_failureMidway_changesNothing()
     QVERIFY(BandsFixture::fill(*db));
     // Song groups are deleted late in the sequence: everything before it must come back.
     QVERIFY(db->ExecSql(QStringLiteral(
-        "create trigger refuse before delete on songgroups begin select raise(abort, 'groups are locked'); end")));
+        "create trigger refuse before delete on songgroups begin select raise(abort, 'groups are locked'); end")).ok());
     const QStringList before = dump(*db);
     const Result r = BandOps::remove(*db, BandId(0));
     QCOMPARE(r.outcome, Result::Failed);
@@ -217,7 +217,7 @@ void TstBandOps::addMember()
     QCOMPARE(id, memberId);
     QCOMPARE(column(*db, "select count(*) from members where id>=0").toInt(), people);
     if (r.ok()) {
-        QCOMPARE(MemberOps::countInBand(*db, BandId::fromVariant(band), sname, fname), 1);
+        QCOMPARE(MemberOps::countInBand(*db, BandId::fromVariant(band), sname, fname).value, 1);
         QVERIFY(MemberOps::otherBandsList(*db, BandId::fromVariant(band)).size() < 5);
     }
 }
@@ -323,8 +323,8 @@ void TstBandOps::addDevice_firstOfEmptyTables_getsId1()
     TestHome home;
     auto db = home.openDb();
     QVERIFY(BandsFixture::fill(*db));
-    QVERIFY(db->ExecSql(QStringLiteral("delete from devices")));
-    QVERIFY(db->ExecSql(QStringLiteral("delete from dev_settings")));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from devices")).ok());
+    QVERIFY(db->ExecSql(QStringLiteral("delete from dev_settings")).ok());
     int id = -1;
     QVERIFY(DeviceOps::add(*db, 1, {QStringLiteral("EEE"), QStringLiteral("Tablet"), QStringLiteral("0A:1B:2C:3D:4E:5F")}, &id)
                 .ok());

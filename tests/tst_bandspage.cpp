@@ -180,7 +180,7 @@ void TstBandsPage::deleteBand_engineFailure_showsMessageAndChangesNothing()
     Window w;
     QVERIFY(w.start(true));
     QVERIFY(w.db().ExecSql(QStringLiteral(
-        "create trigger refuse before delete on songgroups begin select raise(abort, 'groups are locked'); end")));
+        "create trigger refuse before delete on songgroups begin select raise(abort, 'groups are locked'); end")).ok());
     const QStringList before = BandsFixture::dump(w.db());
     Messages::setNextAnswer(true);
     w.page->btnBandDel->click();

@@ -45,7 +45,7 @@ void prepare(TestHome &home, const QString &wsdl, int counter)
 // Creates and shows the main window.
 bool showWindow(TForm1 &form)
 {
-    if (!form.FormCreate())
+    if (!form.FormCreate().ok())
         return false;
     form.show();
     form.FormShow();
@@ -172,13 +172,13 @@ void TstCloudGui::startup_serviceAddressFromTheSettings_andFromTheExchangeDialog
     {
         TestHome home;
         TForm1 form(home.path());
-        QVERIFY(form.FormCreate());
+        QVERIFY(form.FormCreate().ok());
         QCOMPARE(form.findChild<CloudExchange *>()->transfer()->wsdl(), QLatin1String(ExchangeSettings::StartupWsdl));
     }
     TestHome home;
     prepare(home, QStringLiteral("example.test:8080/ws?wsdl"), 0);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     CloudTransfer *transfer = form.findChild<CloudExchange *>()->transfer();
     QCOMPARE(transfer->wsdl(), QStringLiteral("example.test:8080/ws?wsdl"));
     QObject answers;
@@ -256,7 +256,7 @@ void TstCloudGui::export_unreachableService_showsBothTexts()
     }
     prepare(home, QStringLiteral("127.0.0.1:%1/HarbiloWs/HbWebService?wsdl").arg(port), 6);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     auto *cloud = form.findChild<CloudExchange *>();
     QSignalSpy done(cloud, &CloudExchange::transferCompleted);
@@ -358,7 +358,7 @@ void TstCloudGui::import_rowsLeftOut_shownAfterTheServicesMessage()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].kind, Messages::Information);
     QCOMPARE(shown[1].text, QStringLiteral("Download done\r\n") + ExchangeFixture::secondBandLeftOutReport());
-    QCOMPARE(form.db().FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
+    QCOMPARE(form.db().FirstRowText(QStringLiteral("select group_concat(id||name) from bands")).value, QStringLiteral("1Alpha"));
     QCOMPARE(form.context().settings().readInt(QStringLiteral("counter"), -1), 42);
 }
 

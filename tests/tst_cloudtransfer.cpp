@@ -37,8 +37,8 @@ struct Run
 
     explicit Run(const QString &wsdl)
     {
-        if (!context.openDatabase())
-            qFatal("cannot open the database: %s", qPrintable(context.db().LastError));
+        if (const Result r = context.openDatabase(); !r.ok())
+            qFatal("cannot open the database: %s", qPrintable(r.error));
         context.texts().SetLanguage(Texts::English);
         context.log().Enabled = true;
         // Generous HTTP limits: the workers' own limits are what the tests look at.

@@ -25,8 +25,10 @@
 namespace {
 void fill(AppContext &context, const QStringList &statements)
 {
-    for (const QString &sql : statements)
-        QVERIFY2(context.db().ExecSql(sql), qPrintable(context.db().LastError + QStringLiteral(": ") + sql));
+    for (const QString &sql : statements) {
+        const Result r = context.db().ExecSql(sql);
+        QVERIFY2(r.ok(), qPrintable(r.error + QStringLiteral(": ") + sql));
+    }
 }
 } // namespace
 
@@ -40,7 +42,7 @@ private slots:
     {
         TestHome home;
         AppContext context(home.path());
-        QVERIFY(context.openDatabase());
+        QVERIFY(context.openDatabase().ok());
         fill(context, {"insert into bands values (0,'A'),(1,'B')",
                        "insert into repcfg values (10,0,'Base A',0),(11,0,'Live',1),(20,1,'Base B',0)"});
         context.settings().writeString(QStringLiteral("Repcfg_0"), QStringLiteral("11"));
@@ -78,7 +80,7 @@ private slots:
     {
         TestHome home;
         AppContext context(home.path());
-        QVERIFY(context.openDatabase());
+        QVERIFY(context.openDatabase().ok());
         fill(context, {"insert into artists (id, name) values (1,'Alpha'),(2,'Beta')",
                        "insert into songs values (7,'Seven',1,'','','00:03:10'),(9,'Nine',2,'','','00:04:00')"});
         context.texts().SetLanguage(Texts::English);
@@ -102,9 +104,9 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        QVERIFY(db->ExecSql(QStringLiteral("insert into artists (id, name) values (1,'A')")));
+        QVERIFY(db->ExecSql(QStringLiteral("insert into artists (id, name) values (1,'A')")).ok());
         QVERIFY(db->ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<999) "
-                                           "insert into songs select i, 'T'||i, 1, '', '', '00:01:00' from n")));
+                                           "insert into songs select i, 'T'||i, 1, '', '', '00:01:00' from n")).ok());
         RowModel model;
         auto st = std::make_unique<Statement>(*db, QStringLiteral("select id, title as Title from songs where id>? order by id"));
         st->bindAll({0});

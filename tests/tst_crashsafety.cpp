@@ -34,10 +34,10 @@ QProcess *startRestore(const QString &home, const QString &file)
 QByteArray fingerprint(const QString &dbFile, QString *integrity = nullptr)
 {
     TDBMaint db;
-    if (!Database::connect(db, dbFile))
+    if (!Database::connect(db, dbFile).ok())
         return {};
     if (integrity)
-        *integrity = db.FirstRowText(QStringLiteral("pragma integrity_check"));
+        *integrity = db.FirstRowText(QStringLiteral("pragma integrity_check")).value;
     const FullDbDocumentResult doc = buildFullDbDocument(db);
     if (!doc.ok())
         return {};
@@ -60,8 +60,8 @@ void fill(TDBMaint &db, int songs)
         db.ExecSql(QStringLiteral("insert into songcfg values(?,?,-1,120,0,0,'')"), {1 + s % 5, s});
         db.ExecSql(QStringLiteral("insert into lists values(?,?,?,'')"), {s, s % 50, s});
     }
-    if (!tx.commit())
-        qFatal("fill failed: %s", qPrintable(db.LastError));
+    if (const Result r = tx.commit(); !r.ok())
+        qFatal("fill failed: %s", qPrintable(r.error));
 }
 
 } // namespace
@@ -83,8 +83,8 @@ private slots:
             QVERIFY2(written.ok(), qPrintable(written.error));
             backup = written.path;
             // The state before the restore: a smaller, different catalogue.
-            QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id > 100")));
-            QVERIFY(db->ExecSql(QStringLiteral("update bands set name='Before'")));
+            QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id > 100")).ok());
+            QVERIFY(db->ExecSql(QStringLiteral("update bands set name='Before'")).ok());
         }
         const QString dbFile = home.dbFile();
         const QString beforeCopy = home.file(QStringLiteral("before.db"));

@@ -32,7 +32,7 @@ class TestDocument : public QObject
 private:
     static QString songTitle(TDBMaint &db, int id)
     {
-        return db.FirstRowText(QStringLiteral("select title from songs where id=?"), {id});
+        return db.FirstRowText(QStringLiteral("select title from songs where id=?"), {id}).value;
     }
     static QString deepArray(int depth)
     {
@@ -65,14 +65,14 @@ private:
             if (!me->done && sql && me->trigger == sql) {
                 me->done = true;
                 TDBMaint other;
-                if (!Database::connect(other, me->file))
-                    qFatal("cannot open a second connection: %s", qPrintable(other.LastError));
+                if (const Result r = Database::connect(other, me->file); !r.ok())
+                    qFatal("cannot open a second connection: %s", qPrintable(r.error));
                 TDBTransaction tx(other);
                 for (const QString &sql : me->statements)
-                    if (!other.ExecSql(sql))
-                        qFatal("the concurrent write failed: %s", qPrintable(other.LastError));
-                if (!tx.commit())
-                    qFatal("the concurrent commit failed: %s", qPrintable(other.LastError));
+                    if (const Result r = other.ExecSql(sql); !r.ok())
+                        qFatal("the concurrent write failed: %s", qPrintable(r.error));
+                if (const Result r = tx.commit(); !r.ok())
+                    qFatal("the concurrent commit failed: %s", qPrintable(r.error));
             }
             return 0;
         }
@@ -111,7 +111,7 @@ private:
         const QString lyrics = QStringLiteral("la\r\nla\rla\nla \"x\" \\ ").repeated(15000);
         for (int id = 100; id < 112; ++id)
             QVERIFY(db.ExecSql(QStringLiteral("insert into songs values(?,?,1,'',?,'')"),
-                               {id, QStringLiteral("Long %1").arg(id), lyrics}));
+                               {id, QStringLiteral("Long %1").arg(id), lyrics}).ok());
     }
 
 private slots:
@@ -137,7 +137,7 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        QVERIFY(db->ExecSql(QStringLiteral("insert into bands values(1,'A'),(2,'B')")));
+        QVERIFY(db->ExecSql(QStringLiteral("insert into bands values(1,'A'),(2,'B')")).ok());
         QCOMPARE(tableToJson(*db, QStringLiteral("bands")),
                  QStringLiteral("\"bands\": [ {\n\"id\": \"1\",\n\"name\": \"A\"\n},{\n\"id\": \"2\",\n\"name\": \"B\"\n}]"));
     }
@@ -167,7 +167,8 @@ private slots:
         QFETCH(QString, fragment);
         TestHome home;
         auto db = home.openDb();
-        QVERIFY2(db->ExecSql(sql), qPrintable(db->LastError));
+        const Result r = db->ExecSql(sql);
+        QVERIFY2(r.ok(), qPrintable(r.error));
         const FullDbDocumentResult doc = buildFullDbDocument(*db);
         QVERIFY(doc.text.contains(fragment));
     }
@@ -242,7 +243,7 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         const QString before = buildFullDbDocument(*db).text;
-        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=0"), {QStringLiteral("1\r\n2\n3\r4")}));
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=0"), {QStringLiteral("1\r\n2\n3\r4")}).ok());
         const QString after = buildFullDbDocument(*db).text;
         QCOMPARE(storedChecksum(after), Tjsonutils::lineChecksum(Tjsonutils::lineCount(before) + 3));
     }
@@ -266,19 +267,19 @@ private slots:
         QFETCH(QString, value);
         TestHome home;
         auto db = home.openDb();
-        QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(9,?,1,?,?,'00:02:00')"), {value, value, value}));
+        QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(9,?,1,?,?,'00:02:00')"), {value, value, value}).ok());
         // A member's names are short: their dialog takes no more.
         const QString name = value.left(FieldLimits::MemberNickname);
-        QVERIFY(db->ExecSql(QStringLiteral("insert into members values(9,?,?,?)"), {name, name, name}));
+        QVERIFY(db->ExecSql(QStringLiteral("insert into members values(9,?,?,?)"), {name, name, name}).ok());
         const QString doc = buildFullDbDocument(*db).text;
-        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=9")));
-        QVERIFY(db->ExecSql(QStringLiteral("delete from members where id=9")));
+        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=9")).ok());
+        QVERIFY(db->ExecSql(QStringLiteral("delete from members where id=9")).ok());
         bool ok = false;
         QCOMPARE(importFullDbDocument(doc, *db, Break, &ok), QString::fromLatin1(ImportSucceeded));
         QVERIFY(ok);
         QCOMPARE(songTitle(*db, 9), value);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=9")), value);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select nname from members where id=9")), name);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=9")).value, value);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select nname from members where id=9")).value, name);
     }
 
     void fixture_importedEqualTableByTable()
@@ -318,7 +319,7 @@ private slots:
         bool ok = false;
         importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select Locdate||'|'||selected||'|'||itempos from programme where id=4")),
+        QCOMPARE(db->FirstRowText(QStringLiteral("select Locdate||'|'||selected||'|'||itempos from programme where id=4")).value,
                  stored + QStringLiteral("|0|0"));
     }
 
@@ -342,8 +343,8 @@ private slots:
         QString doc = buildFullDbDocument(*db).text;
         QVERIFY(doc.contains(from));
         doc.replace(from, to);
-        QVERIFY(db->ExecSql(QStringLiteral("update songs set title='changed' where id=1")));
-        QVERIFY(db->ExecSql(QStringLiteral("delete from songcfg")));
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set title='changed' where id=1")).ok());
+        QVERIFY(db->ExecSql(QStringLiteral("delete from songcfg")).ok());
         const auto before = ExchangeFixture::snapshot(*db);
         bool ok = true;
         const QString report = importFullDbDocument(doc, *db, Break, &ok);
@@ -408,17 +409,17 @@ private slots:
             ExchangeFixture::populate(*other);
             for (int id = 100; id < 400; ++id)
                 QVERIFY(other->ExecSql(QStringLiteral("insert into songs values(?,'S',1,'',?,'00:01:00')"),
-                                       {id, QString(4000, QLatin1Char('l'))}));
+                                       {id, QString(4000, QLatin1Char('l'))}).ok());
             doc = buildFullDbDocument(*other).text;
         }
         QVERIFY(doc.contains(from));
         doc.replace(from, to);
-        QVERIFY(db->ExecSql(QStringLiteral("update songs set title='changed' where id=1")));
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set title='changed' where id=1")).ok());
         const auto before = ExchangeFixture::snapshot(*db);
         if (setup == QLatin1String("read-only"))
-            QVERIFY(db->ExecSql(QStringLiteral("PRAGMA query_only=1")));
+            QVERIFY(db->ExecSql(QStringLiteral("PRAGMA query_only=1")).ok());
         if (setup == QLatin1String("disk full"))
-            QVERIFY(db->ExecSql(QStringLiteral("PRAGMA max_page_count=") + db->FirstRowText(QStringLiteral("PRAGMA page_count"))));
+            QVERIFY(db->ExecSql(QStringLiteral("PRAGMA max_page_count=") + db->FirstRowText(QStringLiteral("PRAGMA page_count")).value).ok());
 
         const ImportResult result = ImportPipeline::importDocument(*db, doc, home.importOptions());
         QVERIFY(!db->InTransaction());
@@ -433,9 +434,9 @@ private slots:
         QVERIFY2(result.ok(), qPrintable(result.report));
         QCOMPARE(result.report, QString::fromLatin1(ImportSucceeded) + skipped.join(QStringLiteral("\r\n")));
         QCOMPARE(result.skippedRows, qint64(qMax(0, int(skipped.size()) - 1)));
-        QCOMPARE(db->FirstRowText(sql), value);
+        QCOMPARE(db->FirstRowText(sql).value, value);
         // The import went on to the last table and retitled the break song.
-        QCOMPARE(db->FirstRowText(QStringLiteral("select count(*) from songcfg")), QStringLiteral("3"));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select count(*) from songcfg")).value, QStringLiteral("3"));
         QCOMPARE(songTitle(*db, 0), Break);
         QCOMPARE(songTitle(*db, 1), QStringLiteral("Song one"));
         QVERIFY(!result.automaticBackup.isEmpty());
@@ -452,7 +453,7 @@ private slots:
         const QString doc = ExchangeFixture::withEveryTable(QStringLiteral("{\"bands\": [ %1],\"checksum\" : \"X\"}").arg(rows));
         const ImportResult result = ImportPipeline::importDocument(*db, doc, home.importOptions());
         QVERIFY2(result.ok(), qPrintable(result.report));
-        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1B0"));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")).value, QStringLiteral("1B0"));
         QCOMPARE(result.skippedRows, qint64(60));
         const QStringList lines = result.skippedReport.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 1 + SkippedRows::MaxListed + 1);
@@ -578,7 +579,7 @@ private slots:
         importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
         QCOMPARE(db->FirstRowText(QStringLiteral(
-                     "select song_id||song_title||singer_name||tempo||measure||keyof||ifnull(info,'N') from devices")),
+                     "select song_id||song_title||singer_name||tempo||measure||keyof||ifnull(info,'N') from devices")).value,
                  QStringLiteral("101001N"));
     }
 
@@ -594,7 +595,7 @@ private slots:
         importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
         QCOMPARE(songTitle(*db, 4), QStringLiteral("C:\\path\\x \"q\""));
-        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=4")), QStringLiteral("a\tb\r\nc"));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=4")).value, QStringLiteral("a\tb\r\nc"));
     }
 
     void wrappedDocument_isUnwrapped()
@@ -608,7 +609,7 @@ private slots:
         bool ok = false;
         importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY(ok);
-        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=3")), QStringLiteral("Wrapped"));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select name from bands where id=3")).value, QStringLiteral("Wrapped"));
     }
 
     void wrappedDocument_outerTablesDoNotCount()
@@ -626,8 +627,8 @@ private slots:
         bool ok = false;
         const QString report = importFullDbDocument(doc, *db, Break, &ok);
         QVERIFY2(ok, qPrintable(report));
-        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("3Inner"));
-        QCOMPARE(db->RecordCount(QStringLiteral("select * from artists")), 0);
+        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")).value, QStringLiteral("3Inner"));
+        QCOMPARE(db->RecordCount(QStringLiteral("select * from artists")).value, 0);
     }
 
     void breakSong_takesTheActiveLanguagesTitle_data()
@@ -654,7 +655,7 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        QVERIFY(db->ExecSql(QStringLiteral("drop table songprofile")));
+        QVERIFY(db->ExecSql(QStringLiteral("drop table songprofile")).ok());
         const FullDbDocumentResult doc = buildFullDbDocument(*db);
         QVERIFY(!doc.ok());
         QVERIFY(doc.error.contains(QLatin1String("songprofile")));
@@ -756,7 +757,7 @@ private slots:
         bool ok = false;
         const QString report = importFullDbDocument(songDocument(deepArray(JsonReader::MaxDepth - 3)), *db, Break, &ok);
         QVERIFY2(ok, qPrintable(report));
-        QCOMPARE(db->RecordCount(QStringLiteral("select * from songs where id=4 and title is null")), 1);
+        QCOMPARE(db->RecordCount(QStringLiteral("select * from songs where id=4 and title is null")).value, 1);
     }
 
     void noExchangedTable_refusedAndNothingChanged_data()
@@ -832,14 +833,14 @@ private slots:
             if (value.endsWith(QChar::ReplacementCharacter))
                 value.chop(1);
             values << value;
-            QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(?,'T',1,'',?,'00:02:00')"), {id, value}));
+            QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(?,'T',1,'',?,'00:02:00')"), {id, value}).ok());
         }
         const QString doc = buildFullDbDocument(*db).text;
-        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id>=9")));
+        QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id>=9")).ok());
         bool ok = false;
         QCOMPARE(importFullDbDocument(doc, *db, Break, &ok), QString::fromLatin1(ImportSucceeded));
         for (int id = 9; id < 16; ++id)
-            QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {id}), values[id - 9]);
+            QCOMPARE(db->FirstRowText(QStringLiteral("select lyrics from songs where id=?"), {id}).value, values[id - 9]);
     }
 
     void repeatedTable_lastOneCounts()
@@ -854,7 +855,7 @@ private slots:
         QVERIFY2(ok, qPrintable(report));
         // The row left out of the first one went with it.
         QVERIFY(skipped.isEmpty());
-        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("2Good"));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")).value, QStringLiteral("2Good"));
     }
 
     void severalFailures_theFirstTableInImportOrderIsReported()

@@ -45,8 +45,8 @@ class Host
 public:
     explicit Host(const TestHome &home) : context(DataFolder(home.path()), Texts::English), ini(context.settings())
     {
-        if (!context.openDatabase())
-            qFatal("cannot open the test database: %s", qPrintable(context.db().LastError));
+        if (const Result r = context.openDatabase(); !r.ok())
+            qFatal("cannot open the test database: %s", qPrintable(r.error));
         selectBand(context, QStringLiteral("0"));
         window.resize(800, 600);
         QObject::connect(&context, &AppContext::databaseReplaced, [this] { ++reloads; });
@@ -320,7 +320,7 @@ private slots:
     {
         TestHome home;
         Host host(home);
-        QVERIFY(host.db().ExecSql(QStringLiteral("drop table songcfg")));
+        QVERIFY(host.db().ExecSql(QStringLiteral("drop table songcfg")).ok());
         ExchangeController controller(host.context, &host.window);
         controller.exportToFile();
         const QList<Messages::Shown> shown = Messages::takeShown();
@@ -374,7 +374,7 @@ private slots:
         QVERIFY(f.open(QIODevice::Append));
         f.write("\r\n");
         f.close();
-        QVERIFY(host.db().ExecSql(QStringLiteral("delete from lists")));
+        QVERIFY(host.db().ExecSql(QStringLiteral("delete from lists")).ok());
         const auto before = ExchangeFixture::snapshot(host.db());
 
         ExchangeController controller(host.context, &host.window);
@@ -401,7 +401,7 @@ private slots:
                        ? text.replace(QStringLiteral("\"disp_number\""), QStringLiteral("\"disp_numbr\""))
                        : QString();
         }));
-        QVERIFY(host.db().ExecSql(QStringLiteral("delete from lists where prog_id=2")));
+        QVERIFY(host.db().ExecSql(QStringLiteral("delete from lists where prog_id=2")).ok());
         const auto before = ExchangeFixture::snapshot(host.db());
 
         const QList<Messages::Shown> shown = restoreFirstBackup(host);
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(shown[1].text, QStringLiteral("Restoring is over! Result:\r\nImport was succesful! :-) \r\n")
                                     + ExchangeFixture::secondBandLeftOutReport());
         QCOMPARE(host.reloads, 1);
-        QCOMPARE(host.db().FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
+        QCOMPARE(host.db().FirstRowText(QStringLiteral("select group_concat(id||name) from bands")).value, QStringLiteral("1Alpha"));
     }
 
     void restore_withoutFilesOrConfirmationStops()

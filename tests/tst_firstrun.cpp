@@ -104,7 +104,7 @@ void TstFirstRun::songsPage_noBand_addBand_thenSong_hintGone()
     QCOMPARE(shownButtons(hint), (QStringList{QStringLiteral("btnHintAddSong"), QStringLiteral("btnHintImportSongs")}));
     QCOMPARE(buttonOf(w, TForm1::PageSongs, QStringLiteral("btnHintImportSongs"))->text(), text("importSongs"));
 
-    QVERIFY(w.form.db().ExecSql(QStringLiteral("insert into artists (id, name) values (1, 'Alpha')")));
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("insert into artists (id, name) values (1, 'Alpha')")).ok());
     const QString songDialog = dialogOpenedBy(buttonOf(w, TForm1::PageSongs, QStringLiteral("btnHintAddSong")),
                                               [](QDialog *dialog) {
                                                   auto *d = qobject_cast<TfrmSong *>(dialog);
@@ -126,7 +126,7 @@ void TstFirstRun::importButton_opensTheFileMenusImport()
 {
     Window w;
     QVERIFY(w.start());
-    QVERIFY(w.form.db().ExecSql(QStringLiteral("insert into bands values (0, 'Band')")));
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("insert into bands values (0, 'Band')")).ok());
     w.form.LoadBandList();
     QFile csv(w.home.file(QStringLiteral("songs.csv")));
     QVERIFY(csv.open(QIODevice::WriteOnly));
@@ -178,10 +178,10 @@ void TstFirstRun::pageHints()
     QFETCH(QStringList, fill);
     Window w;
     QVERIFY(w.start());
-    QVERIFY(w.form.db().ExecSql(QStringLiteral("insert into artists (id, name) values (1, 'Alpha')")));
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("insert into artists (id, name) values (1, 'Alpha')")).ok());
     // A song to join, to list and to profile; the catalogue's own page starts without.
     if (page != TForm1::PageSongs)
-        QVERIFY(w.form.db().ExecSql(QStringLiteral("insert into songs values (5, 'Five', 1, '', '', '00:03:00')")));
+        QVERIFY(w.form.db().ExecSql(QStringLiteral("insert into songs values (5, 'Five', 1, '', '', '00:03:00')")).ok());
     w.showPage(page);
     EmptyHint *h = hintOf(w, page, hint);
     QVERIFY(h);
@@ -208,8 +208,10 @@ void TstFirstRun::pageHints()
     QVERIFY(h->isVisible());
 
     // Rows in the grid: the hint goes.
-    for (const QString &sql : fill)
-        QVERIFY2(w.form.db().ExecSql(sql), qPrintable(w.form.db().LastError + QStringLiteral(": ") + sql));
+    for (const QString &sql : fill) {
+        const Result r = w.form.db().ExecSql(sql);
+        QVERIFY2(r.ok(), qPrintable(r.error + QStringLiteral(": ") + sql));
+    }
     w.form.cb1Change(); // the band's lists (playlists, profiles) again, as after an edit
     w.showPage(page);
     QVERIFY(h->isHidden());

@@ -73,7 +73,7 @@ struct Window
         settings.writeString(QLatin1String(StageUrl::ViewSetting), QStringLiteral("127.0.0.1:%1").arg(viewPort));
         settings.writeString(QLatin1String(StageUrl::HostSetting), PhoneHost);
         form = std::make_unique<TForm1>(home.path());
-        if (!form->FormCreate())
+        if (!form->FormCreate().ok())
             return false;
         form->show();
         form->FormShow();

@@ -37,8 +37,10 @@ namespace {
 void fill(const TestHome &home, const QStringList &statements)
 {
     auto db = home.openDb();
-    for (const QString &sql : statements)
-        QVERIFY2(db->ExecSql(sql), qPrintable(db->LastError + QStringLiteral(": ") + sql));
+    for (const QString &sql : statements) {
+        const Result r = db->ExecSql(sql);
+        QVERIFY2(r.ok(), qPrintable(r.error + QStringLiteral(": ") + sql));
+    }
 }
 
 void writeSetting(const TestHome &home, const QString &key, int value)
@@ -96,7 +98,7 @@ void TstMainWindow::firstStart_emptyFolder_opensWithoutBandOrMessage()
 {
     TestHome home;
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     QVERIFY(QFile::exists(home.dbFile()));
     QVERIFY(QFile::exists(home.file(QStringLiteral("Savings"))));
@@ -114,7 +116,7 @@ void TstMainWindow::startAndClose_areLogged()
     TestHome home;
     {
         TForm1 form(home.path());
-        QVERIFY(form.FormCreate());
+        QVERIFY(form.FormCreate().ok());
         form.FormShow();
         form.show();
         form.close();
@@ -146,7 +148,7 @@ void TstMainWindow::storedBandPosition()
     fill(home, TwoBands);
     writeSetting(home, QStringLiteral("ixBand"), stored);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     QCOMPARE(form.cb1()->currentIndex(), selected);
     QCOMPARE(form.context().CurrentBandId().toString(), bandId);
     QCOMPARE(readSetting(home, QStringLiteral("ixBand"), 99), selected);
@@ -157,7 +159,7 @@ void TstMainWindow::lastPageIndex_outOfRange_showsAllTabs_settingsActive()
     TestHome home;
     writeSetting(home, QStringLiteral("lastPageIndex"), 7);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     QCOMPARE(visibleTabs(form).size(), 5);
     QCOMPARE(form.currentPage(), int(TForm1::PageSettings));
@@ -170,7 +172,7 @@ void TstMainWindow::pageSwitching_byButtonMenuAndKey()
     fill(home, TwoBands);
     writeSetting(home, QStringLiteral("lastPageIndex"), 2);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.show();
     form.FormShow();
     QCOMPARE(visibleTabs(form), QStringList{QStringLiteral("tsList")});
@@ -201,7 +203,7 @@ void TstMainWindow::bandChange_setsCaption_andStoresPosition()
     fill(home, TwoBands);
     writeSetting(home, QStringLiteral("lastPageIndex"), 4);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     QCOMPARE(form.windowTitle(), QStringLiteral("Quorvel ver.: 1.5.4 Alpha"));
     form.cb1()->setCurrentIndex(1);
@@ -222,7 +224,7 @@ void TstMainWindow::storedPlaylistPosition_beyondEnd_selectsFirst()
     fill(home, sql);
     writeSetting(home, QStringLiteral("ixList"), 5);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     QComboBox *cb2 = form.listsPage()->cb2;
     QCOMPARE(cb2->count(), 3);
@@ -238,16 +240,16 @@ void TstMainWindow::keyNotation_isAppliedAtStart()
     writeSetting(home, QStringLiteral("ixRbKeynote"), 0);
     {
         TForm1 form(home.path());
-        QVERIFY(form.FormCreate());
+        QVERIFY(form.FormCreate().ok());
         QVERIFY(form.settingsPage()->rbKeynoteEn->isChecked());
-        QCOMPARE(form.db().FirstRowText(QStringLiteral("select key from keys where id=11")), QStringLiteral("B"));
+        QCOMPARE(form.db().FirstRowText(QStringLiteral("select key from keys where id=11")).value, QStringLiteral("B"));
     }
     writeSetting(home, QStringLiteral("ixRbKeynote"), 1);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     QVERIFY(form.settingsPage()->rbKeyNoteGer->isChecked());
-    QCOMPARE(form.db().FirstRowText(QStringLiteral("select key from keys where id=11")), QStringLiteral("H"));
-    QCOMPARE(form.db().RecordCount(QStringLiteral("select * from keys")), 24);
+    QCOMPARE(form.db().FirstRowText(QStringLiteral("select key from keys where id=11")).value, QStringLiteral("H"));
+    QCOMPARE(form.db().RecordCount(QStringLiteral("select * from keys")).value, 24);
 }
 
 void TstMainWindow::corruptDatabase_refusesToStart_andKeepsFile()
@@ -260,8 +262,9 @@ void TstMainWindow::corruptDatabase_refusesToStart_andKeepsFile()
         f.write(garbage);
     }
     TForm1 form(home.path());
-    QVERIFY(!form.FormCreate());
-    QVERIFY(!form.db().LastError.isEmpty());
+    const Result created = form.FormCreate();
+    QVERIFY(!created.ok());
+    QVERIFY(!created.error.isEmpty());
     QFile f(home.dbFile());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), garbage);
@@ -276,7 +279,7 @@ void TstMainWindow::titleClicks_sortAscDescAsc_otherColumnStartsAscending()
                 QStringLiteral("insert into songs values(2,'Alpha',1,'','','00:04:00')"),
                 QStringLiteral("insert into songs values(3,'Charlie',2,'','','00:02:00')")});
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     DataGrid *grid = form.songsPage()->DBGrid0;
     TDataset *ds = form.songsPage()->Dset0;
@@ -309,7 +312,7 @@ void TstMainWindow::languageFromSystem_englishCaptions()
     // The tests run with a C/English locale: anything but "HUN" gives English.
     TestHome home;
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     QCOMPARE(form.context().LanguageCode(), QStringLiteral("en"));
     QCOMPARE(form.pages()->tabText(0), QStringLiteral("Songs"));
@@ -325,7 +328,7 @@ void TstMainWindow::languageFromSystem_hungarianCaptions()
         QSKIP("runs under a Hungarian locale (see tests/shell.cmake)");
     TestHome home;
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     QCOMPARE(form.context().LanguageCode(), QStringLiteral("hu"));
     QCOMPARE(Database::sortLanguage(form.context().db()), QStringLiteral("hu"));
@@ -371,7 +374,7 @@ void TstMainWindow::linkButtons_openCurrentLink_emptyPagePopsUp()
                                       QStringLiteral("insert into songs values(1,'One',1,'https://one.example','','00:03:00')"),
                                       QStringLiteral("insert into songs values(2,'Two',1,'https://two.example','','00:03:00')")});
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     Shell::setRecording(true);
     SongsPage *songs = form.songsPage();
@@ -397,7 +400,7 @@ void TstMainWindow::buttons_carryIcons_hintsKept_geometryRemembered()
     TestHome home;
     {
         TForm1 form(home.path());
-        QVERIFY(form.FormCreate());
+        QVERIFY(form.FormCreate().ok());
         form.show();
         form.FormShow();
         for (const char *name : {"sbSong", "btnDAdd", "btnPrint", "btnExcel", "sbM01", "btnExp", "sbtnWeb2"}) {
@@ -413,7 +416,7 @@ void TstMainWindow::buttons_carryIcons_hintsKept_geometryRemembered()
         form.close();
     }
     TForm1 again(home.path());
-    QVERIFY(again.FormCreate());
+    QVERIFY(again.FormCreate().ok());
     QVERIFY(!again.isMaximized());
     QCOMPARE(again.size(), QSize(1200, 760));
     again.show();
@@ -426,7 +429,7 @@ void TstMainWindow::about_showsVersionsLicencesAndDataFolder_opensItThroughTheSh
 {
     TestHome home;
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     form.show();
     Shell::setRecording(true);

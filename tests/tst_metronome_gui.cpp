@@ -109,7 +109,7 @@ void TstMetronomeGui::setupDialog_showsStoredChoices_storesThemHoweverClosed()
     QFETCH(bool, escape);
     TestHome home;
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.context().texts().SetLanguage(Texts::English);
     // Written behind the dialog's back: every show reads the file again.
     Settings settings = settingsOf(home);
@@ -151,13 +151,13 @@ void TstMetronomeGui::storedChoices_areInForceFromTheStart()
     settings.writeInt(QStringLiteral("accBeat"), 0);
     settings.writeInt(QStringLiteral("subDiv"), 0);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     QCOMPARE(form.metronome().choices().accent, true);
     QCOMPARE(form.metronome().choices().subdivision, true);
 
     TestHome fresh; // nothing stored: both No
     TForm1 other(fresh.path());
-    QVERIFY(other.FormCreate());
+    QVERIFY(other.FormCreate().ok());
     QCOMPARE(other.metronome().choices().accent, false);
     QCOMPARE(other.metronome().choices().subdivision, false);
 }
@@ -166,7 +166,7 @@ void TstMetronomeGui::startUp_allTemplates_noMessage_buttonsEnabled()
 {
     TestHome home;
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     QVERIFY(Messages::takeShown().isEmpty());
     QVERIFY(form.metronome().templates().isLoaded());
     QVERIFY(form.repertoirePage()->sbM01->isEnabled());
@@ -179,7 +179,7 @@ void TstMetronomeGui::startUp_missingTemplates_midiMiss_bothButtonsOff()
     // The language before the first show is Hungarian.
     Q_CLEANUP_RESOURCE(mid);
     TForm1 form(home.path());
-    const bool created = form.FormCreate();
+    const bool created = form.FormCreate().ok();
     Q_INIT_RESOURCE(mid);
     QVERIFY(created); // start-up goes on
     const QList<Messages::Shown> shown = Messages::takeShown();
@@ -205,7 +205,7 @@ void TstMetronomeGui::pageButton_playsCurrentRow_followsTheGrid_releasedWhenPage
     QFETCH(int, page);
     TestHome home;
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     const PageUnderTest p = pageUnderTest(form, page);
     Metronome &metronome = form.metronome();
     metronome.setChoices({ true, false });
@@ -260,7 +260,7 @@ void TstMetronomeGui::pageButton_withoutRows_isReleased_closedDatasetDoesNothing
     QFETCH(int, page);
     TestHome home;
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     const PageUnderTest p = pageUnderTest(form, page);
     form.ShowPage(page);
 
@@ -282,7 +282,7 @@ void TstMetronomeGui::closingTheWindow_stopsTheMetronome()
 {
     TestHome home;
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     const PageUnderTest p = pageUnderTest(form, TForm1::PageRep);
     form.ShowPage(TForm1::PageRep);
     openRows(p, Rows);

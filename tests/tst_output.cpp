@@ -136,8 +136,10 @@ void fill(TDBMaint &db)
         "insert into profiles values(1,1,'Base profile',0),(2,1,'Slow',1)",
         "insert into songprofile values(1,2),(2,2)",
     };
-    for (const QString &s : sql)
-        QVERIFY2(db.ExecSql(s), qPrintable(db.LastError + QStringLiteral(": ") + s));
+    for (const QString &s : sql) {
+        const Result r = db.ExecSql(s);
+        QVERIFY2(r.ok(), qPrintable(r.error + QStringLiteral(": ") + s));
+    }
 }
 
 } // namespace
@@ -248,9 +250,9 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         fill(*db);
-        QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=-1"), {noSinger}));
+        QVERIFY(db->ExecSql(QStringLiteral("update members set nname=? where id=-1"), {noSinger}).ok());
         // The break with a key of its own still prints none.
-        QVERIFY(db->ExecSql(QStringLiteral("update songcfg set key_id=3 where song_id=0")));
+        QVERIFY(db->ExecSql(QStringLiteral("update songcfg set key_id=3 where song_id=0")).ok());
         TDataset rows(*db);
         rows.setSql(PlaylistOps::datasetSql());
         rows.setParams(PlaylistOps::datasetParams(BandId(1), 1, QStringLiteral("1")));

@@ -78,7 +78,7 @@ private slots:
         }
         Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 2);
         TForm1 form(home.path());
-        QVERIFY(form.FormCreate());
+        QVERIFY(form.FormCreate().ok());
         form.show();
         form.FormShow();
         form.context().texts().SetLanguage(Texts::English);

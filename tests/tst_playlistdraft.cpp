@@ -79,11 +79,10 @@ private:
 QMap<qint64, QString> rowsById(TDBMaint &db)
 {
     QMap<qint64, QString> out;
-    QSqlQuery q(db.database());
-    q.exec(QStringLiteral("select rowid, song_id, number, disp_number from lists where prog_id=3"));
-    while (q.next())
-        out.insert(q.value(0).toLongLong(), QStringLiteral("%1/%2/%3").arg(q.value(1).toString(),
-                                                                          q.value(2).toString(), q.value(3).toString()));
+    Statement q(db, QStringLiteral("select rowid, song_id, number, disp_number from lists where prog_id=3"));
+    while (q.step() == Statement::Row)
+        out.insert(q.columnInt(0), QStringLiteral("%1/%2/%3").arg(q.columnValue(1).toString(),
+                                                                 q.columnValue(2).toString(), q.columnValue(3).toString()));
     return out;
 }
 
@@ -295,7 +294,7 @@ void TstPlaylistDraft::save_storedRowsTheEditorDoesNotShow_rewrittenAsEntries()
     QVERIFY(d.changed());
     QVERIFY(d.save().ok());
     QCOMPARE(entries(*db, 1), QStringLiteral("8|0|1.;9|1|2.;10|2|3.;"));
-    QCOMPARE(db->RecordCount(QStringLiteral("select * from lists where prog_id=1")), 3);
+    QCOMPARE(db->RecordCount(QStringLiteral("select * from lists where prog_id=1")).value, 3);
 }
 
 void TstPlaylistDraft::save_newPlaylist_created_thenStandsForIt()
@@ -351,7 +350,7 @@ void TstPlaylistDraft::save_engineFailure_rollsBackAll_draftKeptForAnotherTry()
     QCOMPARE(playlistTables(*db) + rows(*db, QStringLiteral("select * from PlaylistTarget")), before);
     QVERIFY(!db->InTransaction());
     QVERIFY(d.changed());
-    QVERIFY(db->ExecSql(QStringLiteral("drop trigger refuse_move")));
+    QVERIFY(db->ExecSql(QStringLiteral("drop trigger refuse_move")).ok());
     QVERIFY(d.save().ok());
     QCOMPARE(entries(*db, 3), QStringLiteral("7|0|1.;8|1|2.;12|2|3.;0|3|;10|4|4.;0|5|;9|6|5.;"));
     QCOMPARE(SetLength::target(*db, 3), 60);

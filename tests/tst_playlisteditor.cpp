@@ -335,18 +335,18 @@ void TstPlaylistEditor::titles_addRenameDelete_inUseRefused()
     e.dlg.btnAdd->click();
     QCOMPARE(e.dlg.cbProg->currentText(), QStringLiteral("Ball"));
     QCOMPARE(e.dlg.cbProg->currentIndex(), e.dlg.cbProg->count() - 1); // the table's own order
-    QCOMPARE(e.db->FirstRowText(QStringLiteral("select id from programname where name='Ball'")), QStringLiteral("4"));
+    QCOMPARE(e.db->FirstRowText(QStringLiteral("select id from programname where name='Ball'")).value, QStringLiteral("4"));
     // A name that exists (letter case ignored) is refused by the name dialog.
     answerName(QStringLiteral("gala"), true);
     e.dlg.btnAdd->click();
     QCOMPARE(Messages::takeShown().value(0).text, text("mwProgNameExist"));
-    QCOMPARE(e.db->RecordCount(QStringLiteral("select * from programname")), 4);
+    QCOMPARE(e.db->RecordCount(QStringLiteral("select * from programname")).value, 4);
 
     answerName(QStringLiteral("Banquet"), false);
     e.dlg.btnMod->click();
     QCOMPARE(e.dlg.cbProg->currentText(), QStringLiteral("Banquet"));
     QCOMPARE(e.dlg.cbProg->itemText(0), QStringLiteral("Banquet")); // by name now
-    QCOMPARE(e.db->FirstRowText(QStringLiteral("select name from programname where id=4")), QStringLiteral("Banquet"));
+    QCOMPARE(e.db->FirstRowText(QStringLiteral("select name from programname where id=4")).value, QStringLiteral("Banquet"));
 
     // A title a playlist uses cannot go.
     e.dlg.cbProg->setCurrentIndex(e.dlg.cbProg->findText(QStringLiteral("Gala")));
@@ -356,11 +356,11 @@ void TstPlaylistEditor::titles_addRenameDelete_inUseRefused()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(0).text, text("delProgNameConfirm").replace(QLatin1Char('$'), QStringLiteral("Gala")));
     QCOMPARE(shown.at(1).text, text("delProhibit"));
-    QCOMPARE(e.db->RecordCount(QStringLiteral("select * from programname where name='Gala'")), 1);
+    QCOMPARE(e.db->RecordCount(QStringLiteral("select * from programname where name='Gala'")).value, 1);
     e.dlg.cbProg->setCurrentIndex(e.dlg.cbProg->findText(QStringLiteral("Banquet")));
     Messages::setNextAnswer(true);
     e.dlg.btnDel->click();
-    QCOMPARE(e.db->RecordCount(QStringLiteral("select * from programname where name='Banquet'")), 0);
+    QCOMPARE(e.db->RecordCount(QStringLiteral("select * from programname where name='Banquet'")).value, 0);
     QCOMPARE(e.dlg.cbProg->currentIndex(), 0);
     QCOMPARE(e.dlg.cbProg->currentText(), QStringLiteral("Gala"));
 }

@@ -71,9 +71,9 @@ void TstPlaylistOps::firstTitleAndPlaylist_ofEmptyTables_getTheirRulesIds()
     TestHome home;
     auto db = home.openDb();
     QVERIFY(fill(*db));
-    QVERIFY(db->ExecSql(QStringLiteral("delete from lists")));
-    QVERIFY(db->ExecSql(QStringLiteral("delete from programme")));
-    QVERIFY(db->ExecSql(QStringLiteral("delete from programname")));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from lists")).ok());
+    QVERIFY(db->ExecSql(QStringLiteral("delete from programme")).ok());
+    QVERIFY(db->ExecSql(QStringLiteral("delete from programname")).ok());
     int title = -1;
     QVERIFY(PlaylistOps::addTitle(*db, QStringLiteral("Prom"), &title).ok());
     QCOMPARE(title, 1);
@@ -129,7 +129,7 @@ void TstPlaylistOps::create_sameMinuteOfTheBand_refused()
     if (refused)
         QCOMPARE(playlistTables(*db), before);
     else
-        QCOMPARE(db->RecordCount(QStringLiteral("select id from programme")), 4);
+        QCOMPARE(db->RecordCount(QStringLiteral("select id from programme")).value, 4);
 }
 
 void TstPlaylistOps::edit_keepingItsOwnDate_saved_anotherPlaylistsMinute_refused()
@@ -157,7 +157,7 @@ void TstPlaylistOps::remove_deletesEntries_andEveryUnusedTitle()
     auto db = home.openDb();
     QVERIFY(fill(*db));
     QVERIFY(PlaylistOps::remove(*db, 1).ok());
-    QCOMPARE(db->RecordCount(QStringLiteral("select * from programme where id=1")), 0);
+    QCOMPARE(db->RecordCount(QStringLiteral("select * from programme where id=1")).value, 0);
     QCOMPARE(entries(*db, 1), QString());
     // "Wedding" lost its playlist, "Unused" never had one; "Gala" is still used.
     QCOMPARE(rows(*db, QStringLiteral("select id, name from programname order by id")), QStringLiteral("1|Gala;"));
@@ -302,7 +302,7 @@ void TstPlaylistOps::titles_addRenameDelete_userTextLiteral()
     int id = -1;
     QVERIFY(PlaylistOps::addTitle(*db, hostile, &id).ok());
     QCOMPARE(id, 4);
-    QCOMPARE(db->FirstRowText(QStringLiteral("select name from programname where id=4")), hostile);
+    QCOMPARE(db->FirstRowText(QStringLiteral("select name from programname where id=4")).value, hostile);
     QCOMPARE(PlaylistOps::addTitle(*db, QStringLiteral("gala")).outcome, Result::Refused);
     QCOMPARE(captions(PlaylistOps::titles(*db, false)).last(), hostile); // table order: the new one last
     QVERIFY(PlaylistOps::renameTitle(*db, 4, QStringLiteral("Ball")).ok());

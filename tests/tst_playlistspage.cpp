@@ -53,7 +53,7 @@ struct Page
 
     bool start(const QStringList &extra = {})
     {
-        if (!context.openDatabase() || !fill(context.db(), extra))
+        if (!context.openDatabase().ok() || !fill(context.db(), extra))
             return false;
         context.log().Enabled = true;
         context.texts().SetLanguage(Texts::English);
@@ -271,7 +271,7 @@ void TstPlaylistsPage::create_throughEditor_numberedAndShown()
     QCOMPARE(p.page->cb2->currentText(), QStringLiteral("Wedding (12/31/2025 22:00) Roof"));
     QCOMPARE(p.context.CurrentProgrammeId(), 3);
     QCOMPARE(p.db().FirstRowText(QStringLiteral("select group_concat(id) from programme where selected=1 and "
-                                                "band_id=0")),
+                                                "band_id=0")).value,
              QStringLiteral("3"));
     QCOMPARE(p.column("disp_number_"), (QStringList{"", "1.", "2.", "", "3."}));
     QCOMPARE(p.page->Label3->text(), QStringLiteral("3 songs. Duration (h:mm): 0:13 "));
@@ -327,7 +327,7 @@ void TstPlaylistsPage::edit_keepingItsDate_savedInNewOrder_staysShown()
     p.page->btnLmod->click();
     QCOMPARE(p.page->cb2->currentIndex(), 1);
     QCOMPARE(p.context.CurrentProgrammeId(), 0);
-    QCOMPARE(p.db().FirstRowText(QStringLiteral("select Locdate from programme where id=0")),
+    QCOMPARE(p.db().FirstRowText(QStringLiteral("select Locdate from programme where id=0")).value,
              QStringLiteral("2025-01-01 20:30:00"));
 }
 
@@ -366,7 +366,7 @@ void TstPlaylistsPage::delete_confirmed_removesPlaylistAndUnusedTitles()
     Messages::setNextAnswer(true);
     p.page->btnLdel->click();
     QCOMPARE(entries(p.db(), 1), QString());
-    QCOMPARE(p.db().RecordCount(QStringLiteral("select * from programme where id=1")), 0);
+    QCOMPARE(p.db().RecordCount(QStringLiteral("select * from programme where id=1")).value, 0);
     QCOMPARE(rows(p.db(), QStringLiteral("select name from programname order by id")), QStringLiteral("Gala;"));
     QCOMPARE(p.playlists(), QStringList{"Gala (03/14/2026 20:30) Club"});
     QCOMPARE(p.context.CurrentProgrammeId(), 0);
@@ -393,7 +393,7 @@ void TstPlaylistsPage::mainWindow_captionsAndDatePattern()
         QVERIFY(fill(*db));
     }
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     form.context().texts().SetLanguage(language);
     ApplyCaptions(&form, form.context().texts());

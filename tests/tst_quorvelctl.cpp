@@ -206,8 +206,8 @@ private slots:
             const QString lyrics = QStringLiteral("la la la\r\n").repeated(100000);
             for (int id = 100; id < 105; ++id)
                 QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(?,?,1,'',?,'')"),
-                                    {id, QStringLiteral("Long %1").arg(id), lyrics}));
-            QVERIFY(db->ExecSql(QStringLiteral("drop table songcfg")));
+                                    {id, QStringLiteral("Long %1").arg(id), lyrics}).ok());
+            QVERIFY(db->ExecSql(QStringLiteral("drop table songcfg")).ok());
         }
         const Run r = Quorvelctl::run({QStringLiteral("--home"), home.path(), command});
         QCOMPARE(r.exitCode, 1);
@@ -291,7 +291,7 @@ private slots:
                  r.out.left(500).constData());
         QVERIFY2(out.contains(QStringLiteral("bands, row 3: UNIQUE constraint failed: Bands.id")), r.out.left(800).constData());
         QVERIFY2(r.out.size() < 1000, r.out.left(1000).constData());
-        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("3B"));
+        QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")).value, QStringLiteral("3B"));
     }
 
     void restore_importsAGoodFileAndRefusesATamperedOne()

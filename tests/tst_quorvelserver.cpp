@@ -57,7 +57,7 @@ QString withChecksum(const QString &document)
 QString documentOf(const QString &home)
 {
     TDBMaint db;
-    if (!db.Connect(home + QStringLiteral("/quorvel.db")))
+    if (!db.Connect(home + QStringLiteral("/quorvel.db")).ok())
         qFatal("cannot open %s", qPrintable(home));
     return buildFullDbDocument(db).text;
 }
@@ -659,7 +659,7 @@ void TstQuorvelServer::oversizedSong_isLeftOutOfTheCopy()
         auto db = editor.openDb();
         ExchangeFixture::populate(*db);
         QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(500,'Huge',1,'',?,'00:03:00')"),
-                            {QString(FieldLimits::LyricsBytes + 1, QLatin1Char('l'))}));
+                            {QString(FieldLimits::LyricsBytes + 1, QLatin1Char('l'))}).ok());
     }
     QCOMPARE(exportInProcess(documentOf(editor.path()), server.linkPort()).status, ServerResult::Exported);
     QVERIFY(server.waitForLog(QStringLiteral("lyrics is larger than 65536 bytes")));

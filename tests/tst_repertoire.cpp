@@ -360,8 +360,8 @@ void TstRepertoire::newIds_oneAboveTheHighest_emptyTableAsItsRuleReadsIt()
     Window w;
     QVERIFY(w.start());
     if (empty) {
-        QVERIFY(w.db().ExecSql(QStringLiteral("delete from ") + table));
-        QVERIFY(w.db().ExecSql(QStringLiteral("delete from songgroupsof")));
+        QVERIFY(w.db().ExecSql(QStringLiteral("delete from ") + table).ok());
+        QVERIFY(w.db().ExecSql(QStringLiteral("delete from songgroupsof")).ok());
     }
     QString newId;
     if (table == QLatin1String("songgroups")) {

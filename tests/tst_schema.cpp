@@ -4,6 +4,7 @@
 #include "playlists/SetLength.h"
 #include "store/Database.h"
 #include "store/SchemaVersion.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 #include "testsupport/TestHome.h"
 
@@ -11,8 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -53,15 +52,16 @@ const QList<QPair<QString, QStringList>> &expectedTables()
 QStringList rows(TDBMaint &db, const QString &sql)
 {
     QStringList out;
-    QSqlQuery q(db.database());
-    if (!q.exec(sql))
-        return {QStringLiteral("error: ") + db.LastError};
-    while (q.next()) {
+    Statement q(db, sql);
+    Statement::Step step;
+    while ((step = q.step()) == Statement::Row) {
         QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
+        for (int i = 0; i < q.columnCount(); ++i)
+            cells << q.columnValue(i).toString();
         out << cells.join(QLatin1Char('|'));
     }
+    if (step == Statement::Error)
+        return {QStringLiteral("error: ") + q.error()};
     return out;
 }
 
@@ -143,7 +143,7 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         QVERIFY(SchemaVersion::latest() >= 3);
-        QCOMPARE(SchemaVersion::recorded(*db), SchemaVersion::latest());
+        QCOMPARE(SchemaVersion::recorded(*db).value, SchemaVersion::latest());
     }
 
     void firstStart_holdsExactlyTheSpecialRows()
@@ -152,8 +152,8 @@ private slots:
         auto db = home.openDb();
         QCOMPARE(rows(*db, "select id, title, duration from songs"), QStringList{"0|BREAK|00:00:00"});
         QCOMPARE(rows(*db, "select id from members order by id"), (QStringList{"-3", "-1"}));
-        QVERIFY(!db->FirstRowText("select sname from members where id=-1").isEmpty());
-        QVERIFY(!db->FirstRowText("select nname from members where id=-3").isEmpty());
+        QVERIFY(!db->FirstRowText("select sname from members where id=-1").value.isEmpty());
+        QVERIFY(!db->FirstRowText("select nname from members where id=-3").value.isEmpty());
         QCOMPARE(rows(*db, "select id, value from measure order by id"), (QStringList{"0|4/4", "1|3/4", "2|6/8"}));
 
         const QStringList en = rows(*db, "select id, key from keysEn order by id");
@@ -169,15 +169,15 @@ private slots:
         for (const char *empty : {"Bands", "Artists", "SongGroups", "SongGroupsOf", "MemberOf", "Repertoire",
                                   "Repcfg", "Songcfg", "ProgramName", "Programme", "Lists", "Profiles",
                                   "SongProfile", "Devices", "Dev_Settings"})
-            QVERIFY2(db->RecordCount(QStringLiteral("select * from %1").arg(QLatin1String(empty))) == 0, empty);
+            QVERIFY2(db->RecordCount(QStringLiteral("select * from %1").arg(QLatin1String(empty))).value == 0, empty);
     }
 
     void artistIds_areAssignedByTheEngine()
     {
         TestHome home;
         auto db = home.openDb();
-        QVERIFY(db->ExecSql("insert into artists (name) values(?)", {"First"}));
-        QVERIFY(db->ExecSql("insert into artists (name) values(?)", {"Second"}));
+        QVERIFY(db->ExecSql("insert into artists (name) values(?)", {"First"}).ok());
+        QVERIFY(db->ExecSql("insert into artists (name) values(?)", {"Second"}).ok());
         QCOMPARE(rows(*db, "select id, name from artists order by id"), (QStringList{"1|First", "2|Second"}));
     }
 
@@ -186,13 +186,13 @@ private slots:
         TestHome home;
         {
             auto db = home.openDb();
-            QVERIFY(db->ExecSql("insert into bands values(0, 'Kept')"));
+            QVERIFY(db->ExecSql("insert into bands values(0, 'Kept')").ok());
         }
         const QByteArray before = digest(home.dbFile());
         TDBMaint db;
-        QVERIFY(Database::openOrCreate(db, home.dbFile()));
-        QCOMPARE(db.FirstRowText("select name from bands where id=0"), QString("Kept"));
-        QCOMPARE(db.RecordCount("select * from songs"), 1);
+        QVERIFY(Database::openOrCreate(db, home.dbFile()).ok());
+        QCOMPARE(db.FirstRowText("select name from bands where id=0").value, QString("Kept"));
+        QCOMPARE(db.RecordCount("select * from songs").value, 1);
         db.Disconnect();
         QCOMPARE(digest(home.dbFile()), before);
     }
@@ -204,15 +204,15 @@ private slots:
         QMap<QString, QStringList> before;
         {
             TDBMaint plain;
-            QVERIFY(plain.Connect(home.dbFile()));
-            QCOMPARE(SchemaVersion::recorded(plain), 0);
+            QVERIFY(plain.Connect(home.dbFile()).ok());
+            QCOMPARE(SchemaVersion::recorded(plain).value, 0);
             before = contents(plain);
         }
         QCOMPARE(before.value("Songs").size(), 8);
         QCOMPARE(before.value("PlaylistTarget").size(), 1);
 
         auto db = home.openDb();
-        QCOMPARE(SchemaVersion::recorded(*db), SchemaVersion::latest());
+        QCOMPARE(SchemaVersion::recorded(*db).value, SchemaVersion::latest());
         const QMap<QString, QStringList> after = contents(*db);
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             QCOMPARE(after.value(it.key()), it.value());
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(schemaOf(*db), schemaOf(*made));
 
         // The playlist's target length is still read.
-        const int playlist = db->FirstRowText("select id from programme").toInt();
+        const int playlist = db->FirstRowText("select id from programme").value.toInt();
         QCOMPARE(SetLength::target(*db, playlist), 90);
     }
 
@@ -236,22 +236,23 @@ private slots:
         copyEarlierDatabase(home);
         {
             TDBMaint plain;
-            QVERIFY(plain.Connect(home.dbFile()));
-            QVERIFY(plain.ExecSql("drop index Songs_title"));
-            QVERIFY(plain.ExecSql("drop table Programme"));
+            QVERIFY(plain.Connect(home.dbFile()).ok());
+            QVERIFY(plain.ExecSql("drop index Songs_title").ok());
+            QVERIFY(plain.ExecSql("drop table Programme").ok());
         }
         const QByteArray before = digest(home.dbFile());
         {
             TDBMaint db;
-            QVERIFY(!Database::openOrCreate(db, home.dbFile()));
+            const Result opened = Database::openOrCreate(db, home.dbFile());
+            QVERIFY(!opened.ok());
             QVERIFY(!db.Connected());
-            QVERIFY2(db.LastError.contains("Programme"), qPrintable(db.LastError));
+            QVERIFY2(opened.error.contains("Programme"), qPrintable(opened.error));
         }
         QCOMPARE(digest(home.dbFile()), before);
         TDBMaint plain;
-        QVERIFY(plain.Connect(home.dbFile()));
-        QCOMPARE(SchemaVersion::recorded(plain), 0);
-        QCOMPARE(plain.RecordCount("select * from sqlite_master where name='Songs_title'"), 0);
+        QVERIFY(plain.Connect(home.dbFile()).ok());
+        QCOMPARE(SchemaVersion::recorded(plain).value, 0);
+        QCOMPARE(plain.RecordCount("select * from sqlite_master where name='Songs_title'").value, 0);
     }
 
     void newerDatabase_isRefusedAndLeftByteForByte()
@@ -259,19 +260,21 @@ private slots:
         TestHome home;
         {
             auto db = home.openDb();
-            QVERIFY(db->ExecSql("insert into bands values(0, 'Kept')"));
-            QVERIFY(db->ExecSql(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion::latest() + 1)));
+            QVERIFY(db->ExecSql("insert into bands values(0, 'Kept')").ok());
+            QVERIFY(db->ExecSql(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion::latest() + 1)).ok());
         }
         const QByteArray before = digest(home.dbFile());
         {
             TDBMaint db;
-            QVERIFY(!Database::openOrCreate(db, home.dbFile()));
+            const Result opened = Database::openOrCreate(db, home.dbFile());
+            QVERIFY(!opened.ok());
             QVERIFY(!db.Connected());
-            QVERIFY2(db.LastError.contains("newer version of the program"), qPrintable(db.LastError));
+            QVERIFY2(opened.error.contains("newer version of the program"), qPrintable(opened.error));
             TDBMaint worker;
-            QVERIFY(!Database::connect(worker, home.dbFile()));
+            const Result connected = Database::connect(worker, home.dbFile());
+            QVERIFY(!connected.ok());
             QVERIFY(!worker.Connected());
-            QVERIFY2(worker.LastError.contains("newer version of the program"), qPrintable(worker.LastError));
+            QVERIFY2(connected.error.contains("newer version of the program"), qPrintable(connected.error));
         }
         QCOMPARE(digest(home.dbFile()), before);
     }
@@ -355,19 +358,20 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         TDBMaint db;
-        QVERIFY2(Database::openOrCreate(db, home.dbFile()), qPrintable(db.LastError));
-        QCOMPARE(db.RecordCount("select * from songs"), 1);
-        QCOMPARE(db.RecordCount("select * from keys"), 24);
+        const Result r = Database::openOrCreate(db, home.dbFile());
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(db.RecordCount("select * from songs").value, 1);
+        QCOMPARE(db.RecordCount("select * from keys").value, 24);
     }
 
     void connect_missingFile_failsWithoutCreatingIt()
     {
         TestHome home;
         TDBMaint db;
-        QVERIFY(!db.Connect(home.dbFile()));
+        const Result connected = db.Connect(home.dbFile());
+        QVERIFY(!connected.ok());
         QVERIFY(!db.Connected());
-        QVERIFY(!db.LastError.isEmpty());
-        QCOMPARE(db.LastStatement, home.dbFile());
+        QVERIFY(!connected.error.isEmpty());
         QVERIFY(!QFile::exists(home.dbFile()));
     }
 
@@ -401,12 +405,14 @@ private slots:
         }
         {
             TDBMaint db;
-            QVERIFY(!Database::openOrCreate(db, home.dbFile()));
+            const Result opened = Database::openOrCreate(db, home.dbFile());
+            QVERIFY(!opened.ok());
             QVERIFY(!db.Connected());
-            QVERIFY2(!db.LastError.isEmpty(), "the engine's message is kept");
+            QVERIFY2(!opened.error.isEmpty(), "the engine's message is kept");
             TDBMaint plain;
-            QVERIFY(!plain.Connect(home.dbFile()));
-            QVERIFY(!plain.LastError.isEmpty());
+            const Result connected = plain.Connect(home.dbFile());
+            QVERIFY(!connected.ok());
+            QVERIFY(!connected.error.isEmpty());
         }
         QFile::setPermissions(home.dbFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile f(home.dbFile());
@@ -420,8 +426,9 @@ private slots:
         TestHome home;
         QVERIFY(QDir(home.path()).mkdir(QString::fromLatin1(Database::FileName)));
         TDBMaint db;
-        QVERIFY(!Database::openOrCreate(db, home.dbFile()));
-        QVERIFY(!db.LastError.isEmpty());
+        const Result opened = Database::openOrCreate(db, home.dbFile());
+        QVERIFY(!opened.ok());
+        QVERIFY(!opened.error.isEmpty());
         QVERIFY(QFileInfo(home.dbFile()).isDir());
         QVERIFY(QDir(home.dbFile()).isEmpty());
     }
@@ -431,9 +438,9 @@ private slots:
         TestHome home;
         auto a = home.openDb();
         auto b = home.openDb();
-        QVERIFY(a->database().connectionName() != b->database().connectionName());
-        QVERIFY(a->ExecSql("insert into bands values(1, 'Shared')"));
-        QCOMPARE(b->FirstRowText("select name from bands where id=1"), QString("Shared"));
+        QVERIFY(Statement::handleOf(*a) != Statement::handleOf(*b));
+        QVERIFY(a->ExecSql("insert into bands values(1, 'Shared')").ok());
+        QCOMPARE(b->FirstRowText("select name from bands where id=1").value, QString("Shared"));
     }
 };
 

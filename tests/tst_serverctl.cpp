@@ -87,8 +87,8 @@ void TstServerCtl::serverImport_rowsLeftOut_listedAfterTheSuccess()
     QCOMPARE(QString::fromUtf8(r.out).trimmed(),
              Texts(Texts::English).Text(QStringLiteral("impSuccess")) + QLatin1Char('\n')
                  + ExchangeFixture::secondBandLeftOutReport());
-    QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")), QStringLiteral("1Alpha"));
-    QCOMPARE(db->FirstRowText(QStringLiteral("select count(*) from songcfg")), QStringLiteral("3"));
+    QCOMPARE(db->FirstRowText(QStringLiteral("select group_concat(id||name) from bands")).value, QStringLiteral("1Alpha"));
+    QCOMPARE(db->FirstRowText(QStringLiteral("select count(*) from songcfg")).value, QStringLiteral("3"));
 }
 
 void TstServerCtl::failure_exitsOneWithTheMessageAndKeepsTheDatabase_data()
@@ -115,7 +115,7 @@ void TstServerCtl::failure_exitsOneWithTheMessageAndKeepsTheDatabase()
     ExchangeFixture::populate(*db);
     QString document = buildFullDbDocument(*db).text;
     document.replace(QStringLiteral(",\n\"name\": \"Alpha\""), QString()); // a row without its name
-    QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=3")));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id=3")).ok());
     const auto before = ExchangeFixture::snapshot(*db);
 
     ServerPeer peer;

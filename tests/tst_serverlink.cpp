@@ -388,7 +388,7 @@ void TstServerLink::export_incompleteDocument_sendsNothing()
     TestHome home;
     auto db = home.openDb();
     ExchangeFixture::populate(*db);
-    QVERIFY(db->ExecSql(QStringLiteral("drop table songcfg")));
+    QVERIFY(db->ExecSql(QStringLiteral("drop table songcfg")).ok());
     ServerPeer peer;
     peer.acceptDocument();
     ServerLink link;
@@ -428,8 +428,8 @@ void TstServerLink::import_replacesTheDatabaseWithTheServersDocument()
     QVERIFY2(ServerPeer::length(document) > 21000 && ServerPeer::length(document) <= 28000,
              qPrintable(QString::number(ServerPeer::length(document))));
     const auto original = ExchangeFixture::snapshot(*db);
-    QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id>5")));
-    QVERIFY(db->ExecSql(QStringLiteral("update bands set name='Changed' where id=1")));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id>5")).ok());
+    QVERIFY(db->ExecSql(QStringLiteral("update bands set name='Changed' where id=1")).ok());
 
     ServerPeer peer;
     bool shortSent = false;
@@ -575,7 +575,7 @@ void TstServerLink::failure_endsTheTransferAndChangesNothing()
     auto db = home.openDb();
     populateLarge(*db);
     const QString document = buildFullDbDocument(*db).text;
-    QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id>5")));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id>5")).ok());
     const auto before = ExchangeFixture::snapshot(*db);
 
     ServerPeer peer;
@@ -707,7 +707,7 @@ void TstServerLink::cancel_dropsTheConnectionAndChangesNothing()
     auto db = home.openDb();
     populateLarge(*db);
     const QString document = buildFullDbDocument(*db).text;
-    QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id>5")));
+    QVERIFY(db->ExecSql(QStringLiteral("delete from songs where id>5")).ok());
     const auto before = ExchangeFixture::snapshot(*db);
 
     // The server sends part 0 and then takes its time.

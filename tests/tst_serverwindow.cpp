@@ -57,7 +57,7 @@ struct Window
 {
     explicit Window(const TestHome &home) : form(home.path())
     {
-        if (!form.FormCreate())
+        if (!form.FormCreate().ok())
             qFatal("the main window cannot open its database");
         form.show();
         form.FormShow();
@@ -125,7 +125,7 @@ void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
     QVERIFY(w.server);
     // An import brings no playlist selection back (every flag comes back 0);
     // the start has just marked the shown playlist as the band's selected one.
-    QVERIFY(w.form.db().ExecSql(QStringLiteral("update programme set selected=0")));
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("update programme set selected=0")).ok());
     const auto original = ExchangeFixture::snapshot(w.form.db());
     const QString document = buildFullDbDocument(w.form.db()).text;
 
@@ -154,8 +154,8 @@ void TstServerWindow::exportThenImport_fromSettingsPage_throughTheServer()
              QStringLiteral("127.0.0.1.%1").arg(peer.port()));
 
     // The user loses data and fetches the server's copy back.
-    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from bands where id=1")));
-    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from songs where id>0")));
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from bands where id=1")).ok());
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from songs where id>0")).ok());
     w.form.LoadBandList();
     w.form.cb1Change();
     QCOMPARE(w.form.cb1()->count(), 1);
@@ -214,7 +214,7 @@ void TstServerWindow::realServer_windowExports_phoneShowsTheSetList_windowImport
         // AB1 shows the title, the tempo and the info only.
         auto db = home.openDb();
         QVERIFY(db->ExecSql(QStringLiteral("update devices set song_id=0, song_title=1, singer_name=0, tempo=1, "
-                                           "measure=0, keyof=0, info=1 where id=1")));
+                                           "measure=0, keyof=0, info=1 where id=1")).ok());
     }
     TestHome serverHome;
     QVERIFY(QFile::copy(QStringLiteral(QUORVEL_FIXTURES "/stage/arp"), serverHome.file(QStringLiteral("arp"))));
@@ -224,7 +224,7 @@ void TstServerWindow::realServer_windowExports_phoneShowsTheSetList_windowImport
     QVERIFY2(server.start(), qPrintable(server.errorText()));
 
     Window w(home);
-    QVERIFY(w.form.db().ExecSql(QStringLiteral("update programme set selected=0")));
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("update programme set selected=0")).ok());
     const auto original = ExchangeFixture::snapshot(w.form.db());
     QList<Messages::Shown> shown = w.transfer(w.form.settingsPage()->btnExp, server.linkPort());
     QCOMPARE(shown.size(), 2);
@@ -240,8 +240,8 @@ void TstServerWindow::realServer_windowExports_phoneShowsTheSetList_windowImport
         QVERIFY2(!dom.contains(QLatin1String(hidden)), hidden);
 
     // The leader loses the data and fetches the server's copy back.
-    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from bands where id=1")));
-    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from songs where id>0")));
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from bands where id=1")).ok());
+    QVERIFY(w.form.db().ExecSql(QStringLiteral("delete from songs where id>0")).ok());
     shown = w.transfer(w.form.settingsPage()->btnImp, server.linkPort());
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[1].text, Texts(Texts::English).Text(QStringLiteral("impSuccess")));

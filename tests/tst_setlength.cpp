@@ -65,7 +65,7 @@ private slots:
         auto db = home.openDb();
         ExchangeFixture::populate(*db);
         const QString document = buildFullDbDocument(*db).text;
-        QVERIFY(SetLength::write(*db, 1, 95));
+        QVERIFY(SetLength::write(*db, 1, 95).ok());
         QCOMPARE(SetLength::target(*db, 1), 95);
         QCOMPARE(SetLength::target(*db, 2), -1);
         // The exchanged document is exactly what it was.
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(PlaylistOps::remove(*db, 1).ok());
         QCOMPARE(SetLength::target(*db, 1), -1);
         QVERIFY(ImportPipeline::restoreFile(*db, path, home.importOptions()).ok());
-        QVERIFY(SetLength::write(*db, 1, 95));
+        QVERIFY(SetLength::write(*db, 1, 95).ok());
         QVERIFY(ImportPipeline::restoreFile(*db, path, home.importOptions()).ok());
         QCOMPARE(SetLength::target(*db, 1), 95);
     }
@@ -90,7 +90,7 @@ private slots:
         }
         Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 2);
         TForm1 form(home.path());
-        QVERIFY(form.FormCreate());
+        QVERIFY(form.FormCreate().ok());
         form.show();
         form.FormShow();
         form.context().texts().SetLanguage(Texts::English);

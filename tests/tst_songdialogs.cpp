@@ -124,7 +124,7 @@ void TstSongDialogs::songOk_checks()
         if (message == "usedId")
             QVERIFY(codeAfter.isEmpty());
     }
-    QCOMPARE(w.db().FirstRowText("select duration from songs where id=50"), stored);
+    QCOMPARE(w.db().FirstRowText("select duration from songs where id=50").value, stored);
 }
 
 void TstSongDialogs::artists_addRenameDelete_inSongDialog()
@@ -181,7 +181,7 @@ void TstSongDialogs::artists_addRenameDelete_inSongDialog()
     });
     w.page->btnDAdd->click();
     QCOMPARE(steps, (QStringList{"added", "renamed", "deleted"}));
-    QCOMPARE(w.db().FirstRowText("select group_concat(name) from (select name from artists order by id)"), QStringLiteral("Alpha,Beta,Gamma"));
+    QCOMPARE(w.db().FirstRowText("select group_concat(name) from (select name from artists order by id)").value, QStringLiteral("Alpha,Beta,Gamma"));
 }
 
 void TstSongDialogs::nameDialog_tags_data()

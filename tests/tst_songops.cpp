@@ -2,18 +2,20 @@
 // Song and artist operations of the catalogue, on a real database.
 #include "catalogue/ArtistOps.h"
 #include "catalogue/SongOps.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 #include "testsupport/TestHome.h"
 
-#include <QSqlError>
 #include <QtTest>
 
 namespace {
 
 void exec(TDBMaint &db, const QStringList &statements)
 {
-    for (const QString &sql : statements)
-        QVERIFY2(db.ExecSql(sql), qPrintable(db.LastError + QStringLiteral(": ") + sql));
+    for (const QString &sql : statements) {
+        const Result r = db.ExecSql(sql);
+        QVERIFY2(r.ok(), qPrintable(r.error + QStringLiteral(": ") + sql));
+    }
 }
 
 // Two artists, three songs; song 7 is in band 0's repertoire, its base
@@ -46,11 +48,12 @@ QString snapshot(TDBMaint &db)
                             "select prog_id||'/'||song_id from lists order by 1",
                             "select profile_id||'/'||song_id from songprofile order by 1",
                             "select id||name from artists order by id"}) {
-        QSqlQuery q(db.database());
-        if (!q.exec(QString::fromLatin1(sql)))
-            return q.lastError().text();
-        while (q.next())
-            out += q.value(0).toString() + QLatin1Char(';');
+        Statement q(db, QString::fromLatin1(sql));
+        Statement::Step step;
+        while ((step = q.step()) == Statement::Row)
+            out += q.columnValue(0).toString() + QLatin1Char(';');
+        if (step == Statement::Error)
+            return q.error();
         out += QLatin1Char('|');
     }
     return out;
@@ -80,7 +83,7 @@ private slots:
         SongInput s = song(105, QStringLiteral("New One "), 2, QStringLiteral("99:59"));
         s.link = QStringLiteral("https://example.org/x?a='1'");
         QVERIFY(SongOps::addSong(*db, s).ok());
-        QCOMPARE(db->FirstRowText("select title||'|'||artist_id||'|'||link||'|'||duration from songs where id=105"),
+        QCOMPARE(db->FirstRowText("select title||'|'||artist_id||'|'||link||'|'||duration from songs where id=105").value,
                  QStringLiteral("New One |2|https://example.org/x?a='1'|00:99:59"));
     }
 
@@ -106,7 +109,7 @@ private slots:
         const Result r = SongOps::addSong(*db, song(50, title, artist));
         QCOMPARE(r.ok(), inserted);
         QCOMPARE(r.outcome, inserted ? Result::Done : Result::Refused);
-        QCOMPARE(db->RecordCount("select id from songs where id=50"), inserted ? 1 : 0);
+        QCOMPARE(db->RecordCount("select id from songs where id=50").value, inserted ? 1 : 0);
     }
 
     void hostileTexts_storedAndFoundLiterally_data()
@@ -126,14 +129,14 @@ private slots:
         fillCatalogue(*db);
         QVERIFY(SongOps::addSong(*db, song(60, title, 2)).ok());
         QVERIFY(SongOps::addSong(*db, song(61, title + QStringLiteral(" 2"), 2)).ok());
-        QCOMPARE(db->RecordCount("select id from songs"), 6); // nothing else touched
-        QCOMPARE(db->FirstRowText("select title from songs where id=60"), title);
+        QCOMPARE(db->RecordCount("select id from songs").value, 6); // nothing else touched
+        QCOMPARE(db->FirstRowText("select title from songs where id=60").value, title);
         QCOMPARE(SongOps::findTitle(*db, title), QStringLiteral("60"));
         // The same title again is a duplicate, not a new row.
         QCOMPARE(SongOps::addSong(*db, song(62, title, 2)).outcome, Result::Refused);
         QVERIFY(SongOps::editSong(*db, 61, song(61, title + QStringLiteral("!"), 2)).ok());
-        QCOMPARE(db->FirstRowText("select title from songs where id=61"), title + QStringLiteral("!"));
-        QCOMPARE(db->FirstRowText("select title from songs where id=9"), QStringLiteral("Nine"));
+        QCOMPARE(db->FirstRowText("select title from songs where id=61").value, title + QStringLiteral("!"));
+        QCOMPARE(db->FirstRowText("select title from songs where id=9").value, QStringLiteral("Nine"));
     }
 
     void findTitle_firstMatchIgnoringCase_breakNeverWins()
@@ -156,15 +159,15 @@ private slots:
         fillCatalogue(*db);
         SongInput s = song(70, QStringLiteral("Seventy"), 2, QStringLiteral("05:05"));
         QVERIFY(SongOps::editSong(*db, 7, s).ok());
-        QCOMPARE(db->RecordCount("select id from songs where id=7"), 0);
-        QCOMPARE(db->FirstRowText("select title||artist_id||link||'|'||duration from songs where id=70"),
+        QCOMPARE(db->RecordCount("select id from songs where id=7").value, 0);
+        QCOMPARE(db->FirstRowText("select title||artist_id||link||'|'||duration from songs where id=70").value,
                  QStringLiteral("Seventy2|00:05:05"));
         for (const char *table : {"repertoire", "songcfg", "lists", "songprofile"}) {
             const QString t = QString::fromLatin1(table);
-            QCOMPARE(db->RecordCount("select song_id from " + t + " where song_id=7"), 0);
-            QCOMPARE(db->RecordCount("select song_id from " + t + " where song_id=70"), 1);
+            QCOMPARE(db->RecordCount("select song_id from " + t + " where song_id=7").value, 0);
+            QCOMPARE(db->RecordCount("select song_id from " + t + " where song_id=70").value, 1);
         }
-        QCOMPARE(db->RecordCount("select song_id from lists where song_id=9"), 1);
+        QCOMPARE(db->RecordCount("select song_id from lists where song_id=9").value, 1);
     }
 
     void editSong_sameCode_rewritesOnlyTheSong()
@@ -176,7 +179,7 @@ private slots:
         QVERIFY(SongOps::editSong(*db, 8, song(8, QStringLiteral("Eight"), 1, QStringLiteral("02:00"))).ok());
         QCOMPARE(snapshot(*db), before);
         QVERIFY(SongOps::editSong(*db, 8, song(8, QStringLiteral("Acht"), 2, QStringLiteral("02:01"))).ok());
-        QCOMPARE(db->FirstRowText("select title||artist_id||duration from songs where id=8"),
+        QCOMPARE(db->FirstRowText("select title||artist_id||duration from songs where id=8").value,
                  QStringLiteral("Acht200:02:01"));
     }
 
@@ -206,7 +209,7 @@ private slots:
         QCOMPARE(SongOps::deleteSong(*db, 7).outcome, Result::Refused);
         QCOMPARE(snapshot(*db), before);
         QVERIFY(SongOps::deleteSong(*db, 9).ok()); // in a playlist and a profile, no repertoire
-        QCOMPARE(db->RecordCount("select id from songs where id=9"), 0);
+        QCOMPARE(db->RecordCount("select id from songs where id=9").value, 0);
     }
 
     void deleteAll_keepsBreakAndRepertoireSongs_removesArtistsWithoutSongs()
@@ -216,9 +219,9 @@ private slots:
         fillCatalogue(*db);
         exec(*db, {"insert into repertoire values (-1, 8, 0, 1)"}); // band ids below 0 do not protect
         QVERIFY(SongOps::deleteAllOutsideRepertoire(*db).ok());
-        QCOMPARE(db->FirstRowText("select group_concat(id) from (select id from songs order by id)"),
+        QCOMPARE(db->FirstRowText("select group_concat(id) from (select id from songs order by id)").value,
                  QStringLiteral("0,7"));
-        QCOMPARE(db->FirstRowText("select group_concat(name) from (select name from artists order by id)"),
+        QCOMPARE(db->FirstRowText("select group_concat(name) from (select name from artists order by id)").value,
                  QStringLiteral("Alpha"));
     }
 
@@ -278,15 +281,15 @@ private slots:
         fillCatalogue(*db);
         int id = -1;
         QVERIFY(ArtistOps::add(*db, QStringLiteral(R"("name")"), &id).ok());
-        QCOMPARE(db->FirstRowText("select name from artists where id=?", {id}), QStringLiteral(R"("name")"));
+        QCOMPARE(db->FirstRowText("select name from artists where id=?", {id}).value, QStringLiteral(R"("name")"));
         QVERIFY(ArtistOps::rename(*db, id, QStringLiteral("O'Brien")).ok());
         QCOMPARE(ArtistOps::list(*db).first().caption, QStringLiteral("Alpha"));
         QCOMPARE(ArtistOps::list(*db).last().caption, QStringLiteral("O'Brien"));
         QCOMPARE(ArtistOps::remove(*db, 1).outcome, Result::Refused);
-        QCOMPARE(db->RecordCount("select id from artists where id=1"), 1);
+        QCOMPARE(db->RecordCount("select id from artists where id=1").value, 1);
         QVERIFY(ArtistOps::remove(*db, id).ok());
         QVERIFY(ArtistOps::remove(*db, 3).ok());
-        QCOMPARE(db->RecordCount("select id from artists"), 2);
+        QCOMPARE(db->RecordCount("select id from artists").value, 2);
     }
 
     void nameLookup_eachTagChecksItsTable_data()

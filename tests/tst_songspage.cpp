@@ -76,7 +76,7 @@ void TstSongsPage::addSong_typedInDialog_storedCapitalizedAndListed()
     QVERIFY(checked);
     QVERIFY(shown().isEmpty());
     QCOMPARE(w.db().FirstRowText("select title||'|'||artist_id||'|'||ifnull(link,'NULL')||'|'||duration "
-                                 "from songs where id=105"),
+                                 "from songs where id=105").value,
              QStringLiteral("The Long Road|2|NULL|00:04:20"));
     QVERIFY(w.column("id").contains("105"));
     QCOMPARE(w.currentCode(), QStringLiteral("9")); // back on the remembered row
@@ -100,7 +100,7 @@ void TstSongsPage::lyrics_storedAsTypedKeptOnEditRefusedOverTheLimit()
     });
     w.page->btnDAdd->click();
     QVERIFY(added);
-    QCOMPARE(w.db().FirstRowText("select lyrics from songs where id=106"), typed);
+    QCOMPARE(w.db().FirstRowText("select lyrics from songs where id=106").value, typed);
 
     // Editing shows them and keeps them; a change of title leaves them alone.
     QVERIFY(w.page->DBGrid0->locate("id", 106));
@@ -114,8 +114,8 @@ void TstSongsPage::lyrics_storedAsTypedKeptOnEditRefusedOverTheLimit()
     });
     w.page->btnDmod->click();
     QVERIFY(edited);
-    QCOMPARE(w.db().FirstRowText("select title from songs where id=106"), QStringLiteral("Road Two"));
-    QCOMPARE(w.db().FirstRowText("select lyrics from songs where id=106"), typed);
+    QCOMPARE(w.db().FirstRowText("select title from songs where id=106").value, QStringLiteral("Road Two"));
+    QCOMPARE(w.db().FirstRowText("select lyrics from songs where id=106").value, typed);
 
     // Over 64 KiB: refused with its message, the dialog stays, nothing is stored.
     bool refused = false;
@@ -130,7 +130,7 @@ void TstSongsPage::lyrics_storedAsTypedKeptOnEditRefusedOverTheLimit()
     });
     w.page->btnDmod->click();
     QVERIFY(refused);
-    QCOMPARE(w.db().FirstRowText("select lyrics from songs where id=106"), typed);
+    QCOMPARE(w.db().FirstRowText("select lyrics from songs where id=106").value, typed);
 }
 
 void TstSongsPage::addSong_sameTitleSameArtist_insertsNothingAndSaysNothing()
@@ -145,7 +145,7 @@ void TstSongsPage::addSong_sameTitleSameArtist_insertsNothingAndSaysNothing()
     });
     w.page->btnDAdd->click();
     QVERIFY(shown().isEmpty());
-    QCOMPARE(w.db().RecordCount("select id from songs where id=51"), 0);
+    QCOMPARE(w.db().RecordCount("select id from songs where id=51").value, 0);
     QCOMPARE(w.column("id").size(), 3);
 }
 
@@ -172,9 +172,9 @@ void TstSongsPage::hostileTitles_storedLiterallyAndFound()
         QTest::mouseClick(d->btnOk, Qt::LeftButton);
     });
     w.page->btnDAdd->click();
-    QCOMPARE(w.db().FirstRowText("select title from songs where id=60"), stored);
-    QCOMPARE(w.db().RecordCount("select id from songs"), 5); // break, three songs and the new one
-    QCOMPARE(w.db().FirstRowText("select group_concat(title) from (select title from songs where id in (7,8,9) order by id)"),
+    QCOMPARE(w.db().FirstRowText("select title from songs where id=60").value, stored);
+    QCOMPARE(w.db().RecordCount("select id from songs").value, 5); // break, three songs and the new one
+    QCOMPARE(w.db().FirstRowText("select group_concat(title) from (select title from songs where id in (7,8,9) order by id)").value,
              QStringLiteral("Seven,Eight,Nine"));
     // Found by title search and by the artist filter.
     w.page->cbSearch->setCurrentIndex(1);
@@ -215,11 +215,11 @@ void TstSongsPage::editSong()
     });
     w.page->btnDmod->click();
     QVERIFY(shown().isEmpty());
-    QCOMPARE(w.db().FirstRowText("select title||'|'||duration from songs where id=?", {newCode}),
+    QCOMPARE(w.db().FirstRowText("select title||'|'||duration from songs where id=?", {newCode}).value,
              QStringLiteral("Seventh|00:03:11"));
-    QCOMPARE(w.db().RecordCount("select id from songs"), 4);
+    QCOMPARE(w.db().RecordCount("select id from songs").value, 4);
     for (const char *table : {"repertoire", "songcfg", "lists", "songprofile"})
-        QCOMPARE(w.db().FirstRowText(QStringLiteral("select song_id from %1").arg(QLatin1String(table))), newCode);
+        QCOMPARE(w.db().FirstRowText(QStringLiteral("select song_id from %1").arg(QLatin1String(table))).value, newCode);
     QCOMPARE(w.currentCode(), newCode);
     QCOMPARE(w.page->cbSfilter->currentText(), QStringLiteral("Alpha"));
 }
@@ -238,9 +238,9 @@ void TstSongsPage::editSong_engineFailure_showsMessage_tablesUnchanged()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().kind, Messages::Error);
     QVERIFY(boxes.first().text.contains("lists locked"));
-    QCOMPARE(w.db().FirstRowText("select group_concat(id) from (select id from songs order by id)"), QStringLiteral("0,7,8,9"));
-    QCOMPARE(w.db().FirstRowText("select song_id from repertoire"), QStringLiteral("7"));
-    QCOMPARE(w.db().FirstRowText("select song_id from songcfg"), QStringLiteral("7"));
+    QCOMPARE(w.db().FirstRowText("select group_concat(id) from (select id from songs order by id)").value, QStringLiteral("0,7,8,9"));
+    QCOMPARE(w.db().FirstRowText("select song_id from repertoire").value, QStringLiteral("7"));
+    QCOMPARE(w.db().FirstRowText("select song_id from songcfg").value, QStringLiteral("7"));
     QCOMPARE(w.currentCode(), QStringLiteral("7"));
 }
 
@@ -274,7 +274,7 @@ void TstSongsPage::deleteSong()
         QCOMPARE(boxes.at(1).kind, Messages::Error);
         QCOMPARE(boxes.at(1).text, text("delSongDenied"));
     }
-    QCOMPARE(w.db().RecordCount("select id from songs where id=?", {code}), deleted ? 0 : 1);
+    QCOMPARE(w.db().RecordCount("select id from songs where id=?", {code}).value, deleted ? 0 : 1);
     QCOMPARE(w.column("id").contains(QString::number(code)), !deleted);
 }
 
@@ -284,14 +284,14 @@ void TstSongsPage::deleteAll_keepsBreakAndRepertoire_removesLonelyArtists()
     QVERIFY(w.start());
     Messages::setNextAnswer(false);
     w.page->btnAllDel->click();
-    QCOMPARE(w.db().RecordCount("select id from songs"), 4);
+    QCOMPARE(w.db().RecordCount("select id from songs").value, 4);
     Messages::setNextAnswer(true);
     w.page->btnAllDel->click();
     const QList<Messages::Shown> boxes = shown();
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.last().text, text("delAllSongConfirm"));
-    QCOMPARE(w.db().FirstRowText("select group_concat(id) from (select id from songs order by id)"), QStringLiteral("0,7"));
-    QCOMPARE(w.db().FirstRowText("select group_concat(name) from (select name from artists order by id)"), QStringLiteral("Alpha"));
+    QCOMPARE(w.db().FirstRowText("select group_concat(id) from (select id from songs order by id)").value, QStringLiteral("0,7"));
+    QCOMPARE(w.db().FirstRowText("select group_concat(name) from (select name from artists order by id)").value, QStringLiteral("Alpha"));
     QCOMPARE(w.column("id"), QStringList{"7"});
 }
 
@@ -422,7 +422,7 @@ void TstSongsPage::fileMenu_importSongsWithPreview_thenExport()
     const QList<Messages::Shown> boxes = shown();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().kind, Messages::Information);
-    QCOMPARE(w.db().FirstRowText("select title||'|'||duration from songs where id=20"), QStringLiteral("New Day|00:03:30"));
+    QCOMPARE(w.db().FirstRowText("select title||'|'||duration from songs where id=20").value, QStringLiteral("New Day|00:03:30"));
     QVERIFY(w.column("title").contains(QStringLiteral("New Day")));
 
     const QString out = w.home.file(QStringLiteral("out.csv"));

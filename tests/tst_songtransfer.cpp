@@ -3,6 +3,7 @@
 #include "testsupport/TestHome.h"
 
 #include "catalogue/SongTransfer.h"
+#include "store/Statement.h"
 #include "store/TDBMaint.h"
 
 #include <QFile>
@@ -15,13 +16,11 @@ namespace {
 QStringList songs(TDBMaint &db)
 {
     QStringList out;
-    const int n = db.OpenQuery(QStringLiteral("select Songs.id||'|'||Songs.title||'|'||Artists.name||'|'||Songs.duration||'|'||"
-                                              "ifnull(Songs.Link,'') as row from Songs join Artists on Artists.id=Songs.artist_id "
-                                              "where Songs.id>0 order by Songs.id"));
-    for (int i = 0; i < n; ++i) {
-        out << db.Field(QStringLiteral("row")).toString();
-        db.SharedQuery().next();
-    }
+    Statement q(db, QStringLiteral("select Songs.id||'|'||Songs.title||'|'||Artists.name||'|'||Songs.duration||'|'||"
+                                   "ifnull(Songs.Link,'') as row from Songs join Artists on Artists.id=Songs.artist_id "
+                                   "where Songs.id>0 order by Songs.id"));
+    while (q.step() == Statement::Row)
+        out << q.columnText(0);
     return out;
 }
 
@@ -34,8 +33,8 @@ bool importAll(TDBMaint &db, const QByteArray &csv)
 
 void seed(TDBMaint &db)
 {
-    QVERIFY(db.ExecSql(QStringLiteral("insert into artists (id, name) values (1,'Adele')")));
-    QVERIFY(db.ExecSql(QStringLiteral("insert into songs values (5,'Hello',1,'','','00:04:55')")));
+    QVERIFY(db.ExecSql(QStringLiteral("insert into artists (id, name) values (1,'Adele')")).ok());
+    QVERIFY(db.ExecSql(QStringLiteral("insert into songs values (5,'Hello',1,'','','00:04:55')")).ok());
 }
 
 // ---- workbooks written byte by byte, so their parts can say anything --------
@@ -488,12 +487,12 @@ void TstSongTransfer::export_escapesFormulaCells_andImportReadsThemBack()
 {
     TestHome home;
     auto db = home.openDb();
-    QVERIFY(db->ExecSql(QStringLiteral("insert into artists (id, name) values (1,'@Sum(A1)'),(2,'Abba')")));
+    QVERIFY(db->ExecSql(QStringLiteral("insert into artists (id, name) values (1,'@Sum(A1)'),(2,'Abba')")).ok());
     const QStringList titles{"=1+2", "+Plus", "-Minus", "@At", "'=Quoted", "'Round Midnight", "A=B"};
     for (int i = 0; i < titles.size(); ++i)
         QVERIFY(db->ExecSql(QStringLiteral("insert into songs values (?,?,?,?,'','00:03:10')"),
                             {10 + i, titles.at(i), i == 0 ? 1 : 2, i == 1 ? QStringLiteral("-cmd|' /C calc'!A0")
-                                                                          : QString()}));
+                                                                          : QString()}).ok());
     const QStringList catalogue = songs(*db);
     QByteArray exported;
     QVERIFY(SongTransfer::exportCsv(*db, exported, nullptr));

@@ -25,10 +25,10 @@ const QList<QPair<QString, QString>> People = {
 
 void fill(TDBMaint &db)
 {
-    QVERIFY(db.ExecSql("insert into bands values (0, 'Band')"));
-    QVERIFY(db.ExecSql("insert into artists (id, name) values (1, 'Artist')"));
+    QVERIFY(db.ExecSql("insert into bands values (0, 'Band')").ok());
+    QVERIFY(db.ExecSql("insert into artists (id, name) values (1, 'Artist')").ok());
     for (int i = 0; i < Titles.size(); ++i)
-        QVERIFY(db.ExecSql("insert into songs values (?, ?, 1, '', '', '00:03:00')", {i + 1, Titles.at(i)}));
+        QVERIFY(db.ExecSql("insert into songs values (?, ?, 1, '', '', '00:03:00')", {i + 1, Titles.at(i)}).ok());
     for (const auto &person : People)
         QVERIFY(MemberOps::add(db, BandId(0), {person.first, person.second, QString()}).ok());
 }
@@ -54,7 +54,7 @@ QStringList memberNames(TDBMaint &db)
 
 QString integrity(TDBMaint &db)
 {
-    return db.FirstRowText("PRAGMA integrity_check");
+    return db.FirstRowText("PRAGMA integrity_check").value;
 }
 
 const QStringList HungarianTitles = {"alma",   "Álom", "Baba", "cukor", "Csak", "Éjjel", "Gőz", "Gyöngy",
@@ -93,7 +93,8 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         fill(*db);
-        QVERIFY2(Database::setSortLanguage(*db, language), qPrintable(db->LastError));
+        const Result r = Database::setSortLanguage(*db, language);
+        QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(Database::sortLanguage(*db), language);
         QCOMPARE(songTitles(*db), titles);
         QCOMPARE(memberNames(*db), members);
@@ -104,27 +105,27 @@ private slots:
         TestHome home;
         auto db = home.openDb();
         fill(*db);
-        QVERIFY(Database::setSortLanguage(*db, "hu"));
+        QVERIFY(Database::setSortLanguage(*db, "hu").ok());
         QCOMPARE(songTitles(*db), HungarianTitles);
 
         // A worker's connection opened now sorts as the indexes were built, and
         // what it writes keeps them in order.
         {
             TDBMaint worker;
-            QVERIFY(Database::connect(worker, home.dbFile()));
+            QVERIFY(Database::connect(worker, home.dbFile()).ok());
             QCOMPARE(Database::sortLanguage(worker), QString("hu"));
-            QVERIFY(worker.ExecSql("insert into songs values (100, 'Csiga', 1, '', '', '00:03:00')"));
-            QVERIFY(worker.ExecSql("insert into songgroups values (1, 'Őszi dalok'), (2, 'Ősziek'), (3, 'Osztag')"));
+            QVERIFY(worker.ExecSql("insert into songs values (100, 'Csiga', 1, '', '', '00:03:00')").ok());
+            QVERIFY(worker.ExecSql("insert into songgroups values (1, 'Őszi dalok'), (2, 'Ősziek'), (3, 'Osztag')").ok());
         }
         QCOMPARE(integrity(*db), QString("ok"));
 
-        QVERIFY(Database::setSortLanguage(*db, "en"));
+        QVERIFY(Database::setSortLanguage(*db, "en").ok());
         QStringList english = EnglishTitles;
         english.insert(english.indexOf("cukor"), "Csiga");
         QCOMPARE(songTitles(*db), english);
         QCOMPARE(integrity(*db), QString("ok"));
-        QVERIFY(db->ExecSql("insert into songs values (101, 'Ózd', 1, '', '', '00:03:00')"));
-        QVERIFY(db->ExecSql("update songs set title='Zsák' where id=100"));
+        QVERIFY(db->ExecSql("insert into songs values (101, 'Ózd', 1, '', '', '00:03:00')").ok());
+        QVERIFY(db->ExecSql("update songs set title='Zsák' where id=100").ok());
         QCOMPARE(integrity(*db), QString("ok"));
 
         // The next start sorts as the last language left the indexes.
@@ -132,7 +133,7 @@ private slots:
         auto again = home.openDb();
         QCOMPARE(Database::sortLanguage(*again), QString("en"));
         QCOMPARE(integrity(*again), QString("ok"));
-        QVERIFY(Database::setSortLanguage(*again, "hu"));
+        QVERIFY(Database::setSortLanguage(*again, "hu").ok());
         QCOMPARE(integrity(*again), QString("ok"));
     }
 
@@ -156,7 +157,7 @@ private slots:
         QFETCH(bool, sorted);
         TestHome home;
         auto db = home.openDb();
-        QVERIFY(Database::setSortLanguage(*db, "hu"));
+        QVERIFY(Database::setSortLanguage(*db, "hu").ok());
         QStringList plan;
         Statement q(*db, "EXPLAIN QUERY PLAN " + sql);
         while (q.step() == Statement::Row)

@@ -77,10 +77,10 @@ void TstStageFollow::initTestCase()
         auto db = m_home->openDb();
         ExchangeFixture::populate(*db);
         const QString lyrics = QStringLiteral("{key: G}\n[G]Hello [D]world\n[C]La la\n");
-        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=1"), {lyrics}));
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=1"), {lyrics}).ok());
         // Song 2 (4:00) has lyrics longer than a phone's screen.
         QVERIFY(db->ExecSql(QStringLiteral("update songs set lyrics=? where id=2"),
-                            {lyrics + QStringLiteral("and on and on\n").repeated(150)}));
+                            {lyrics + QStringLiteral("and on and on\n").repeated(150)}).ok());
     }
     // 127.0.0.1 is Kiss Anna's device: her own page without a pick.
     QVERIFY(prepareStageHome(m_home->path(), Fixtures));

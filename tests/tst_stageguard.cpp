@@ -60,8 +60,8 @@ enum Probe {
 
 void exec(TDBMaint &db, const QString &sql, const QVariantList &binds = {})
 {
-    if (!db.ExecSql(sql, binds))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(db.LastError));
+    if (const Result done = db.ExecSql(sql, binds); !done.ok())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(done.error));
 }
 
 // A connection that is open and stays silent.

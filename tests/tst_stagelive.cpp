@@ -130,7 +130,7 @@ void TstStageLive::newCopy_isAnEvent()
     {
         auto db = editor.openDb();
         ExchangeFixture::populate(*db);
-        QVERIFY(db->ExecSql(QStringLiteral("update songs set title='Song one, new' where id=1")));
+        QVERIFY(db->ExecSql(QStringLiteral("update songs set title='Song one, new' where id=1")).ok());
     }
     const ProgramRun exported = runProgram(Ctl, {QStringLiteral("--home"), editor.path(), QStringLiteral("server-export"),
                                                  QStringLiteral("127.0.0.1"), QString::number(m_server->linkPort())});

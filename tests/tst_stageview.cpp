@@ -40,8 +40,8 @@ QString versionOf(const Reply &page)
 
 void exec(TDBMaint &db, const QString &sql, const QVariantList &binds = {})
 {
-    if (!db.ExecSql(sql, binds))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(db.LastError));
+    if (const Result r = db.ExecSql(sql, binds); !r.ok())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(r.error));
 }
 
 // The device switches in the devices table's order, and the class each one shows.

@@ -35,7 +35,7 @@ private slots:
     {
         TestHome home;
         auto db = home.openDb();
-        QCOMPARE(db->FirstRowText("select " + QuoteSql("Rock'n Roll")), QString("Rock'n Roll"));
+        QCOMPARE(db->FirstRowText("select " + QuoteSql("Rock'n Roll")).value, QString("Rock'n Roll"));
     }
 
     void posFrom_data()
@@ -234,17 +234,18 @@ private slots:
         QFETCH(QString, expected);
         TestHome home;
         auto db = home.openDb();
-        QCOMPARE(db->FirstRowText(sql), expected);
-        QVERIFY2(db->LastError.isEmpty(), qPrintable(db->LastError));
+        const ResultOf<QString> text = db->FirstRowText(sql);
+        QCOMPARE(text.value, expected);
+        QVERIFY2(text.ok(), qPrintable(text.error));
     }
 
     void ucase_comparesMemberNamesIgnoringCase()
     {
         TestHome home;
         auto db = home.openDb();
-        QVERIFY(db->ExecSql("insert into members values(0, 'Ödön', 'Szűcs', 'Ödi')"));
+        QVERIFY(db->ExecSql("insert into members values(0, 'Ödön', 'Szűcs', 'Ödi')").ok());
         QCOMPARE(db->RecordCount("select * from members where ucase(sname)=ucase(?) and ucase(fname)=ucase(?)",
-                                 {"SZŰCS", "ödön"}),
+                                 {"SZŰCS", "ödön"}).value,
                  1);
     }
 };

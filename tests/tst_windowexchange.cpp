@@ -42,7 +42,7 @@ void TstWindowExchange::exportThenRestore_fromSettingsPage_showsRestoredData()
     }
     Settings(home.file(QStringLiteral("quorvel.ini"))).writeInt(QStringLiteral("lastPageIndex"), 4);
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.show();
     form.FormShow();
     const auto original = ExchangeFixture::snapshot(form.db());
@@ -60,8 +60,8 @@ void TstWindowExchange::exportThenRestore_fromSettingsPage_showsRestoredData()
     QCOMPARE(QDir(home.file(QStringLiteral("Savings"))).entryList({QStringLiteral("*.exp")}).size(), 1);
 
     // The user then loses data...
-    QVERIFY(form.db().ExecSql(QStringLiteral("delete from bands where id=1")));
-    QVERIFY(form.db().ExecSql(QStringLiteral("delete from songs where id>0")));
+    QVERIFY(form.db().ExecSql(QStringLiteral("delete from bands where id=1")).ok());
+    QVERIFY(form.db().ExecSql(QStringLiteral("delete from songs where id>0")).ok());
     form.LoadBandList();
     form.cb1Change();
 
@@ -105,17 +105,17 @@ void TstWindowExchange::restore_whileSongsPageIsStillReading_succeeds()
         TDBTransaction tx(*db);
         for (int id = 100; id < 700; ++id)
             QVERIFY(db->ExecSql(QStringLiteral("insert into songs values(?,?,1,'','','00:03:00')"),
-                                {id, QStringLiteral("Song %1").arg(id)}));
-        QVERIFY(tx.commit());
+                                {id, QStringLiteral("Song %1").arg(id)}).ok());
+        QVERIFY(tx.commit().ok());
     }
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.show();
     form.FormShow();
     QVERIFY(form.songsPage()->Dset0->isOpen());
     // A restore brings no playlist selection back (every flag comes back 0);
     // the start has just marked the shown playlist as the band's selected one.
-    QVERIFY(form.db().ExecSql(QStringLiteral("update programme set selected=0")));
+    QVERIFY(form.db().ExecSql(QStringLiteral("update programme set selected=0")).ok());
     const auto original = ExchangeFixture::snapshot(form.db());
     BackupFiles::writeBackupFile(form.db(), home.savingsFolder());
     form.db().ExecSql(QStringLiteral("delete from songs where id between 100 and 199"));
@@ -141,7 +141,7 @@ void TstWindowExchange::export_withoutBand_opensNothing()
 {
     TestHome home;
     TForm1 form(home.path());
-    QVERIFY(form.FormCreate());
+    QVERIFY(form.FormCreate().ok());
     form.FormShow();
     form.settingsPage()->btnExp->click(); // a modal dialog here would hang the test
     QVERIFY(Messages::takeShown().isEmpty());

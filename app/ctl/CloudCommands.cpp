@@ -43,8 +43,8 @@ int transfer(Ctl::Context &ctl, QStringList args, bool upload)
     if (!readArguments(std::move(args), signIn, wsdl))
         return Ctl::Usage;
     AppContext context(ctl.folder(), ctl.texts().language());
-    if (!context.openDatabase()) {
-        Ctl::err(context.db().LastError + QLatin1Char('\n'));
+    if (const Result opened = context.openDatabase(); !opened.ok()) {
+        Ctl::err(opened.error + QLatin1Char('\n'));
         return Ctl::Failed;
     }
     context.log().Enabled = true;

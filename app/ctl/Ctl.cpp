@@ -52,10 +52,10 @@ bool Context::openDatabase(TDBMaint &db)
 {
     // Names sort in the order the database records (the window's language): a
     // command never rebuilds that order under a window that may hold it open.
-    if (Database::openOrCreate(db, folder().databaseFile()))
-        return true;
-    err(db.LastError + QLatin1Char('\n'));
-    return false;
+    const Result opened = Database::openOrCreate(db, folder().databaseFile());
+    if (!opened.ok())
+        err(opened.error + QLatin1Char('\n'));
+    return opened.ok();
 }
 
 int failWith(const QString &message)

@@ -27,7 +27,8 @@ bool takeSong(QStringList &args, int &code)
 int configuredKey(TDBMaint &db, const QString &repcfg, int code)
 {
     const QString key =
-        db.FirstRowText(QStringLiteral("select key_id from songcfg where repcfg_id=? and song_id=?"), {repcfg, code});
+        db.FirstRowText(QStringLiteral("select key_id from songcfg where repcfg_id=? and song_id=?"), {repcfg, code})
+            .value;
     bool ok = false;
     const int id = key.toInt(&ok);
     return ok && id >= 0 ? id : Lyrics::NoKey;

@@ -60,8 +60,8 @@ int openPlaylistPdf(AppContext &context, const Ctl::Context &ctl, QStringList ar
         || !Ctl::takeOption(args, QStringLiteral("--pdf"), given.pdf) || !args.isEmpty() || given.band.isNull()
         || given.playlist.isNull() || given.pdf.isEmpty())
         return Ctl::Usage;
-    if (!context.openDatabase())
-        return Ctl::failWith(context.db().LastError);
+    if (const Result opened = context.openDatabase(); !opened.ok())
+        return Ctl::failWith(opened.error);
     if (!Ctl::resolveBandScope(context.db(), context.settings(), given.band, given.config, given.scope))
         return Ctl::Failed;
     given.caption = playlistCaption(context, ctl, given.scope, given.playlist);
@@ -148,8 +148,8 @@ int workbook(Ctl::Context &ctl, QStringList args)
         return Ctl::Usage;
 
     AppContext context(ctl.folder(), ctl.texts().language());
-    if (!context.openDatabase())
-        return Ctl::failWith(context.db().LastError);
+    if (const Result opened = context.openDatabase(); !opened.ok())
+        return Ctl::failWith(opened.error);
     Ctl::BandScope scope;
     if (!Ctl::resolveBandScope(context.db(), context.settings(), band, config, scope))
         return Ctl::Failed;

@@ -190,10 +190,10 @@ void TForm1::buildToolBar()
     bar->addWidget(pageButton("sbSetting", PageSettings, QStringLiteral("\u2699")));
 }
 
-bool TForm1::FormCreate()
+Result TForm1::FormCreate()
 {
-    if (!m_context.openDatabase())
-        return false;
+    if (const Result opened = m_context.openDatabase(); !opened.ok())
+        return opened;
     QDir().mkpath(m_context.folder().savingsFolder());
     LoadBandList();
     // The window comes back where the user left it; the first time it fills the screen.
@@ -227,7 +227,7 @@ bool TForm1::FormCreate()
     m_cloud->readWsdlSetting();
     PlaylistOps::removeUnusedTitles(m_context.db());
     m_settingsPage->applyStoredKeyNotation();
-    return true;
+    return Result::done();
 }
 
 void TForm1::LoadBandList()
@@ -249,8 +249,8 @@ void TForm1::FormShow()
 {
     const Texts::Language language = Texts::languageFor(Texts::SystemLanguageAbbrev());
     // Before any list is read: from the first one on, names sort the language's way.
-    if (!Database::setSortLanguage(m_context.db(), Texts(language).LanguageCode()))
-        m_context.log().AddLine(QStringLiteral("Sort order not changed: ") + m_context.db().LastError);
+    if (const Result sorted = Database::setSortLanguage(m_context.db(), Texts(language).LanguageCode()); !sorted.ok())
+        m_context.log().AddLine(QStringLiteral("Sort order not changed: ") + sorted.error);
     const int last = m_context.settings().readInt(QStringLiteral("lastPageIndex"), 0);
     if (last >= PageSongs && last <= PageSettings)
         pageButtonClick(last);

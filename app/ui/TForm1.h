@@ -43,8 +43,8 @@ public:
     explicit TForm1(const QString &dataFolder, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // Start-up: false when the database cannot be opened (LastError of db()).
-    bool FormCreate();
+    // Start-up: fails with the engine's message when the database cannot be opened.
+    Result FormCreate();
     // First show: last page, band change, language, captions.
     void FormShow();
 

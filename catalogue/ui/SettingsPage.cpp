@@ -170,8 +170,8 @@ void SettingsPage::applyKeyNotation(int notation)
 {
     context().settings().writeInt(QStringLiteral("ixRbKeynote"), notation);
     // The key table is refilled in one transaction: a failure leaves it as it was.
-    if (!KeyNotation::apply(context().db(), KeyNotation::Notation(notation)))
-        showEngineError(context().db().LastError);
+    if (const Result applied = KeyNotation::apply(context().db(), KeyNotation::Notation(notation)); !applied.ok())
+        showEngineError(applied.error);
 }
 
 void SettingsPage::rbKeynoteEnClick()

@@ -86,7 +86,8 @@ void SettingsPage::btnTagModClick()
         return;
     }
     const int row = DBGrid4_A->currentRecord();
-    if (m_frmMember->execEdit(texts().Text("hntModMember"), MemberOps::names(context().db(), id)) != QDialog::Accepted)
+    if (m_frmMember->execEdit(texts().Text("hntModMember"), MemberOps::names(context().db(), id).value)
+        != QDialog::Accepted)
         return;
     const Result r = MemberOps::edit(context().db(), id, m_frmMember->names());
     if (!r.ok())

@@ -53,7 +53,7 @@ void TfrmBandName::btnOkClick()
         return;
     }
     // A failed look-up counts as taken: OK again once the database answers.
-    if (BandOps::nameCount(m_db, edName->text()) != 0) {
+    if (BandOps::nameCount(m_db, edName->text()).value != 0) {
         Messages::warning(this, m_texts, m_texts.Text(QStringLiteral("mwBandNameExist")));
         return;
     }

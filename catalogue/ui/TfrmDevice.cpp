@@ -256,7 +256,7 @@ void TfrmDevice::btnOkClick()
         return;
     }
     // A failed look-up counts as taken: the dialog stays open rather than storing blindly.
-    if (m_nameCheckDevice >= 0 && DeviceOps::nameCount(m_db, name, m_nameCheckDevice) != 0) {
+    if (m_nameCheckDevice >= 0 && DeviceOps::nameCount(m_db, name, m_nameCheckDevice).value != 0) {
         refuse("nameIsExists");
         return;
     }

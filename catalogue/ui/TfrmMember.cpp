@@ -152,7 +152,7 @@ void TfrmMember::cb3Change()
     if (!chbOld->isChecked())
         return;
     setNames(cb3->currentIndex() < 0 ? MemberOps::MemberNames{}
-                                     : MemberOps::names(m_db, ComboList::selectedId(cb3).toInt()));
+                                     : MemberOps::names(m_db, ComboList::selectedId(cb3).toInt()).value);
 }
 
 void TfrmMember::btnOkClick()
@@ -172,7 +172,7 @@ void TfrmMember::btnOkClick()
         // The same person is already in this band: the dialog stays open, its
         // name boxes (or the list it was chosen from) marked.
         const MemberOps::MemberNames n = names();
-        if (MemberOps::countInBand(m_db, m_bandId, n.sname, n.fname) != 0) {
+        if (MemberOps::countInBand(m_db, m_bandId, n.sname, n.fname).value != 0) {
             if (chbOld->isChecked()) {
                 TCheckObj::setBackground(cb3, TCheckObj::MissingColor);
                 cb3->setFocus();

@@ -24,7 +24,7 @@ QString TestHome::dbFile() const
 std::unique_ptr<TDBMaint> TestHome::openDb() const
 {
     auto db = std::make_unique<TDBMaint>();
-    if (!Database::openOrCreate(*db, dbFile()))
-        qFatal("cannot open test database: %s", qPrintable(db->LastError));
+    if (const Result r = Database::openOrCreate(*db, dbFile()); !r.ok())
+        qFatal("cannot open test database: %s", qPrintable(r.error));
     return db;
 }
