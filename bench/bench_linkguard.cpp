@@ -29,27 +29,15 @@ namespace {
 
 const QString Host = QStringLiteral("127.0.0.1");
 
-// The server's peak resident memory so far, in MB (VmHWM).
+// The server's peak resident memory so far, and now, in MB.
 double peakMb(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
+    return double(Bench::statusKiB(pid, "VmHWM")) / 1024.0;
 }
 
 double residentMb(qint64 pid)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
+    return double(Bench::statusKiB(pid, "VmRSS")) / 1024.0;
 }
 
 std::unique_ptr<QTcpSocket> connectFrom(const QString &from, quint16 port)

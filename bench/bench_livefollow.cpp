@@ -52,18 +52,6 @@ double cpuSeconds(qint64 pid)
     return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
-// Resident memory of process `pid`, in KiB.
-qint64 rssKiB(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read the server's status");
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
 void runFor(int ms)
 {
     QElapsedTimer t;
@@ -135,7 +123,7 @@ int main(int argc, char *argv[])
     runFor(500);
 
     // Memory: the server with nobody following, then with 50 followers.
-    const qint64 before = rssKiB(pid);
+    const qint64 before = Bench::statusKiB(pid, "VmRSS");
     std::vector<std::unique_ptr<Follower>> followers;
     for (int i = 0; i < Followers; ++i)
         followers.push_back(std::make_unique<Follower>(http, QHostAddress(QStringLiteral("127.0.1.%1").arg(i + 1))));
@@ -147,7 +135,7 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     }
     runFor(1000);
-    const qint64 with = rssKiB(pid);
+    const qint64 with = Bench::statusKiB(pid, "VmRSS");
     std::printf("memory per follower:       %7.1f KiB (RSS %lld KiB, %lld KiB with %d followers)\n",
                 double(with - before) / Followers, before, with, Followers);
 
