@@ -212,6 +212,7 @@ void TstLive::link_silentServer_endsAtTheDeadline()
     QVERIFY(!link.isActive());
 }
 
+// Interfaces as data for the choice alone: nothing is bound to or connected to these addresses.
 void TstLive::bandAddress_privateIPv4OfAnInterfaceThatIsUp_data()
 {
     using I = StageUrl::Interface;
@@ -249,6 +250,7 @@ void TstLive::ctl_stageUrl_printsWhatTheSettingsGive()
 {
     TestHome editor;
     Settings settings(editor.file(QStringLiteral("quorvel.ini")));
+    // Settings read to print an address, nothing more: no server starts and nothing listens here.
     // The address named, at the view's port.
     settings.writeString(QLatin1String(StageUrl::HostSetting), QStringLiteral("192.168.77.5"));
     settings.writeString(QLatin1String(StageUrl::ViewSetting), QStringLiteral("0.0.0.0:18080"));
